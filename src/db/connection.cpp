@@ -1,0 +1,462 @@
+#include "db/connection.h"
+
+#include "foundation/log.h"
+
+#include <mysql.h>
+#include <errmsg.h>
+
+#include <QDate>
+#include <QDateTime>
+#include <cstring>
+#include <memory>
+
+namespace bedrivo::db {
+
+namespace {
+
+QVariant convertText(const enum_field_types type, unsigned charsetnr, const char* data, unsigned long len) {
+  if (!data) {
+    switch (type) {
+      case MYSQL_TYPE_TINY: case MYSQL_TYPE_SHORT: case MYSQL_TYPE_LONG: case MYSQL_TYPE_INT24:
+      case MYSQL_TYPE_LONGLONG: case MYSQL_TYPE_YEAR:
+        return QVariant(QMetaType::fromType<qlonglong>());
+      case MYSQL_TYPE_FLOAT: case MYSQL_TYPE_DOUBLE: case MYSQL_TYPE_DECIMAL: case MYSQL_TYPE_NEWDECIMAL:
+        return QVariant(QMetaType::fromType<double>());
+      case MYSQL_TYPE_DATE: return QVariant(QMetaType::fromType<QDate>());
+      case MYSQL_TYPE_DATETIME: case MYSQL_TYPE_TIMESTAMP: return QVariant(QMetaType::fromType<QDateTime>());
+      default: return QVariant(QMetaType::fromType<QString>());
+    }
+  }
+  switch (type) {
+    case MYSQL_TYPE_TINY: case MYSQL_TYPE_SHORT: case MYSQL_TYPE_LONG: case MYSQL_TYPE_INT24:
+    case MYSQL_TYPE_LONGLONG: case MYSQL_TYPE_YEAR:
+      return QVariant(QByteArray::fromRawData(data, static_cast<qsizetype>(len)).toLongLong());
+    case MYSQL_TYPE_FLOAT: case MYSQL_TYPE_DOUBLE: case MYSQL_TYPE_DECIMAL: case MYSQL_TYPE_NEWDECIMAL:
+      return QVariant(QByteArray::fromRawData(data, static_cast<qsizetype>(len)).toDouble());
+    case MYSQL_TYPE_DATE: {
+      const QDate d = QDate::fromString(QString::fromLatin1(data, static_cast<qsizetype>(len)), Qt::ISODate);
+      return d.isValid() ? QVariant(d) : QVariant(QMetaType::fromType<QDate>());
+    }
+    case MYSQL_TYPE_DATETIME: case MYSQL_TYPE_TIMESTAMP: {
+      QString s = QString::fromLatin1(data, static_cast<qsizetype>(len));
+      QDateTime dt = QDateTime::fromString(s.left(19), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+      return dt.isValid() ? QVariant(dt) : QVariant(QMetaType::fromType<QDateTime>());
+    }
+    case MYSQL_TYPE_TINY_BLOB: case MYSQL_TYPE_MEDIUM_BLOB: case MYSQL_TYPE_LONG_BLOB: case MYSQL_TYPE_BLOB:
+    case MYSQL_TYPE_STRING: case MYSQL_TYPE_VAR_STRING: case MYSQL_TYPE_VARCHAR:
+      if (charsetnr == 63) return QVariant(QByteArray(data, static_cast<qsizetype>(len)));
+      return QVariant(QString::fromUtf8(data, static_cast<qsizetype>(len)));
+    default:
+      return QVariant(QString::fromUtf8(data, static_cast<qsizetype>(len)));
+  }
+}
+
+bool isIntegerType(enum_field_types t) {
+  return t == MYSQL_TYPE_TINY || t == MYSQL_TYPE_SHORT || t == MYSQL_TYPE_LONG || t == MYSQL_TYPE_INT24 ||
+         t == MYSQL_TYPE_LONGLONG || t == MYSQL_TYPE_YEAR;
+}
+bool isFloatType(enum_field_types t) { return t == MYSQL_TYPE_FLOAT || t == MYSQL_TYPE_DOUBLE; }
+
+struct StmtCloser {
+  void operator()(MYSQL_STMT* s) const { if (s) mysql_stmt_close(s); }
+};
+struct ResultFreer {
+  void operator()(MYSQL_RES* r) const { if (r) mysql_free_result(r); }
+};
+
+}  // namespace
+
+int Result::columnIndex(const QString& name) const {
+  for (int i = 0; i < columns_.size(); ++i)
+    if (columns_[i].compare(name, Qt::CaseInsensitive) == 0) return i;
+  return -1;
+}
+
+QVariant Result::value(int row, const QString& column) const {
+  const int c = columnIndex(column);
+  return c < 0 ? QVariant() : rows_[row][c];
+}
+
+Connection::Connection() = default;
+Connection::~Connection() { close(); }
+
+bool Connection::open(const ConnectionParams& params) {
+  close();
+  params_ = params;
+  return connectHandle();
+}
+
+bool Connection::connectHandle() {
+  mysql_ = mysql_init(nullptr);
+  if (!mysql_) {
+    lastError_ = QStringLiteral("mysql_init feilet");
+    return false;
+  }
+  mysql_optionsv(mysql_, MYSQL_SET_CHARSET_NAME, "utf8mb4");
+  const unsigned timeout = 10;
+  mysql_optionsv(mysql_, MYSQL_OPT_CONNECT_TIMEOUT, &timeout);
+  const my_bool localInfile = 1;
+  mysql_optionsv(mysql_, MYSQL_OPT_LOCAL_INFILE, &localInfile);
+  const QByteArray host = params_.host.toUtf8(), user = params_.user.toUtf8(), pass = params_.password.toUtf8(),
+                   db = params_.database.toUtf8(), sock = params_.socket.toUtf8();
+  if (!params_.socket.isEmpty() && params_.host.isEmpty()) {
+    const unsigned proto = MYSQL_PROTOCOL_SOCKET;
+    mysql_optionsv(mysql_, MYSQL_OPT_PROTOCOL, &proto);
+  }
+  if (!mysql_real_connect(mysql_, host.isEmpty() ? nullptr : host.constData(), user.constData(), pass.constData(),
+                          db.isEmpty() ? nullptr : db.constData(), params_.port,
+                          sock.isEmpty() ? nullptr : sock.constData(), CLIENT_MULTI_STATEMENTS | CLIENT_FOUND_ROWS)) {
+    failed();
+    mysql_close(mysql_);
+    mysql_ = nullptr;
+    return false;
+  }
+  const QByteArray mode = QByteArray("SET SESSION sql_mode='") + kSessionSqlMode + "'";
+  if (mysql_real_query(mysql_, mode.constData(), static_cast<unsigned long>(mode.size())) != 0) {
+    failed();
+    mysql_close(mysql_);
+    mysql_ = nullptr;
+    return false;
+  }
+  transactionDepth_ = 0;
+  lastError_.clear();
+  lastErrno_ = 0;
+  return true;
+}
+
+void Connection::close() {
+  if (mysql_) {
+    mysql_close(mysql_);
+    mysql_ = nullptr;
+  }
+  transactionDepth_ = 0;
+}
+
+bool Connection::failed(bool withHandle) {
+  if (withHandle && mysql_) {
+    lastErrno_ = mysql_errno(mysql_);
+    lastError_ = QString::fromUtf8(mysql_error(mysql_));
+  }
+  return false;
+}
+
+// A lost connection is reopened once, but never inside a transaction: the work done
+// so far in it is gone with the old session and must not be half repeated.
+bool Connection::shouldRetry() {
+  if (lastErrno_ != CR_SERVER_GONE_ERROR && lastErrno_ != CR_SERVER_LOST) return false;
+  if (lostTransaction_) return false;  // until the caller has ended the broken transaction
+  if (transactionDepth_ > 0) {
+    // The transaction died with the session; later statements of it must fail too.
+    transactionDepth_ = 0;
+    lostTransaction_ = true;
+    return false;
+  }
+  WriteLog(QStringLiteral("ADVARSEL: forbindelsen til databasen ble brutt (%1), kobler til på nytt").arg(lastError_));
+  if (mysql_) {
+    mysql_close(mysql_);
+    mysql_ = nullptr;
+  }
+  return connectHandle();
+}
+
+bool Connection::runQuery(const QByteArray& sql) {
+  if (!mysql_) {
+    lastErrno_ = CR_SERVER_GONE_ERROR;
+    lastError_ = QStringLiteral("Ingen forbindelse til databasen");
+    return false;
+  }
+  if (mysql_real_query(mysql_, sql.constData(), static_cast<unsigned long>(sql.size())) != 0) {
+    failed();
+    if (shouldRetry() && mysql_real_query(mysql_, sql.constData(), static_cast<unsigned long>(sql.size())) == 0)
+      return true;
+    return failed();
+  }
+  return true;
+}
+
+bool Connection::exec(const QString& sql) {
+  if (!runQuery(sql.toUtf8())) return false;
+  // Drain a result if the statement produced one.
+  std::unique_ptr<MYSQL_RES, ResultFreer> res(mysql_store_result(mysql_));
+  if (!res && mysql_field_count(mysql_) != 0) return failed();
+  affectedRows_ = mysql_affected_rows(mysql_);
+  lastInsertId_ = mysql_insert_id(mysql_);
+  return true;
+}
+
+bool Connection::query(const QString& sql, Result& out) {
+  out.clear();
+  if (!runQuery(sql.toUtf8())) return false;
+  std::unique_ptr<MYSQL_RES, ResultFreer> res(mysql_store_result(mysql_));
+  if (!res) {
+    if (mysql_field_count(mysql_) != 0) return failed();
+    affectedRows_ = mysql_affected_rows(mysql_);
+    return true;
+  }
+  const unsigned n = mysql_num_fields(res.get());
+  MYSQL_FIELD* fields = mysql_fetch_fields(res.get());
+  QStringList cols;
+  cols.reserve(n);
+  for (unsigned i = 0; i < n; ++i) cols << QString::fromUtf8(fields[i].name);
+  out.setColumns(cols);
+  while (MYSQL_ROW r = mysql_fetch_row(res.get())) {
+    unsigned long* lens = mysql_fetch_lengths(res.get());
+    std::vector<QVariant> row;
+    row.reserve(n);
+    for (unsigned i = 0; i < n; ++i) row.push_back(convertText(fields[i].type, fields[i].charsetnr, r[i], lens[i]));
+    out.addRow(std::move(row));
+  }
+  affectedRows_ = mysql_num_rows(res.get());
+  return true;
+}
+
+bool Connection::execMulti(const QString& sql) {
+  if (!runQuery(sql.toUtf8())) return false;
+  int status = 0;
+  do {
+    MYSQL_RES* res = mysql_store_result(mysql_);
+    if (res) mysql_free_result(res);
+    else if (mysql_field_count(mysql_) != 0) return failed();
+    status = mysql_next_result(mysql_);
+    if (status > 0) return failed();
+  } while (status == 0);
+  return true;
+}
+
+bool Connection::execParams(const QString& sql, const QVariantList& params) {
+  return runPrepared(sql, params, nullptr);
+}
+
+bool Connection::queryParams(const QString& sql, const QVariantList& params, Result& out) {
+  out.clear();
+  return runPrepared(sql, params, &out);
+}
+
+bool Connection::runPrepared(const QString& sql, const QVariantList& params, Result* out) {
+  if (!mysql_) {
+    lastErrno_ = CR_SERVER_GONE_ERROR;
+    lastError_ = QStringLiteral("Ingen forbindelse til databasen");
+    return false;
+  }
+  const QByteArray text = sql.toUtf8();
+  std::unique_ptr<MYSQL_STMT, StmtCloser> stmt(mysql_stmt_init(mysql_));
+  if (!stmt) return failed();
+  if (mysql_stmt_prepare(stmt.get(), text.constData(), static_cast<unsigned long>(text.size())) != 0) {
+    lastErrno_ = mysql_stmt_errno(stmt.get());
+    lastError_ = QString::fromUtf8(mysql_stmt_error(stmt.get()));
+    stmt.reset();
+    if (shouldRetry()) return runPrepared(sql, params, out);
+    return false;
+  }
+  const unsigned long count = mysql_stmt_param_count(stmt.get());
+  if (count != static_cast<unsigned long>(params.size())) {
+    lastErrno_ = 0;
+    lastError_ = QStringLiteral("Feil antall parametre: %1 ventet, %2 gitt").arg(count).arg(params.size());
+    return false;
+  }
+  // Storage that stays put while the statement runs.
+  std::vector<MYSQL_BIND> binds(count);
+  std::vector<long long> ints(count);
+  std::vector<double> doubles(count);
+  std::vector<QByteArray> bytes(count);
+  std::vector<unsigned long> lengths(count);
+  for (unsigned long i = 0; i < count; ++i) {
+    MYSQL_BIND& b = binds[i];
+    std::memset(&b, 0, sizeof b);
+    const QVariant& v = params[static_cast<qsizetype>(i)];
+    const int t = v.metaType().id();
+    if (v.isNull() || !v.isValid()) {
+      b.buffer_type = MYSQL_TYPE_NULL;
+    } else if (t == QMetaType::Int || t == QMetaType::LongLong || t == QMetaType::UInt || t == QMetaType::ULongLong ||
+               t == QMetaType::Bool || t == QMetaType::Short || t == QMetaType::Long) {
+      ints[i] = v.toLongLong();
+      b.buffer_type = MYSQL_TYPE_LONGLONG;
+      b.buffer = &ints[i];
+    } else if (t == QMetaType::Double || t == QMetaType::Float) {
+      doubles[i] = v.toDouble();
+      b.buffer_type = MYSQL_TYPE_DOUBLE;
+      b.buffer = &doubles[i];
+    } else if (t == QMetaType::QByteArray) {
+      bytes[i] = v.toByteArray();
+      lengths[i] = static_cast<unsigned long>(bytes[i].size());
+      b.buffer_type = MYSQL_TYPE_BLOB;
+      b.buffer = bytes[i].data();
+      b.buffer_length = lengths[i];
+      b.length = &lengths[i];
+    } else {
+      if (t == QMetaType::QDate) bytes[i] = v.toDate().toString(Qt::ISODate).toUtf8();
+      else if (t == QMetaType::QDateTime) bytes[i] = v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toUtf8();
+      else bytes[i] = v.toString().toUtf8();
+      lengths[i] = static_cast<unsigned long>(bytes[i].size());
+      b.buffer_type = MYSQL_TYPE_STRING;
+      b.buffer = bytes[i].data();
+      b.buffer_length = lengths[i];
+      b.length = &lengths[i];
+    }
+  }
+  if (count && mysql_stmt_bind_param(stmt.get(), binds.data()) != 0) {
+    lastErrno_ = mysql_stmt_errno(stmt.get());
+    lastError_ = QString::fromUtf8(mysql_stmt_error(stmt.get()));
+    return false;
+  }
+  if (mysql_stmt_execute(stmt.get()) != 0) {
+    lastErrno_ = mysql_stmt_errno(stmt.get());
+    lastError_ = QString::fromUtf8(mysql_stmt_error(stmt.get()));
+    return false;
+  }
+  affectedRows_ = mysql_stmt_affected_rows(stmt.get());
+  lastInsertId_ = mysql_stmt_insert_id(stmt.get());
+
+  std::unique_ptr<MYSQL_RES, ResultFreer> meta(mysql_stmt_result_metadata(stmt.get()));
+  if (!meta) return true;
+  const unsigned n = mysql_num_fields(meta.get());
+  MYSQL_FIELD* fields = mysql_fetch_fields(meta.get());
+  QStringList cols;
+  for (unsigned i = 0; i < n; ++i) cols << QString::fromUtf8(fields[i].name);
+  if (out) out->setColumns(cols);
+
+  std::vector<MYSQL_BIND> rb(n);
+  std::vector<long long> rint(n);
+  std::vector<double> rdbl(n);
+  std::vector<QByteArray> rbuf(n);
+  std::vector<unsigned long> rlen(n);
+  std::vector<my_bool> rnull(n), rerr(n);
+  for (unsigned i = 0; i < n; ++i) {
+    MYSQL_BIND& b = rb[i];
+    std::memset(&b, 0, sizeof b);
+    b.is_null = &rnull[i];
+    b.length = &rlen[i];
+    b.error = &rerr[i];
+    if (isIntegerType(fields[i].type)) {
+      b.buffer_type = MYSQL_TYPE_LONGLONG;
+      b.buffer = &rint[i];
+      b.is_unsigned = (fields[i].flags & UNSIGNED_FLAG) ? 1 : 0;
+    } else if (isFloatType(fields[i].type)) {
+      b.buffer_type = MYSQL_TYPE_DOUBLE;
+      b.buffer = &rdbl[i];
+    } else {
+      rbuf[i].resize(256);
+      b.buffer_type = MYSQL_TYPE_STRING;
+      b.buffer = rbuf[i].data();
+      b.buffer_length = 256;
+    }
+  }
+  if (mysql_stmt_bind_result(stmt.get(), rb.data()) != 0 || mysql_stmt_store_result(stmt.get()) != 0) {
+    lastErrno_ = mysql_stmt_errno(stmt.get());
+    lastError_ = QString::fromUtf8(mysql_stmt_error(stmt.get()));
+    return false;
+  }
+  for (;;) {
+    const int rc = mysql_stmt_fetch(stmt.get());
+    if (rc == MYSQL_NO_DATA) break;
+    if (rc == 1) {
+      lastErrno_ = mysql_stmt_errno(stmt.get());
+      lastError_ = QString::fromUtf8(mysql_stmt_error(stmt.get()));
+      return false;
+    }
+    std::vector<QVariant> row;
+    row.reserve(n);
+    for (unsigned i = 0; i < n; ++i) {
+      if (rnull[i]) {
+        row.push_back(convertText(fields[i].type, fields[i].charsetnr, nullptr, 0));
+        continue;
+      }
+      if (rb[i].buffer_type == MYSQL_TYPE_LONGLONG) {
+        row.push_back(QVariant(static_cast<qlonglong>(rint[i])));
+      } else if (rb[i].buffer_type == MYSQL_TYPE_DOUBLE) {
+        row.push_back(QVariant(rdbl[i]));
+      } else {
+        QByteArray data;
+        if (rlen[i] > rb[i].buffer_length) {
+          data.resize(static_cast<qsizetype>(rlen[i]));
+          MYSQL_BIND col;
+          std::memset(&col, 0, sizeof col);
+          col.buffer_type = MYSQL_TYPE_STRING;
+          col.buffer = data.data();
+          col.buffer_length = rlen[i];
+          mysql_stmt_fetch_column(stmt.get(), &col, i, 0);
+        } else {
+          data = QByteArray(rbuf[i].constData(), static_cast<qsizetype>(rlen[i]));
+        }
+        row.push_back(convertText(fields[i].type, fields[i].charsetnr, data.constData(), rlen[i]));
+      }
+    }
+    if (out) out->addRow(std::move(row));
+  }
+  affectedRows_ = mysql_stmt_num_rows(stmt.get());
+  return true;
+}
+
+QString Connection::escape(const QString& text) const {
+  const QByteArray in = text.toUtf8();
+  QByteArray buf(in.size() * 2 + 1, Qt::Uninitialized);
+  unsigned long n;
+  if (mysql_) {
+    n = mysql_real_escape_string(mysql_, buf.data(), in.constData(), static_cast<unsigned long>(in.size()));
+  } else {
+    n = mysql_escape_string(buf.data(), in.constData(), static_cast<unsigned long>(in.size()));
+  }
+  buf.truncate(static_cast<qsizetype>(n));
+  return QString::fromUtf8(buf);
+}
+
+QString Connection::serverVersion() const {
+  return mysql_ ? QString::fromUtf8(mysql_get_server_info(mysql_)) : QString();
+}
+
+bool Connection::begin() {
+  if (transactionDepth_ == 0) lostTransaction_ = false;
+  if (transactionDepth_ == 0 && !exec(QStringLiteral("START TRANSACTION"))) return false;
+  ++transactionDepth_;
+  return true;
+}
+
+bool Connection::commit() {
+  if (transactionDepth_ <= 0) {
+    lastErrno_ = 0;
+    lastError_ = lostTransaction_ ? QStringLiteral("Forbindelsen ble brutt, transaksjonen er rullet tilbake")
+                                  : QStringLiteral("Transaksjonen er allerede rullet tilbake");
+    lostTransaction_ = false;
+    return false;
+  }
+  if (transactionDepth_ > 1) {
+    --transactionDepth_;
+    return true;
+  }
+  // The depth stays up while COMMIT runs: a connection lost now must not be reopened
+  // and the COMMIT sent to a new session that never saw the transaction.
+  const bool ok = exec(QStringLiteral("COMMIT"));
+  transactionDepth_ = 0;
+  return ok;
+}
+
+bool Connection::rollback() {
+  const bool lost = lostTransaction_;
+  lostTransaction_ = false;
+  if (transactionDepth_ <= 0 || lost) {
+    transactionDepth_ = 0;
+    return false;
+  }
+  transactionDepth_ = 0;
+  // Keep the error that caused the rollback.
+  const QString err = lastError_;
+  const unsigned no = lastErrno_;
+  const bool ok = exec(QStringLiteral("ROLLBACK"));
+  lastError_ = err;
+  lastErrno_ = no;
+  return ok;
+}
+
+TransactionGuard::TransactionGuard(Connection& c) : c_(c) { ok_ = c_.begin(); }
+
+TransactionGuard::~TransactionGuard() {
+  if (ok_ && !done_) c_.rollback();
+}
+
+bool TransactionGuard::commit() {
+  if (!ok_ || done_) return false;
+  done_ = true;
+  return c_.commit();
+}
+
+}  // namespace bedrivo::db

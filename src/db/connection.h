@@ -1,0 +1,125 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVariantList>
+#include <vector>
+
+struct st_mysql;
+
+namespace bedrivo::db {
+
+// Where and as whom to connect. An empty host with a socket path connects over the
+// Unix socket; an empty socket uses the client library's default.
+struct ConnectionParams {
+  QString host;
+  unsigned port = 0;
+  QString socket;
+  QString user;
+  QString password;
+  QString database;
+};
+
+// A fully read result. Values are typed from the column types: integers as qlonglong,
+// floating point and decimals as double, DATE as QDate, DATETIME/TIMESTAMP as
+// QDateTime, binary as QByteArray, everything else as QString. NULL is a null QVariant.
+class Result {
+ public:
+  int rowCount() const { return static_cast<int>(rows_.size()); }
+  int columnCount() const { return static_cast<int>(columns_.size()); }
+  const QStringList& columns() const { return columns_; }
+  int columnIndex(const QString& name) const;  // case-insensitive, -1 when absent
+  const QVariant& value(int row, int column) const { return rows_[row][column]; }
+  QVariant value(int row, const QString& column) const;
+  const std::vector<QVariant>& row(int r) const { return rows_[r]; }
+
+  // Used by the connection while reading.
+  void setColumns(QStringList cols) { columns_ = std::move(cols); }
+  void addRow(std::vector<QVariant> r) { rows_.push_back(std::move(r)); }
+  void clear() { columns_.clear(); rows_.clear(); }
+
+ private:
+  QStringList columns_;
+  std::vector<std::vector<QVariant>> rows_;
+};
+
+// One MariaDB connection (RAII over MYSQL*). utf8mb4 and an explicit session sql_mode
+// are set at connect. Failures return false and leave the server's text in lastError();
+// this layer does not log statements (the SQL services above it do).
+class Connection {
+ public:
+  Connection();
+  ~Connection();
+  Connection(const Connection&) = delete;
+  Connection& operator=(const Connection&) = delete;
+
+  bool open(const ConnectionParams& params);
+  void close();
+  bool isOpen() const { return mysql_ != nullptr; }
+  const ConnectionParams& params() const { return params_; }
+
+  // Runs one statement that returns no rows.
+  bool exec(const QString& sql);
+  // Runs one statement and reads its whole result.
+  bool query(const QString& sql, Result& out);
+  // Prepared statement with bound values (QVariant: null, integer, double, bool,
+  // QString, QByteArray, QDate, QDateTime).
+  bool execParams(const QString& sql, const QVariantList& params);
+  bool queryParams(const QString& sql, const QVariantList& params, Result& out);
+  // Runs a text of several statements in one round trip (multi-statement mode) and
+  // discards their results; stops at the first failing statement.
+  bool execMulti(const QString& sql);
+
+  // Escaped text for use between single quotes (backslash escapes, as the session mode says).
+  QString escape(const QString& text) const;
+  quint64 lastInsertId() const { return lastInsertId_; }
+  quint64 affectedRows() const { return affectedRows_; }
+  QString lastError() const { return lastError_; }
+  unsigned lastErrno() const { return lastErrno_; }
+  QString serverVersion() const;
+
+  bool begin();
+  bool commit();
+  bool rollback();
+  bool inTransaction() const { return transactionDepth_ > 0; }
+
+  st_mysql* handle() const { return mysql_; }
+
+  static constexpr const char* kSessionSqlMode = "STRICT_TRANS_TABLES,NO_ENGINE_SUBSTITUTION";
+
+ private:
+  bool connectHandle();
+  bool failed(bool withHandle = true);
+  bool shouldRetry();
+  bool runQuery(const QByteArray& sql);
+  bool runPrepared(const QString& sql, const QVariantList& params, Result* out);
+
+  st_mysql* mysql_ = nullptr;
+  ConnectionParams params_;
+  QString lastError_;
+  unsigned lastErrno_ = 0;
+  quint64 lastInsertId_ = 0;
+  quint64 affectedRows_ = 0;
+  int transactionDepth_ = 0;
+  bool lostTransaction_ = false;
+};
+
+// Rolls back unless commit() was called. Nested guards on one connection join the
+// outer transaction: only the outermost begins and ends it.
+class TransactionGuard {
+ public:
+  explicit TransactionGuard(Connection& c);
+  ~TransactionGuard();
+  TransactionGuard(const TransactionGuard&) = delete;
+  TransactionGuard& operator=(const TransactionGuard&) = delete;
+  bool ok() const { return ok_; }
+  bool commit();
+
+ private:
+  Connection& c_;
+  bool ok_ = false;
+  bool done_ = false;
+  bool outer_ = false;
+};
+
+}  // namespace bedrivo::db
