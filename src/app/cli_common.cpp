@@ -1,0 +1,104 @@
+#include "app/cli_common.h"
+
+#include "db/local_server.h"
+#include "foundation/platform_paths.h"
+
+#include <QFile>
+#include <cstdio>
+
+namespace bedrivo::cli {
+
+namespace {
+QStringList& valueOptions() {
+  static QStringList list = {"--server", "--port", "--socket", "--database", "--user", "--password-file", "--folder"};
+  return list;
+}
+QList<Command>& registry() {
+  static QList<Command> list;
+  return list;
+}
+}  // namespace
+
+void AddValueOptions(const QStringList& options) {
+  for (const QString& o : options)
+    if (!valueOptions().contains(o)) valueOptions() << o;
+}
+
+bool ParseArgs(const QStringList& raw, Args* a, QString* error) {
+  for (int i = 0; i < raw.size(); ++i) {
+    const QString& s = raw[i];
+    if (s.startsWith(QLatin1String("--"))) {
+      QString name = s, value;
+      const int eq = s.indexOf(QLatin1Char('='));
+      if (eq > 0) {
+        name = s.left(eq);
+        value = s.mid(eq + 1);
+      } else if (valueOptions().contains(s)) {
+        if (i + 1 >= raw.size()) {
+          *error = s + QStringLiteral(" trenger en verdi");
+          return false;
+        }
+        value = raw[++i];
+      }
+      a->options.insert(name, value);
+      a->multi[name] << value;
+    } else {
+      a->positional << s;
+    }
+  }
+  return true;
+}
+
+void Out(const QString& s) {
+  std::fprintf(stdout, "%s\n", s.toUtf8().constData());
+  std::fflush(stdout);
+}
+void Err(const QString& s) {
+  std::fprintf(stderr, "%s\n", s.toUtf8().constData());
+  std::fflush(stderr);
+}
+
+bool ReadPasswordFile(const Args& a, QString* password) {
+  if (!a.has(QStringLiteral("--password-file"))) return true;
+  QFile f(a.value(QStringLiteral("--password-file")));
+  if (!f.open(QIODevice::ReadOnly)) {
+    Err(QStringLiteral("Kan ikke lese passordfilen ") + f.fileName());
+    return false;
+  }
+  *password = QString::fromUtf8(f.readAll()).trimmed();
+  return true;
+}
+
+bool AdminConnection(const Args& a, db::Connection& c, bool withDatabase) {
+  db::ConnectionParams p;
+  if (a.has(QStringLiteral("--server")) || a.has(QStringLiteral("--socket"))) {
+    p.host = a.value(QStringLiteral("--server"));
+    p.port = a.value(QStringLiteral("--port")).toUInt();
+    p.socket = a.value(QStringLiteral("--socket"));
+    p.user = a.value(QStringLiteral("--user"), QStringLiteral("root"));
+    if (!ReadPasswordFile(a, &p.password)) return false;
+  } else {
+    db::LocalServer server(LocalServerFolder());
+    if (!server.start()) {
+      Err(server.lastError());
+      return false;
+    }
+    p.socket = server.socketPath();
+    p.user = QStringLiteral("root");
+  }
+  if (withDatabase) p.database = a.value(QStringLiteral("--database"));
+  if (!c.open(p)) {
+    Err(QStringLiteral("Kan ikke koble til databaseserveren: ") + c.lastError());
+    return false;
+  }
+  return true;
+}
+
+int RegisterCommand(const Command& c) {
+  registry().append(c);
+  return registry().size();
+}
+
+const QList<Command>& Commands() { return registry(); }
+
+}  // namespace bedrivo::cli

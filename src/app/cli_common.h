@@ -1,0 +1,52 @@
+#pragma once
+// Shared pieces of bedrivo-cli: argument parsing, output, connections, and the command
+// registry. Each area lives in its own cli_<area>.cpp and registers itself with
+// BEDRIVO_CLI_COMMAND, so adding an area touches no other file.
+#include "db/connection.h"
+
+#include <QMap>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+namespace bedrivo::cli {
+
+struct Args {
+  QStringList positional;          // area, action, further words
+  QMap<QString, QString> options;  // "--name" -> value ("" for flags)
+  bool has(const QString& o) const { return options.contains(o); }
+  QString value(const QString& o, const QString& def = QString()) const { return options.value(o, def); }
+  QStringList values(const QString& o) const { return multi.value(o); }
+  QMap<QString, QStringList> multi;  // every value of an option given several times
+};
+
+// Options that take a value; the rest are flags. Areas add theirs at registration.
+void AddValueOptions(const QStringList& options);
+bool ParseArgs(const QStringList& raw, Args* a, QString* error);
+
+void Out(const QString& s);
+void Err(const QString& s);
+
+// Exit codes.
+inline constexpr int kOk = 0, kFailed = 1, kUsage = 2;
+
+// Root (administrative) connection: the server given by --server/--socket, or the private one.
+bool AdminConnection(const Args& a, db::Connection& c, bool withDatabase);
+// Reads the password of --password-file (trimmed). False with a message on failure.
+bool ReadPasswordFile(const Args& a, QString* password);
+
+using Handler = std::function<int(const Args&)>;
+struct Command {
+  QString area;
+  QString help;  // lines for --help
+  Handler run;
+};
+int RegisterCommand(const Command& c);
+const QList<Command>& Commands();
+
+}  // namespace bedrivo::cli
+
+#define BEDRIVO_CLI_CONCAT2(a, b) a##b
+#define BEDRIVO_CLI_CONCAT(a, b) BEDRIVO_CLI_CONCAT2(a, b)
+#define BEDRIVO_CLI_COMMAND(...) \
+  static const int BEDRIVO_CLI_CONCAT(cliCommand_, __LINE__) = ::bedrivo::cli::RegisterCommand(__VA_ARGS__)
