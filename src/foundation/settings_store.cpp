@@ -75,8 +75,11 @@ void SettingsStore::stamp(IniFile& ini, const QString& path) {
   if (isNew)
     for (int i = 0; i < 7; ++i) ini.SetValue(kIniSelf, QStringLiteral("CREATED_") + QLatin1String(kNames[i]), values[i]);
   for (int i = 0; i < 7; ++i) ini.SetValue(kIniSelf, QStringLiteral("MODIFIED_") + QLatin1String(kNames[i]), values[i]);
-  // A brand-new installation starts in the self-contained layout.
-  if (isNew) ini.SetValue(QString::fromLatin1(kStandardSection), QStringLiteral("NimbaConfig"), QStringLiteral("1"));
+  // A brand-new installation starts in the self-contained layout. A file written by hand
+  // (no stamp yet) keeps the layout it names.
+  const QString standard = QString::fromLatin1(kStandardSection);
+  if (isNew && !ini.HasKey(standard, QStringLiteral("NimbaConfig")))
+    ini.SetValue(standard, QStringLiteral("NimbaConfig"), QStringLiteral("1"));
 }
 
 bool SettingsStore::save(const IniFile& ini, const QString& path) {

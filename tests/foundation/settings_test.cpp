@@ -128,6 +128,12 @@ TEST_F(SettingsTest, IniSelfStampOnNewFileAndOnSecondOpen) {
   EXPECT_EQ(again.Value(self, QStringLiteral("CREATED_TIME")), QStringLiteral("01.01.2000 00:00:00"));
   EXPECT_NE(again.Value(self, QStringLiteral("MODIFIED_TIME")), QStringLiteral("01.01.2000 00:00:00"));
   EXPECT_EQ(again.Value(QStringLiteral("STANDARD"), QStringLiteral("NimbaConfig")), QStringLiteral("0"));
+
+  // A hand-written file without the stamp is stamped as new but keeps its layout.
+  ResetSettingsStore();
+  OpenMain(false, QStringLiteral("[STANDARD]\r\nNimbaConfig=0\r\n"));
+  EXPECT_TRUE(Settings().File().HasKey(self, QStringLiteral("CREATED_TIME")));
+  EXPECT_EQ(Settings().File().Value(QStringLiteral("STANDARD"), QStringLiteral("NimbaConfig")), QStringLiteral("0"));
 }
 
 TEST_F(SettingsTest, TypedReadsAndWrites) {
