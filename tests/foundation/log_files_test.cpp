@@ -1,11 +1,13 @@
 // The log with its counters and file, text files with their messages, file helpers.
 #include "foundation/file_functions.h"
+#include "foundation/start_program.h"
 #include "foundation/scripted_answers.h"
 #include "foundation/text_file_io.h"
 #include "foundation_env.h"
 
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QThread>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
@@ -246,6 +248,42 @@ TEST_F(FileFunctionsTest, SizeDateAndUse) {
   EXPECT_TRUE(FileInUse(path)) << "locked by another user of the file";
   ::close(fd);
   EXPECT_FALSE(FileInUse(path));
+}
+
+}  // namespace
+
+namespace {
+
+class StartProgramTest : public FoundationEnv {};
+
+TEST_F(StartProgramTest, StartsProgramsLogsAndRefusesWhatItMustNotOpen) {
+  SetLogToFile(true);
+  const QString script = appData() + QStringLiteral("/skriv.sh");
+  const QString out = appData() + QStringLiteral("/ut.txt");
+  WriteFile(script, QStringLiteral("#!/bin/sh\necho \"$1|$2|$(pwd)\" > \"") + out + QStringLiteral("\"\n"));
+  QFile::setPermissions(script, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+  QDir().mkpath(appData() + QStringLiteral("/arbeid"));
+
+  ASSERT_TRUE(StartProgram(script, QStringLiteral("\"en to\" tre"), appData() + QStringLiteral("/arbeid")));
+  EXPECT_EQ(LogMessages().last(), QStringLiteral("STARTPROG: program=") + script +
+                                      QStringLiteral(" parameter=\"en to\" tre fra=") + appData() + QStringLiteral("/arbeid"));
+  for (int i = 0; i < 100 && ReadFile(out).isEmpty(); ++i) QThread::msleep(50);
+  EXPECT_EQ(ReadFile(out), QStringLiteral("en to|tre|") + appData() + QStringLiteral("/arbeid\n"));
+
+  struct Case {
+    QString path;
+    QString parameters;
+  };
+  const Case refused[] = {
+      {QStringLiteral("javascript:alert(1)"), QString()},
+      {QStringLiteral("smb://server/del"), QString()},
+      {QStringLiteral("file:///etc/passwd"), QString()},  // only files of the program's folders
+      {appData() + QLatin1Char('/') + QString(300, QLatin1Char('x')), QString()},
+      {script, QString(256, QLatin1Char('p'))},
+      {appData() + QStringLiteral("/finnes-ikke"), QString()},
+      {QString(), QString()},
+  };
+  for (const Case& c : refused) EXPECT_FALSE(StartProgram(c.path, c.parameters)) << c.path.left(60).toStdString();
 }
 
 }  // namespace
