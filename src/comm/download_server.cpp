@@ -3,7 +3,9 @@
 #include "comm/http_client.h"
 #include "comm/http_download.h"
 #include "comm/url_encoding.h"
+#include "foundation/ask.h"
 #include "foundation/log.h"
+#include "foundation/settings_store.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -18,7 +20,7 @@ QString InFolder(const QString& folder, const QString& name) { return QDir(folde
 
 void Tell(const QString& text) {
   WriteLog(QStringLiteral("FEIL: ") + text);
-  if (DownloadUi* ui = InstalledDownloadUi()) ui->showMessage(QStringLiteral("FEIL"), text);
+  ShowMessage(QStringLiteral("FEIL"), text);
 }
 
 // The checksum file of the server: a 64-digit hex digest, optionally followed by a name.
@@ -74,6 +76,10 @@ QString DownloadServerUrl(const QString& base, const QString& path) {
   if (b.isEmpty() || path.isEmpty()) return QString();
   while (b.endsWith(QLatin1Char('/'))) b.chop(1);
   return b + path;
+}
+
+QString DownloadServerAddress() {
+  return ReadSectionString(QString::fromLatin1(kStandardSection), QString::fromLatin1(kDownloadServerKey)).trimmed();
 }
 
 int DownloadServerFile(const QString& base, const QString& path, const QString& targetFile) {

@@ -1,6 +1,7 @@
 #include "comm/http_download.h"
 
 #include "comm/url_encoding.h"
+#include "foundation/ask.h"
 #include "foundation/log.h"
 
 #include <QCryptographicHash>
@@ -137,10 +138,7 @@ int HttpDownload(const QString& target, const QString& address) {
   // A second download started from inside the running one (a timer, a nested event) is
   // only logged: a message box there would stall the transfer that is running.
   if (!out.cancelled && !(out.refused && gRunning)) {
-    const QString text = QStringLiteral("Feil i nedlasting av: ") + UrlForLog(address);
-    if (gUi) {
-      gUi->showMessage(QStringLiteral("FEIL"), text);
-    }
+    ShowMessage(QStringLiteral("FEIL"), QStringLiteral("Feil i nedlasting av: ") + UrlForLog(address));
   }
   return 0;
 }

@@ -12,8 +12,8 @@ namespace bedrivo::comm {
 // Caption the download window carries while it runs.
 inline constexpr char kDownloadCaption[] = "kvupdate 5.86 (957)";
 
-// What the user sees of a download. The desktop program installs its progress window
-// (comm/ui); without one, downloads run without a window and messages go to the log.
+// The progress window of a download. The desktop program installs its window (comm/ui);
+// without one, downloads run without a window. Messages go through ShowMessage.
 class DownloadUi {
  public:
   virtual ~DownloadUi() = default;
@@ -24,8 +24,6 @@ class DownloadUi {
   virtual bool downloadProgress(qint64 received, qint64 expected) = 0;
   // Hides the window and restores the cursor.
   virtual void downloadFinished() = 0;
-  // An error or notice for the user (titled "FEIL" for errors).
-  virtual void showMessage(const QString& title, const QString& text) = 0;
 };
 
 // Installs the program-wide download UI (nullptr: none). The caller keeps ownership.

@@ -1,5 +1,7 @@
 #include "comm/http_download.h"
 
+#include "foundation/log.h"
+#include "foundation/scripted_answers.h"
 #include "support/http_server.h"
 
 #include <QBuffer>
@@ -36,9 +38,8 @@ class RecordingUi : public DownloadUi {
     open = false;
     ++finishes;
   }
-  void showMessage(const QString& title, const QString& text) override { messages.append(title + QLatin1Char('|') + text); }
 
-  QStringList starts, messages;
+  QStringList starts;
   bool open = false;
   int reports = 0, finishes = 0;
   qint64 lastReceived = -1, lastExpected = -1;
@@ -78,6 +79,7 @@ class HttpDownloadTest : public ::testing::Test {
   HttpServer server;
   QTemporaryDir dir;
   RecordingUi ui;
+  ScriptedAnswers answers;  // the message boxes
 };
 
 TEST_F(HttpDownloadTest, CompleteAnswersAreStored) {
@@ -97,13 +99,14 @@ TEST_F(HttpDownloadTest, CompleteAnswersAreStored) {
     r.length = c.length;
     server.setReply("/f.bin", r);
     ui = RecordingUi();
+    answers.clear();
     EXPECT_EQ(HttpDownload(target(), server.url(QStringLiteral("/f.bin"))), 1);
     EXPECT_EQ(ReadFile(target()), r.body);
     EXPECT_EQ(files(), QStringList{QStringLiteral("file.txt")});
     EXPECT_EQ(ui.starts, QStringList{QStringLiteral("kvupdate 5.86 (957)|file.txt")});
     EXPECT_EQ(ui.finishes, 1);
     EXPECT_FALSE(ui.open);
-    EXPECT_TRUE(ui.messages.isEmpty());
+    EXPECT_TRUE(answers.messages().isEmpty());
     EXPECT_EQ(ui.lastReceived, c.size);
     // The expected size is told only when the server tells it.
     EXPECT_EQ(ui.lastExpected, c.length == HttpReply::Length::Fixed ? c.size : 0);
@@ -151,10 +154,11 @@ TEST_F(HttpDownloadTest, FailuresLeaveTheTargetAsItWas) {
     SCOPED_TRACE(c.address.toStdString());
     WriteFile(target(), "keep me");
     ui = RecordingUi();
+    answers.clear();
     EXPECT_EQ(HttpDownload(target(), c.address), 0);
     EXPECT_EQ(ReadFile(target()), QByteArray("keep me"));
     EXPECT_EQ(files(), QStringList{QStringLiteral("file.txt")});
-    EXPECT_EQ(ui.messages, QStringList{QStringLiteral("FEIL|Feil i nedlasting av: ") + c.address});
+    EXPECT_EQ(answers.messages(), QStringList{QStringLiteral("FEIL: Feil i nedlasting av: ") + c.address});
     EXPECT_FALSE(ui.open);
   }
   // 204 is a 2xx: an empty file is a success.
@@ -184,6 +188,8 @@ TEST_F(HttpDownloadTest, AddressesArePercentEncoded) {
 }
 
 TEST_F(HttpDownloadTest, BasicCredentials) {
+  ResetLog();
+  SetLogToFile(true);
   HttpReply secret = HttpReply::Ok("for members");
   secret.user = "ola";
   secret.password = "p@ss word";
@@ -197,8 +203,8 @@ TEST_F(HttpDownloadTest, BasicCredentials) {
   QFile::remove(target());
   EXPECT_EQ(HttpDownload(target(), QStringLiteral("http://ola:wrong@") + host + QStringLiteral("/secret.txt")), 0);
   EXPECT_FALSE(QFile::exists(target()));
-  ASSERT_EQ(ui.messages.size(), 1);
-  EXPECT_EQ(ui.messages[0], QStringLiteral("FEIL|Feil i nedlasting av: http://ola:***@") + host + QStringLiteral("/secret.txt"));
+  ASSERT_EQ(answers.messages().size(), 1);
+  EXPECT_EQ(answers.messages()[0], QStringLiteral("FEIL: Feil i nedlasting av: http://ola:***@") + host + QStringLiteral("/secret.txt"));
 
   // Credentials given as options.
   DownloadCheck check;
@@ -206,6 +212,12 @@ TEST_F(HttpDownloadTest, BasicCredentials) {
   check.http.password = QStringLiteral("p@ss word");
   EXPECT_TRUE(DownloadFile(target(), server.url(QStringLiteral("/secret.txt")), check).ok);
   EXPECT_EQ(server.requests().last().headers.value("authorization"), QByteArray("Basic ") + QByteArray("ola:p@ss word").toBase64());
+
+  // Logged, but never with a password.
+  const QString log = LogLines().join(QLatin1Char('\n'));
+  EXPECT_TRUE(log.contains(QStringLiteral("http://ola:***@")));
+  for (const char* secret : {"p%40ss", "p@ss", "wrong"}) EXPECT_FALSE(log.contains(QLatin1String(secret))) << secret;
+  ResetLog();
 }
 
 TEST_F(HttpDownloadTest, CancelStopsCleanly) {
@@ -218,7 +230,7 @@ TEST_F(HttpDownloadTest, CancelStopsCleanly) {
   EXPECT_EQ(HttpDownload(target(), server.url(QStringLiteral("/slow.bin"))), 0);
   EXPECT_EQ(ReadFile(target()), QByteArray("keep me"));
   EXPECT_EQ(files(), QStringList{QStringLiteral("file.txt")});
-  EXPECT_TRUE(ui.messages.isEmpty());  // the user asked for it: no error box
+  EXPECT_TRUE(answers.messages().isEmpty());  // the user asked for it: no error box
   EXPECT_EQ(ui.finishes, 1);
   EXPECT_FALSE(DownloadRunning());
 }
@@ -258,7 +270,7 @@ TEST_F(HttpDownloadTest, ASecondDownloadCannotStartMeanwhile) {
   EXPECT_EQ(nested, 0);
   EXPECT_FALSE(QFile::exists(target(QStringLiteral("other.txt"))));
   EXPECT_TRUE(server.requestsFor("/other.txt").isEmpty());
-  EXPECT_TRUE(ui.messages.isEmpty());  // only logged: a box would stall the running transfer
+  EXPECT_TRUE(answers.messages().isEmpty());  // only logged: a box would stall the running transfer
   EXPECT_EQ(ui.starts.size(), 1);
   EXPECT_EQ(ReadFile(target()), slow.body);
   // Afterwards the next download runs.
@@ -273,8 +285,9 @@ TEST_F(HttpDownloadTest, TheTargetMustBeAFullPathInAnExistingFolder) {
                              dir.filePath(QStringLiteral("no/such/folder/f.txt")), dir.path()}) {
     SCOPED_TRACE(bad.toStdString());
     ui = RecordingUi();
+    answers.clear();
     EXPECT_EQ(HttpDownload(bad, url), 0);
-    EXPECT_EQ(ui.messages, QStringList{QStringLiteral("FEIL|Feil i nedlasting av: ") + url});
+    EXPECT_EQ(answers.messages(), QStringList{QStringLiteral("FEIL: Feil i nedlasting av: ") + url});
     EXPECT_TRUE(ui.starts.isEmpty());
   }
   EXPECT_EQ(server.requestCount(), 0);

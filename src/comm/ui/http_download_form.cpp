@@ -4,7 +4,6 @@
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -123,15 +122,6 @@ void DownloadWindow::downloadFinished() {
   if (cursorSet_) {
     QApplication::restoreOverrideCursor();
     cursorSet_ = false;
-  }
-}
-
-void DownloadWindow::showMessage(const QString& title, const QString& text) {
-  QWidget* parent = QApplication::activeWindow();
-  if (title.compare(QLatin1String("FEIL"), Qt::CaseInsensitive) == 0) {
-    QMessageBox::critical(parent, title, text);
-  } else {
-    QMessageBox::information(parent, title, text);
   }
 }
 

@@ -42,7 +42,7 @@ class HttpDownloadForm : public QDialog {
   bool running_ = false;
 };
 
-// The desktop program's download UI: this window, the hourglass and message boxes.
+// The desktop program's download UI: this window and the hourglass.
 class DownloadWindow : public DownloadUi {
  public:
   DownloadWindow();
@@ -51,7 +51,6 @@ class DownloadWindow : public DownloadUi {
   void downloadStarted(const QString& caption, const QString& fileName) override;
   bool downloadProgress(qint64 received, qint64 expected) override;
   void downloadFinished() override;
-  void showMessage(const QString& title, const QString& text) override;
 
   HttpDownloadForm* form();
 
