@@ -176,6 +176,11 @@ class Connection {
 }  // namespace
 
 HttpServer::HttpServer() : state_(std::make_shared<State>()) {
+  // Loopback requests must never go to a proxy the machine may have configured.
+  for (const char* var : {"no_proxy", "NO_PROXY"}) {
+    QByteArray v = qgetenv(var);
+    if (!v.split(',').contains("127.0.0.1")) qputenv(var, v.isEmpty() ? QByteArray("127.0.0.1") : v + ",127.0.0.1");
+  }
   thread_ = new QThread;
   thread_->setObjectName(QStringLiteral("test-http-server"));
   thread_->start();
