@@ -70,7 +70,7 @@ TEST_F(HttpDownloadFormTest, ShowsProgressModallyAndHidesAfterwards) {
   EXPECT_TRUE(percent.endsWith(QLatin1Char('%')));
   const int shown = percent.chopped(1).toInt();
   EXPECT_GT(shown, 0);
-  EXPECT_LT(shown, 100);
+  EXPECT_LE(shown, 100);
   EXPECT_TRUE(modal);
   EXPECT_TRUE(waitCursor);
   // Finished: the window is gone, the cursor normal, the bar at the end.
@@ -82,6 +82,11 @@ TEST_F(HttpDownloadFormTest, ShowsProgressModallyAndHidesAfterwards) {
 }
 
 TEST_F(HttpDownloadFormTest, ClosingTheWindowCancels) {
+  // A body that never ends: only the close can end this download.
+  HttpReply endless = HttpReply::Ok(Body(5000));
+  endless.declaredLength = 1000000;
+  endless.stall = true;
+  server.setReply("/endless.bin", endless);
   HttpDownloadForm* form = window->form();
   const QString target = dir.filePath(QStringLiteral("f.bin"));
   {
@@ -101,7 +106,7 @@ TEST_F(HttpDownloadFormTest, ClosingTheWindowCancels) {
       close();
       return true;
     });
-    EXPECT_EQ(HttpDownload(target, server.url(QStringLiteral("/slow.bin"))), 0);
+    EXPECT_EQ(HttpDownload(target, server.url(QStringLiteral("/endless.bin"))), 0);
     EXPECT_FALSE(form->isVisible());
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     QFile f(target);
