@@ -1,7 +1,7 @@
 -- Business database of Bedrivo 6.
 --
 -- Runs inside an already selected database (no CREATE DATABASE/USE) and loads both through
--- the program's own script runner and through the mariadb client.
+-- the script runner of the program and through the mariadb client.
 --
 -- Every business table begins with the record header, in one of three shapes:
 --   full:  id, created, user_created, updated, rec_lock, rwx_spesial, rwx_user, rwx_group,
@@ -12,7 +12,8 @@
 -- Money and quantities are DOUBLE. Every column the program does not always write has a
 -- default or admits NULL, so inserts stay valid under STRICT_TRANS_TABLES.
 
--- Staff and program users: one row per login (MySQL account of the same name), with the rights text in `parameter`.
+-- Staff and program users: one row per login (MySQL account of the same name), with the rights
+-- text in `parameter`.
 CREATE TABLE `users` (
   `id` int(11) NOT NULL AUTO_INCREMENT,
   `created` varchar(10) DEFAULT NULL,
@@ -79,7 +80,8 @@ CREATE TABLE `users` (
   KEY `defaultgroup` (`defaultgroup`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
 
--- User groups; `group_id` is the number kept in `users`.`defaultgroup` and in every record's `usergroup`.
+-- User groups, `group_id` is the number kept in `users`.`defaultgroup` and in `usergroup` of every
+-- record.
 CREATE TABLE `groups` (
   `id` int(11) NOT NULL AUTO_INCREMENT,
   `created` varchar(10) DEFAULT NULL,
@@ -110,7 +112,8 @@ CREATE TABLE `groups` (
   KEY `group_id` (`group_id`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
 
--- Customers and suppliers; the own company's row also carries the company settings file in `inifile`.
+-- Customers and suppliers, the row of the own company also carries the company settings file in
+-- `inifile`.
 CREATE TABLE `company` (
   `id` int(11) NOT NULL AUTO_INCREMENT,
   `created` varchar(10) DEFAULT NULL,
@@ -166,7 +169,8 @@ CREATE TABLE `company` (
   KEY `custno` (`custno`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
 
--- Contact persons, mostly of companies; same layout as `users` without `inifile`, plus `home_email`.
+-- Contact persons, mostly of companies, same layout as `users` without `inifile`, plus
+-- `home_email`.
 CREATE TABLE `contact` (
   `id` int(11) NOT NULL AUTO_INCREMENT,
   `created` varchar(10) DEFAULT NULL,
@@ -231,7 +235,7 @@ CREATE TABLE `contact` (
   KEY `realname` (`realname`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
 
--- Sales orders (headers; their lines are in `items` by `orderid`).
+-- Sales orders (headers, their lines are in `items` by `orderid`).
 CREATE TABLE `orders` (
   `id` int(11) NOT NULL AUTO_INCREMENT,
   `created` varchar(10) DEFAULT NULL,
@@ -294,7 +298,7 @@ CREATE TABLE `orders` (
   KEY `orderdate` (`orderdate`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
 
--- Invoices (headers; lines in `items` by `invoiceid`, an order's lines carry both ids).
+-- Invoices (headers, lines in `items` by `invoiceid`, the lines of an order carry both ids).
 CREATE TABLE `invoice` (
   `id` int(11) NOT NULL AUTO_INCREMENT,
   `created` varchar(10) DEFAULT NULL,
@@ -368,7 +372,7 @@ CREATE TABLE `invoice` (
   KEY `paymentdate` (`paymentdate`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
 
--- Offers (headers; lines in `items` by `offerid`).
+-- Offers (headers, lines in `items` by `offerid`).
 CREATE TABLE `offer` (
   `id` int(11) NOT NULL AUTO_INCREMENT,
   `created` varchar(10) DEFAULT NULL,
@@ -429,7 +433,7 @@ CREATE TABLE `offer` (
   KEY `orderdate` (`orderdate`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
 
--- Purchase orders (headers; lines in `items` by `poid`); `companyid` is the supplier.
+-- Purchase orders (headers, lines in `items` by `poid`), `companyid` is the supplier.
 CREATE TABLE `po` (
   `id` int(11) NOT NULL AUTO_INCREMENT,
   `created` varchar(10) DEFAULT NULL,
@@ -492,7 +496,8 @@ CREATE TABLE `po` (
   KEY `orderid` (`orderid`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
 
--- Line items of every offer, order, invoice and purchase order, and the counter-sale lines of the shop (`usertag` = sale number).
+-- Line items of every offer, order, invoice and purchase order, and the counter-sale lines of the
+-- shop (`usertag` = sale number).
 CREATE TABLE `items` (
   `id` int(11) NOT NULL AUTO_INCREMENT,
   `created` varchar(10) DEFAULT NULL,
@@ -593,7 +598,8 @@ CREATE TABLE `package` (
   KEY `productcode` (`productcode`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
 
--- Products: the standard stock table. Further stock tables have the same layout (CREATE TABLE <name> LIKE product).
+-- Products: the standard stock table. Further stock tables have the same layout (CREATE TABLE
+-- <name> LIKE product).
 CREATE TABLE `product` (
   `id` int(11) NOT NULL AUTO_INCREMENT,
   `created` varchar(10) DEFAULT NULL,
@@ -897,12 +903,13 @@ CREATE TABLE `calendar` (
   KEY `external_company` (`external_company`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
 
--- Standard jobs: templates for calendar rows (clock times stored on 01.01.1999).
+-- Standard jobs: templates for calendar rows (clock times stored on 01.01.1999). `updated` is the
+-- creation time: a job keeps it when edited.
 CREATE TABLE `jobs` (
   `id` int(11) NOT NULL AUTO_INCREMENT,
   `created` varchar(10) DEFAULT NULL,
   `user_created` int(11) DEFAULT NULL,
-  `updated` timestamp NOT NULL DEFAULT CURRENT_TIMESTAMP ON UPDATE CURRENT_TIMESTAMP,
+  `updated` timestamp NOT NULL DEFAULT CURRENT_TIMESTAMP,
   `rec_lock` int(11) DEFAULT NULL,
   `rwx_spesial` int(11) DEFAULT NULL,
   `rwx_user` int(11) DEFAULT 7,
@@ -965,7 +972,8 @@ CREATE TABLE `jobs` (
   KEY `userid` (`userid`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
 
--- Document archive: files (in the row or in a web folder), links and notes, linked to records of the other registers.
+-- Document archive: files (in the row or in a web folder), links and notes, linked to records of
+-- the other registers.
 CREATE TABLE `document` (
   `id` int(11) NOT NULL AUTO_INCREMENT,
   `created` varchar(10) DEFAULT NULL,
@@ -1205,7 +1213,7 @@ CREATE TABLE `certificate` (
   KEY `certcompany` (`certcompany`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
 
--- Chart of accounts; `account` is the number that postings refer to.
+-- Chart of accounts, `account` is the number that postings refer to.
 CREATE TABLE `accounts` (
   `id` int(11) NOT NULL AUTO_INCREMENT,
   `created` varchar(10) DEFAULT NULL,
@@ -1379,7 +1387,8 @@ CREATE TABLE `banner` (
   KEY `time_from` (`time_from`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
 
--- Single settings by company, machine and user, as on the settings server; read from the business database when the program runs against the local test server.
+-- Single settings by company, machine and user, as on the settings server, read from the business
+-- database when the program runs against the local test server.
 CREATE TABLE `userparameters` (
   `id` int(11) NOT NULL AUTO_INCREMENT,
   `company` varchar(80) DEFAULT NULL,

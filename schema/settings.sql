@@ -1,7 +1,8 @@
 -- Settings server database of Bedrivo 6: company settings files and single settings by
 -- company, machine and user. Runs inside an already selected database.
 
--- Companies served by the settings server; `inifile` is the company's whole main settings file.
+-- Companies served by the settings server, `inifile` is the whole main settings file of the
+-- company.
 CREATE TABLE `company` (
   `id` int(11) NOT NULL AUTO_INCREMENT,
   `companyname` varchar(80) DEFAULT NULL,
@@ -11,7 +12,8 @@ CREATE TABLE `company` (
   KEY `companyname` (`companyname`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
 
--- Single settings by company, machine and user; `usertag` is the scope (1 company, 3 user, 5 machine, 7 user on machine).
+-- Single settings by company, machine and user, `usertag` is the scope (1 company, 3 user, 5
+-- machine, 7 user on machine).
 CREATE TABLE `userparameters` (
   `id` int(11) NOT NULL AUTO_INCREMENT,
   `company` varchar(80) DEFAULT NULL,

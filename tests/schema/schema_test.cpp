@@ -115,6 +115,9 @@ void CheckTable(db::Connection& c, const QString& database, const ExpectedTable&
   }
 }
 
+// A job's `updated` is the time it was made; every other table's follows each save.
+bool UpdatedOnSave(const char* table) { return QLatin1String(table) != QLatin1String("jobs"); }
+
 class BusinessSchemaTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() { db_ = new test::TestDatabase(QStringLiteral("schema_business")); }
@@ -160,7 +163,7 @@ TEST_F(BusinessSchemaTest, EveryTableHasItsHeaderAndTheColumnsOfItsRegister) {
     ASSERT_GE(cols.size(), 4u);
     EXPECT_EQ(cols[0].extra.toStdString(), "auto_increment");
     EXPECT_EQ(cols[3].defaultValue.toLower().toStdString(), "current_timestamp()");
-    EXPECT_EQ(cols[3].extra.toLower().toStdString(), "on update current_timestamp()");
+    EXPECT_EQ(cols[3].extra.toLower().toStdString(), UpdatedOnSave(t.name) ? "on update current_timestamp()" : "");
   }
 }
 
@@ -179,7 +182,8 @@ TEST_F(BusinessSchemaTest, EveryTableIsInnoDbInUtf8mb4) {
 
 // A row of nothing but defaults goes in everywhere, even under a stricter mode than the
 // program's: the program's own inserts name only some columns. New rows get the owner
-// and group permission 7, and every save moves `updated` without the program writing it.
+// and group permission 7, and a save moves `updated` without the program writing it (not for
+// jobs, whose `updated` is the time the job was made).
 TEST_F(BusinessSchemaTest, ARowOfDefaultsInsertsAndSavesMoveUpdated) {
   Exec(QStringLiteral("SET SESSION sql_mode='%1'").arg(QLatin1String(kStrictMode)));
   for (const ExpectedTable& t : kBusinessTables) {
@@ -195,7 +199,12 @@ TEST_F(BusinessSchemaTest, ARowOfDefaultsInsertsAndSavesMoveUpdated) {
     EXPECT_EQ(r.value(0, 1).toInt(), 7);
     Exec(QStringLiteral("UPDATE `%1` SET updated='2001.02.03 04:05:06' WHERE id=%2").arg(table).arg(id));
     Exec(QStringLiteral("UPDATE `%1` SET rec_lock=1 WHERE id=%2").arg(table).arg(id));
-    EXPECT_GT(Value(QStringLiteral("SELECT YEAR(updated) FROM `%1` WHERE id=%2").arg(table).arg(id)).toInt(), 2001);
+    const int year = Value(QStringLiteral("SELECT YEAR(updated) FROM `%1` WHERE id=%2").arg(table).arg(id)).toInt();
+    if (UpdatedOnSave(t.name)) {
+      EXPECT_GT(year, 2001);
+    } else {
+      EXPECT_EQ(year, 2001);
+    }
   }
 }
 
