@@ -65,6 +65,8 @@ struct WindowContext {
   QString WindowMode;                     // "WinFrame", "Win8" or "Win7"
   QRect CurrentWindowRect;                // the most recently placed window
   QRect PreviousWindowRect;               // the one placed before it
+  int RightDockWidth = 0;                 // main window's docks, taken off the work-area frame
+  int BottomDockHeight = 0;
 };
 
 struct AppContext {
