@@ -101,7 +101,10 @@ bool LocalServer::install() {
                       QStringLiteral("--datadir=") + data,
                       QStringLiteral("--auth-root-authentication-method=normal"),
                       QStringLiteral("--skip-test-db"),
-                      QStringLiteral("--skip-name-resolve")};
+                      QStringLiteral("--skip-name-resolve"),
+                      // The socket-only server never resolves host names; a machine whose
+                      // hosts file lacks its own name must not stop the set-up.
+                      QStringLiteral("--force")};
   if (geteuid() == 0) args << QStringLiteral("--user=root");
   else args << QStringLiteral("--user=") + osUserName();
   QProcess p;
