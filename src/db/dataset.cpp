@@ -119,6 +119,14 @@ bool Dataset::setOrder(const QString& order) {
   return isOpen() ? open() : true;
 }
 
+bool Dataset::setView(const QString& condition, const QString& order) {
+  if (condition == filter_ && order == order_) return true;
+  if (isEditing()) return fail(QStringLiteral("Kan ikke endre filteret mens posten redigeres"));
+  filter_ = condition;
+  order_ = order;
+  return isOpen() ? open() : true;
+}
+
 QString Dataset::selectText() const {
   if (isQuery_) return sql_;
   QString s = QStringLiteral("SELECT * FROM ") + SqlIdent(table_);
@@ -941,6 +949,28 @@ bool Dataset::remove() {
   eof_ = isEmpty();
   Q_EMIT currentChanged(rec_);
   return true;
+}
+
+DatasetViewGuard::DatasetViewGuard(Dataset& dataset)
+    : d_(dataset),
+      filter_(dataset.filter()),
+      order_(dataset.order()),
+      wasOpen_(dataset.isOpen()),
+      id_(dataset.currentId()),
+      row_(dataset.recNo()) {}
+
+DatasetViewGuard::~DatasetViewGuard() {
+  d_.cancel();
+  if (!wasOpen_) {
+    d_.setView(filter_, order_);
+    d_.close();
+    return;
+  }
+  const bool same = d_.filter() == filter_ && d_.order() == order_;
+  if (!d_.setView(filter_, order_)) return;
+  if (!d_.isOpen() && !d_.open()) return;
+  if (same && d_.currentId() == id_ && id_ != 0) return;
+  if (id_ != 0 ? !d_.locate(id_) : row_ >= 0 && !d_.moveTo(row_)) d_.first();
 }
 
 }  // namespace bedrivo::db
