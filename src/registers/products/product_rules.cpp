@@ -1,0 +1,119 @@
+#include "registers/products/product_rules.h"
+
+#include "db/database_module.h"
+#include "foundation/app_context.h"
+#include "foundation/ask.h"
+#include "registers/products/product_price.h"
+#include "registers/sales/line_support.h"
+#include "registers/sales/vat_rates.h"
+
+#include <QDate>
+#include <QDateTime>
+
+namespace bedrivo::products {
+
+using sales::Num;
+
+ProductDefaults& LastProductDefaults() {
+  static ProductDefaults defaults;
+  return defaults;
+}
+
+void ResetProductState() { LastProductDefaults() = ProductDefaults(); }
+
+QString DeleteProductQuestion(const QString& tableName) {
+  return QStringLiteral("Vil du slette dette produktet fra varelisten (") + tableName + QStringLiteral(")?");
+}
+
+namespace {
+
+void newProduct(db::Dataset& d) {
+  const ProductDefaults& last = LastProductDefaults();
+  d.setValue(QStringLiteral("value"), 100);
+  d.setValue(QStringLiteral("web"), 0);
+  d.setValue(QStringLiteral("sale"), 0);
+  d.setValue(QStringLiteral("user_favorite"), 0);
+  d.setValue(QStringLiteral("lastpriceupdate"), QDateTime(QDate::currentDate(), QTime(0, 0)));
+  d.setValue(QStringLiteral("ownproduction"), 0);
+  d.setValue(QStringLiteral("piece"), last.piece);
+  d.setValue(QStringLiteral("productgroup"), last.productgroup);
+  d.setValue(QStringLiteral("addpercent"), last.addpercent);
+  d.setValue(QStringLiteral("vendor"), last.vendor);
+  for (const char* zero : {"addsum", "vatcode", "instock", "insale", "inorder", "direct_cost", "freight", "discount",
+                           "recalc_id"})
+    d.setValue(QString::fromLatin1(zero), 0);
+}
+
+void priceInclVat(db::Dataset& d) {
+  const double price = Num(d, QStringLiteral("price"));
+  d.setValue(QStringLiteral("PriceInclVAT"), price + price / 100 * sales::VatRate(d.value(QStringLiteral("vatcode"))));
+}
+
+}  // namespace
+
+bool ApplyProductSaveRule(db::Dataset& d) {
+  if (d.value(QStringLiteral("productcode")).toString().trimmed().isEmpty()) {
+    sales::ReportFailure(QString::fromUtf8(kBlankProductCode));
+    return false;
+  }
+  const QVariant vat = d.value(QStringLiteral("vatcode"));
+  if (!vat.isNull() && !sales::IsValidVatCode(vat.toInt())) {
+    sales::ReportFailure(sales::BadVatCodeText(vat));
+    return false;
+  }
+  // 1. A saleability of 0 means fully saleable.
+  if (Num(d, QStringLiteral("value")) == 0) d.setValue(QStringLiteral("value"), 100);
+  // 2-4. Cost price, derived price, rounding.
+  ProductPriceInput in;
+  in.cost = Num(d, QStringLiteral("cost"));
+  in.discount = Num(d, QStringLiteral("discount"));
+  in.freight = Num(d, QStringLiteral("freight"));
+  in.directCost = Num(d, QStringLiteral("direct_cost"));
+  in.addsum = Num(d, QStringLiteral("addsum"));
+  in.addpercent = Num(d, QStringLiteral("addpercent"));
+  const double realCost = ProductRealCost(in);
+  d.setValue(QStringLiteral("real_cost"), realCost);
+  // 5. A locked price ("Lås utpris") keeps what the user typed.
+  if (Num(d, QStringLiteral("usertag")) == 0)
+    d.setValue(QStringLiteral("price"), ProductPrice(in, App().rules.KroneAvrunding, App().rules.Krone4Avrunding));
+  // 6. The last one to save owns the record.
+  d.setValue(QStringLiteral("usergroup"), App().user.CurrentGroupId);
+  d.setValue(QStringLiteral("user"), App().user.CurrentUserId);
+  // 7.
+  if (Num(d, QStringLiteral("maxstock")) < Num(d, QStringLiteral("minstock")))
+    d.setValue(QStringLiteral("maxstock"), Num(d, QStringLiteral("minstock")));
+  // 8, 11. What the next new product starts from.
+  ProductDefaults& last = LastProductDefaults();
+  last.piece = d.value(QStringLiteral("piece")).toString();
+  last.productgroup = d.value(QStringLiteral("productgroup")).toString();
+  last.addpercent = Num(d, QStringLiteral("addpercent"));
+  last.vendor = d.value(QStringLiteral("vendor"));
+  // 9. A new record has nothing to compare with: its price is new.
+  const bool inserting = d.state() == db::Dataset::State::Insert;
+  if (inserting || realCost != d.oldValue(QStringLiteral("real_cost")).toDouble() ||
+      Num(d, QStringLiteral("price")) != d.oldValue(QStringLiteral("price")).toDouble())
+    d.setValue(QStringLiteral("lastpriceupdate"), QDateTime(QDate::currentDate(), QTime(0, 0)));
+  // 10. Flags are 1 or 0.
+  if (Num(d, QStringLiteral("recalc_id")) != 1) d.setValue(QStringLiteral("recalc_id"), 0);
+  if (Num(d, QStringLiteral("usertag")) != 1) d.setValue(QStringLiteral("usertag"), 0);
+  return true;
+}
+
+void InstallProductRules(db::DatabaseModule& dm) {
+  db::Dataset& p = dm.ProductTable();
+  p.addCalculatedField(QStringLiteral("PriceInclVAT"), db::FieldKind::Float);
+  p.addLookupField(QStringLiteral("product_companyname"), QStringLiteral("vendor"), &dm.CompanyQS(),
+                   QStringLiteral("id"), QStringLiteral("companyname"));
+  p.rules().newRecord.push_back(newProduct);
+  p.rules().beforeSave.push_back(ApplyProductSaveRule);
+  p.rules().calcFields.push_back(priceInclVat);
+  p.rules().beforeDelete.push_back([](db::Dataset& d) {
+    if (!App().rules.ConfirmDeletes) return true;
+    return AskYesNo(DeleteProductQuestion(d.tableName()), false);
+  });
+
+  db::Dataset& g = dm.ProductGroupTable();
+  g.rules().newRecord.push_back([](db::Dataset& d) { d.setValue(QStringLiteral("user_favorite"), 0); });
+}
+
+}  // namespace bedrivo::products

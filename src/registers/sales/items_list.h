@@ -1,0 +1,22 @@
+#pragma once
+// The item transactions list over the line query: its search and its column order.
+#include <QString>
+
+namespace bedrivo::db {
+class DatabaseModule;
+}
+
+namespace bedrivo::sales {
+
+// "Filtrer etter ...": lines whose text, code, customer's order reference or EAN contain
+// the text ("%" and "_" kept as wildcards). Empty for an empty text.
+QString ItemsSearchFilter(const QString& text);
+
+// A click on a column title: the field to order by. The looked-up document numbers order
+// by their id columns ("ordernumber" -> "orderid" and the like).
+QString ItemsOrderForField(const QString& field);
+
+// Installs every record rule of this area: the line query's and the package list's.
+void InstallSalesRules(db::DatabaseModule& dm);
+
+}  // namespace bedrivo::sales

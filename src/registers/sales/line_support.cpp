@@ -1,0 +1,110 @@
+#include "registers/sales/line_support.h"
+
+#include "access/rights.h"
+#include "db/database_module.h"
+#include "db/sql_literals.h"
+#include "foundation/ask.h"
+#include "foundation/log.h"
+#include "foundation/number_text.h"
+#include "foundation/settings_store.h"
+#include "registers/sales/line_query.h"
+
+namespace bedrivo::sales {
+
+void ReportFailure(const QString& text) {
+  WriteLog(QStringLiteral("FEIL: ") + QString(text).replace(QLatin1Char('\n'), QLatin1Char(' ')));
+  ShowMessage(QStringLiteral("Feil"), text);
+}
+
+bool ExecLogged(db::Connection& c, const QString& sql, const QVariantList& params) {
+  if (VerboseLogging()) {
+    QStringList shown;
+    for (const QVariant& v : params) shown << v.toString();
+    WriteLog(QStringLiteral("SQL: ") + sql + QStringLiteral(" [") + shown.join(QStringLiteral(", ")) +
+             QLatin1Char(']'));
+  }
+  if (c.execParams(sql, params)) return true;
+  WriteLog(QStringLiteral("SQL ERROR: ") + sql);
+  WriteLog(QStringLiteral("DB: ") + c.lastError());
+  return false;
+}
+
+QString ProductTableIdent(db::DatabaseModule& dm) {
+  const QString t = dm.ProductTable().tableName();
+  return db::SqlIdent(t.isEmpty() ? QStringLiteral("product") : t);
+}
+
+QString SettingText(const QString& key) { return ReadSectionString(QString::fromLatin1(kStandardSection), key); }
+
+double SettingNumber(const QString& key) {
+  const QString t = SettingText(key).trimmed();
+  return t.isEmpty() ? 0 : ParseNumber(t);
+}
+
+bool SettingBool(const QString& key) {
+  PushSection(QString::fromLatin1(kStandardSection));
+  const bool on = ReadBool(key);
+  ResetSection();
+  return on;
+}
+
+bool CanWriteLines() { return access::CanWrite(QStringLiteral("items")); }
+
+double Num(const db::Dataset& d, const QString& field) {
+  const QVariant v = d.value(field);
+  return v.isNull() ? 0 : v.toDouble();
+}
+
+bool EditAndSave(db::Dataset& items, const std::function<void(db::Dataset&)>& change) {
+  if (!items.edit()) return false;
+  change(items);
+  if (items.post()) return true;
+  items.cancel();
+  return false;
+}
+
+bool WalkLines(db::DatabaseModule& dm, const QString& what, const std::function<bool(db::Dataset&)>& step) {
+  return WalkLines(dm, what, [&](db::Dataset& d, QString*) { return step(d); });
+}
+
+bool WalkLines(db::DatabaseModule& dm, const QString& what,
+               const std::function<bool(db::Dataset&, QString* error)>& step) {
+  db::Dataset& items = dm.ItemsQuery();
+  if (!items.isOpen() || items.isEmpty()) return true;
+  if (items.isEditing() && !items.post()) {
+    const QString err = items.lastError();
+    items.cancel();
+    ReportFailure(what + QStringLiteral(": ") + err);
+    return false;
+  }
+  const std::vector<qint64> ids = items.ids();
+  const qint64 back = items.currentId();
+  QString error;
+  bool silent = false;
+  {
+    db::TransactionGuard tx(dm.connection());
+    if (!tx.ok()) error = dm.connection().lastError();
+    for (size_t i = 0; error.isEmpty() && i < ids.size(); ++i) {
+      if (!items.locate(ids[i])) continue;  // gone meanwhile (a step deleted it)
+      QString why;
+      if (!step(items, &why)) {
+        // A rule that vetoed has told the user already (or the user said no).
+        silent = why.isEmpty() && items.lastError().isEmpty() && items.lastWasVetoed();
+        error = !why.isEmpty() ? why : items.lastError().isEmpty() ? QStringLiteral("avbrutt") : items.lastError();
+        items.cancel();
+      }
+    }
+    if (error.isEmpty() && !tx.commit()) error = dm.connection().lastError();
+  }  // rolled back here unless committed
+  if (!error.isEmpty()) {
+    // The rows the query holds may show values that were rolled back.
+    items.cancel();
+    items.refresh();
+    if (!silent) ReportFailure(what + QStringLiteral(": ") + error);
+    return false;
+  }
+  if (back != 0) items.locate(back);
+  return true;
+}
+
+}  // namespace bedrivo::sales
