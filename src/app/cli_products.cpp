@@ -1,0 +1,177 @@
+// bedrivo-cli products|lines: the product register's batch work (recalculation, EAN
+// numbers, text repair, weight prices) and the line operations on one document (sums,
+// delivery). The same core functions the screens call.
+#include "app/cli_common.h"
+#include "db/database_module.h"
+#include "db/open_table.h"
+#include "foundation/app_context.h"
+#include "registers/products/ean_barcode.h"
+#include "registers/products/product_actions.h"
+#include "registers/products/product_rules.h"
+#include "registers/products/recalculate_products.h"
+#include "registers/sales/delivery.h"
+#include "registers/sales/document_totals.h"
+#include "registers/sales/items_list.h"
+
+namespace bedrivo::cli {
+namespace {
+
+// A data module on the business database with the register rules installed. The batch
+// user is the database administrator, so every right holds.
+bool OpenModule(const Args& a, db::DatabaseModule& dm) {
+  if (a.value(QStringLiteral("--database")).isEmpty()) {
+    Err(QStringLiteral("--database NAVN mangler"));
+    return false;
+  }
+  if (!AdminConnection(a, dm.connection(), true)) return false;
+  App().user.AdministratorMode = true;
+  sales::InstallSalesRules(dm);
+  products::InstallProductRules(dm);
+  for (db::Dataset* qs : dm.lookupQueries()) qs->open();
+  return true;
+}
+
+// The whole product table, for the operations that walk "the current list".
+bool OpenAllProducts(db::DatabaseModule& dm) {
+  db::Dataset& p = dm.ProductTable();
+  p.setFilter(QString());
+  if (db::OpenTable(p)) return true;
+  Err(QStringLiteral("Kan ikke åpne vareregisteret: ") + p.lastError());
+  return false;
+}
+
+int cmdProducts(const Args& a) {
+  const QString action = a.positional.value(1);
+  const QStringList known = {QStringLiteral("recalculate"), QStringLiteral("generate-ean"), QStringLiteral("fix-text"),
+                             QStringLiteral("weight-price")};
+  if (!known.contains(action)) {
+    Err(QStringLiteral("Bruk: bedrivo-cli products recalculate|generate-ean|fix-text|weight-price --database NAVN"));
+    return kUsage;
+  }
+  if (action == QLatin1String("weight-price") &&
+      (!a.has(QStringLiteral("--group")) || a.value(QStringLiteral("--kilo-price")).isEmpty())) {
+    Err(QStringLiteral("Bruk: bedrivo-cli products weight-price --group VAREGRUPPE --kilo-price KR --database NAVN"));
+    return kUsage;
+  }
+  db::DatabaseModule dm;
+  if (!OpenModule(a, dm)) return kFailed;
+  if (action == QLatin1String("recalculate")) {
+    if (a.has(QStringLiteral("--rounding"))) {
+      App().rules.KroneAvrunding = true;
+      App().rules.Krone4Avrunding = a.has(QStringLiteral("--four"));
+      if (!OpenAllProducts(dm)) return kFailed;
+      const int n = products::RecalculateListWithRounding(dm);
+      if (n < 0) return kFailed;
+      Out(QStringLiteral("%1 varer er rekalkulert med kroneavrunding").arg(n));
+      return kOk;
+    }
+    if (!products::RecalculateAllProducts(dm)) return kFailed;
+    Out(QStringLiteral("Alle varer er rekalkulert"));
+    return kOk;
+  }
+  if (action == QLatin1String("weight-price")) {
+    if (!products::AdjustPricesByWeight(dm, a.value(QStringLiteral("--group")), a.value(QStringLiteral("--kilo-price")))) {
+      Err(QStringLiteral("Prisene ble ikke justert (kilopris 0 eller feil)"));
+      return kFailed;
+    }
+    Out(QStringLiteral("Prisene er justert etter vekt"));
+    return kOk;
+  }
+  if (!OpenAllProducts(dm)) return kFailed;
+  if (action == QLatin1String("generate-ean")) {
+    const int n = products::GenerateEanNumbers(dm, true);
+    if (n < 0) return kFailed;
+    Out(QStringLiteral("%1 varer har fått EAN-nummer").arg(n));
+    return kOk;
+  }
+  const int n = products::FixProductTexts(dm);
+  if (n < 0) return kFailed;
+  Out(QStringLiteral("%1 varetekster er rettet").arg(n));
+  return kOk;
+}
+
+int cmdLines(const Args& a) {
+  const QString action = a.positional.value(1);
+  static const struct {
+    const char* option;
+    sales::DocumentKind kind;
+    const char* table;
+  } docs[] = {{"--order", sales::DocumentKind::Order, "orders"},
+              {"--po", sales::DocumentKind::PurchaseOrder, "po"},
+              {"--offer", sales::DocumentKind::Offer, "offer"},
+              {"--invoice", sales::DocumentKind::Invoice, "invoice"}};
+  int which = -1;
+  for (int i = 0; i < 4; ++i)
+    if (a.has(QString::fromLatin1(docs[i].option))) which = i;
+  const bool deliver = action == QLatin1String("deliver");
+  if ((action != QLatin1String("sum") && !deliver) || which < 0 || (deliver && which != 0)) {
+    Err(QStringLiteral("Bruk: bedrivo-cli lines sum (--order|--po|--offer|--invoice) NUMMER --database NAVN\n"
+                       "     bedrivo-cli lines deliver --order NUMMER [--all] --database NAVN"));
+    return kUsage;
+  }
+  db::DatabaseModule dm;
+  if (!OpenModule(a, dm)) return kFailed;
+  const auto& d = docs[which];
+  db::Result r;
+  const QString number = a.value(QString::fromLatin1(d.option));
+  if (!dm.connection().queryParams(QStringLiteral("SELECT id, vatcode FROM %1 WHERE ordernumber=? ORDER BY id LIMIT 1")
+                                       .arg(QLatin1String(d.table)),
+                                   {number}, r) ||
+      r.rowCount() == 0) {
+    Err(QStringLiteral("Finner ikke dokumentet ") + number);
+    return kFailed;
+  }
+  const qint64 id = r.value(0, 0).toLongLong();
+  // What the document's screen does when it shows the record.
+  db::Dataset& table = sales::DocumentTable(dm, d.kind);
+  table.setFilter(QStringLiteral("id=") + QString::number(id));
+  if (!db::OpenTable(table) || !table.locate(id)) {
+    Err(QStringLiteral("Kan ikke åpne dokumentet ") + number);
+    return kFailed;
+  }
+  CurrentDocumentContext& c = App().doc;
+  (d.kind == sales::DocumentKind::Order           ? c.CurrentOrderId
+   : d.kind == sales::DocumentKind::PurchaseOrder ? c.CurrentPOId
+   : d.kind == sales::DocumentKind::Offer         ? c.CurrentOfferId
+                                                  : c.CurrentInvoiceId) = static_cast<int>(id);
+  c.CurrentVatCode = r.value(0, 1).toInt();
+  if (!sales::SumDocumentLines(dm, d.kind)) return kFailed;
+  if (deliver) {
+    if (!sales::DeliverLines(dm, a.has(QStringLiteral("--all")))) return kFailed;
+    Out(QStringLiteral("%1 varelinjer er levert").arg(dm.ItemsQuery().rowCount()));
+    return kOk;
+  }
+  table.refresh();
+  Out(QStringLiteral("%1 varelinjer, sum %2, mva %3")
+          .arg(dm.ItemsQuery().rowCount())
+          .arg(table.value(QStringLiteral("ordertotal")).toDouble(), 0, 'f', 2)
+          .arg(table.value(QStringLiteral("orderVAT")).toDouble(), 0, 'f', 2));
+  return kOk;
+}
+
+const int registered = [] {
+  AddValueOptions({QStringLiteral("--group"), QStringLiteral("--kilo-price"), QStringLiteral("--order"),
+                   QStringLiteral("--po"), QStringLiteral("--offer"), QStringLiteral("--invoice")});
+  return 0;
+}();
+
+}  // namespace
+
+BEDRIVO_CLI_COMMAND({QStringLiteral("products"),
+                     QStringLiteral("  products recalculate [--rounding [--four]] --database NAVN\n"
+                                    "      rekalkuler kostpris og utpris på alle varer (med kroneavrunding)\n"
+                                    "  products generate-ean --database NAVN\n"
+                                    "      EAN-128-nummer til varer som mangler\n"
+                                    "  products fix-text --database NAVN\n"
+                                    "      \"Fiks stor ÆØÅ\" i varetekstene\n"
+                                    "  products weight-price --group VAREGRUPPE --kilo-price KR --database NAVN\n"
+                                    "      innpris = vekt x kilopris for varegruppen, så rekalkulering\n"),
+                     cmdProducts});
+BEDRIVO_CLI_COMMAND({QStringLiteral("lines"),
+                     QStringLiteral("  lines sum (--order|--po|--offer|--invoice) NUMMER --database NAVN\n"
+                                    "      summer varelinjene inn i dokumentet\n"
+                                    "  lines deliver --order NUMMER [--all] --database NAVN\n"
+                                    "      lever varelinjene og trekk dem fra lageret\n"),
+                     cmdLines});
+
+}  // namespace bedrivo::cli
