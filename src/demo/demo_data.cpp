@@ -59,9 +59,10 @@ bool checkDatabase(db::Connection& c, QString* why) {
 }
 
 // LOAD DATA LOCAL INFILE when both the client and the server allow it, else INSERT.
-LoadMethod settleMethod(db::Connection& c, LoadMethod wanted, QString* note) {
-  if (wanted != LoadMethod::Auto) return wanted;
-  QTemporaryFile f(QDir::tempPath() + QStringLiteral("/bedrivo-demo-XXXXXX.tsv"));
+LoadMethod settleMethod(db::Connection& c, const DemoOptions& o, QString* note) {
+  if (o.method != LoadMethod::Auto) return o.method;
+  QTemporaryFile f((o.tempFolder.isEmpty() ? QDir::tempPath() : o.tempFolder) +
+                   QStringLiteral("/bedrivo-demo-XXXXXX.tsv"));
   if (!f.open() || f.write("1\n") != 2 || !f.flush()) return LoadMethod::Insert;
   if (!c.exec(QStringLiteral("CREATE TEMPORARY TABLE bedrivo_demo_probe (a INT)"))) return LoadMethod::Insert;
   const bool ok = c.exec(QStringLiteral("LOAD DATA LOCAL INFILE '") + c.escape(f.fileName()) +
@@ -116,7 +117,7 @@ bool LoadDemoData(db::Connection& c, const DemoOptions& options, const std::func
   st.usersBefore = r.value(0, 1).toInt();
   st.groupsBefore = r.value(0, 2).toInt();
   QString note;
-  st.method = settleMethod(c, options.method, &note);
+  st.method = settleMethod(c, options, &note);
   if (progress) {
     progress(QStringLiteral("Eksempeldata (%1, per %2) til databasen %3 med %4")
                  .arg(options.size == DemoSize::Large ? QStringLiteral("large") : QStringLiteral("small"),

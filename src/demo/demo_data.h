@@ -21,6 +21,9 @@ struct DemoOptions {
   // the same data.
   QDate today;
   LoadMethod method = LoadMethod::Auto;
+  // Folder for the bulk files (mode 0600, removed after use); empty means the system's
+  // temporary folder.
+  QString tempFolder;
 };
 
 // Parses "small"/"large"; false for anything else.

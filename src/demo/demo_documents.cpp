@@ -271,8 +271,11 @@ void PlanDocuments(DemoState& st) {
       d.status = "Ikke fakturert";
     } else if (d.dueDate >= st.today) {
       d.status = choose(r, {{"Fakturert", 75}, {"Betalt", 25}});
+    } else if (d.dueDate.daysTo(st.today) <= 60) {
+      d.status = choose(r, {{"Betalt", 80}, {"Purring", 8}, {"Forfalt", 6}, {"Fakturert", 6}});
     } else {
-      d.status = choose(r, {{"Betalt", 88}, {"Purring", 4}, {"Forfalt", 4}, {"Fakturert", 4}});
+      // Old debts are settled, with a few left for the debt collector.
+      d.status = choose(r, {{"Betalt", 98}, {"Purring", 1}, {"Forfalt", 1}});
     }
     if (is(d.status, "Betalt")) {
       const QDate last = std::min(st.today, d.dueDate.addDays(20));

@@ -37,7 +37,7 @@ QString TownName(const QString& upper) {
 
 DemoSizes SizesFor(DemoSize size) {
   if (size == DemoSize::Large)
-    return {60, 20000, 200000, 2000, 10000, 50000, 15000, 10000, 200000, 200000, 3 * 365, 13, 11, 10, 7};
+    return {60, 20000, 200000, 2000, 10000, 50000, 11000, 10000, 200000, 200000, 3 * 365, 13, 13, 10, 7};
   return {8, 150, 400, 20, 80, 200, 50, 60, 600, 500, 365, 6, 5, 6, 5};
 }
 
@@ -76,7 +76,7 @@ QDate DemoState::workday(DemoRandom& r, const QDate& from, const QDate& to) cons
 }
 
 std::unique_ptr<TableWriter> DemoState::writer(const QString& table) {
-  return std::make_unique<TableWriter>(c, table, DemoColumns(table), method);
+  return std::make_unique<TableWriter>(c, table, DemoColumns(table), method, options.tempFolder);
 }
 
 bool DemoState::finish(TableWriter& w, const QElapsedTimer& started) {

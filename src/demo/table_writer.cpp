@@ -30,8 +30,13 @@ QString columnList(const QStringList& columns) {
 
 }  // namespace
 
-TableWriter::TableWriter(db::Connection& c, QString table, QStringList columns, LoadMethod method)
-    : c_(c), table_(std::move(table)), columns_(std::move(columns)), method_(method) {
+TableWriter::TableWriter(db::Connection& c, QString table, QStringList columns, LoadMethod method,
+                         const QString& tempFolder)
+    : c_(c),
+      table_(std::move(table)),
+      columns_(std::move(columns)),
+      method_(method),
+      tempFolder_(tempFolder.isEmpty() ? QDir::tempPath() : tempFolder) {
   // Auto is settled by the loader before writers are made; here it means INSERT.
   if (method_ == LoadMethod::Auto) method_ = LoadMethod::Insert;
   buffer_.reserve(method_ == LoadMethod::Insert ? kInsertBytes + 65536 : kFileBufferBytes + 65536);
@@ -152,10 +157,7 @@ bool TableWriter::endRow() {
   buffer_.append('\n');
   ++rowsInFile_;
   if (buffer_.size() >= kFileBufferBytes || rowsInFile_ >= kRowsPerFile) {
-    if (!file_) {
-      file_ = std::make_unique<QTemporaryFile>(QDir::tempPath() + QStringLiteral("/bedrivo-demo-XXXXXX.tsv"));
-      if (!file_->open()) return fail(QStringLiteral("kan ikke lage en midlertidig fil: ") + file_->errorString());
-    }
+    if (!file_ && !openFile()) return false;
     if (file_->write(buffer_) != buffer_.size())
       return fail(QStringLiteral("kan ikke skrive den midlertidige filen: ") + file_->errorString());
     buffer_.clear();
@@ -163,6 +165,14 @@ bool TableWriter::endRow() {
     if (rowsInFile_ >= kRowsPerFile) return flushFile();
   }
   return true;
+}
+
+bool TableWriter::openFile() {
+  file_ = std::make_unique<QTemporaryFile>(tempFolder_ + QStringLiteral("/bedrivo-demo-XXXXXX.tsv"));
+  if (file_->open()) return true;
+  const QString why = file_->errorString();
+  file_.reset();
+  return fail(QStringLiteral("kan ikke lage en midlertidig fil i %1: %2").arg(tempFolder_, why));
 }
 
 bool TableWriter::flushInsert() {
@@ -180,10 +190,7 @@ bool TableWriter::flushInsert() {
 
 bool TableWriter::flushFile() {
   if (rowsInFile_ == 0) return true;
-  if (!file_) {
-    file_ = std::make_unique<QTemporaryFile>(QDir::tempPath() + QStringLiteral("/bedrivo-demo-XXXXXX.tsv"));
-    if (!file_->open()) return fail(QStringLiteral("kan ikke lage en midlertidig fil: ") + file_->errorString());
-  }
+  if (!file_ && !openFile()) return false;
   if (!buffer_.isEmpty() && file_->write(buffer_) != buffer_.size())
     return fail(QStringLiteral("kan ikke skrive den midlertidige filen: ") + file_->errorString());
   buffer_.clear();

@@ -18,7 +18,9 @@ namespace bedrivo::demo {
 // order of the column list; every row must fill every column.
 class TableWriter {
  public:
-  TableWriter(db::Connection& c, QString table, QStringList columns, LoadMethod method);
+  // `tempFolder`: where bulk files go (empty: the system's temporary folder).
+  TableWriter(db::Connection& c, QString table, QStringList columns, LoadMethod method,
+              const QString& tempFolder = QString());
   ~TableWriter();
   TableWriter(const TableWriter&) = delete;
   TableWriter& operator=(const TableWriter&) = delete;
@@ -54,12 +56,14 @@ class TableWriter {
   bool flushInsert();
   bool flushFile();
   bool fail(const QString& text);
+  bool openFile();
 
   db::Connection& c_;
   QString table_;
   QStringList columns_;
   LoadMethod method_;
   QByteArray buffer_;
+  QString tempFolder_;
   std::unique_ptr<QTemporaryFile> file_;
   qint64 rowsInBatch_ = 0;
   qint64 rowsInFile_ = 0;

@@ -554,6 +554,14 @@ TEST(DemoTableWriter, KeepsAwkwardTextIntact) {
     ASSERT_TRUE(w.finish()) << w.error().toStdString();
     EXPECT_EQ(w.rowsWritten(), 7);
   }
+  // A bulk file that cannot be made is an error that names the folder.
+  {
+    TableWriter w(c, QStringLiteral("t"), {QStringLiteral("id")}, LoadMethod::LoadDataLocal,
+                  QStringLiteral("/nonexistent-folder"));
+    ASSERT_TRUE(w.integer(++id).endRow());
+    EXPECT_FALSE(w.finish());
+    EXPECT_TRUE(w.error().contains(QStringLiteral("/nonexistent-folder"))) << w.error().toStdString();
+  }
   const db::Result r = Rows(c, QStringLiteral("SELECT id, txt, n, d FROM t ORDER BY id"));
   ASSERT_EQ(r.rowCount(), 14);
   for (int i = 0; i < r.rowCount(); ++i) {
