@@ -609,7 +609,9 @@ QVariant Dataset::lookupValue(const Field& f, const Row& row) {
   if (!f.lookup || !f.lookup->isOpen()) return {};
   const int k = fieldIndex(f.keyField);
   if (k < 0 || k >= static_cast<int>(row.size()) || row[k].isNull()) return {};
-  return f.lookup->lookup(f.lookupKey, row[k], f.resultField);
+  // A copy: reading the lookup's pages may move this dataset's cached rows.
+  const QVariant key = row[k];
+  return f.lookup->lookup(f.lookupKey, key, f.resultField);
 }
 
 QVariant Dataset::lookup(const QString& keyField, const QVariant& key, const QString& resultField) {
