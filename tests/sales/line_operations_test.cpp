@@ -197,6 +197,38 @@ TEST_F(LineOperations, ClipboardRoundTripKeepsAwkwardText) {
   EXPECT_EQ(lineCount(QStringLiteral("orderid=%1").arg(from)), 3);
 }
 
+TEST_F(LineOperations, PasteGoesThroughTheLineRulesAllOrNothing) {
+  const qint64 order = openOrder(QStringLiteral("vatcode=1"));
+  QFile f(ItemsClipboardFile());
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write("A;En;10;2;STK;50;;4;0;\nB;To;5;1;STK;0;;1;9;\n");
+  f.close();
+  EXPECT_EQ(PasteClipboardLines(*dm), -1);  // code 9 is refused by the save rule
+  EXPECT_EQ(lineCount(QStringLiteral("1")), 0);
+  EXPECT_TRUE(answers->messages().value(0).contains(QStringLiteral("Ugyldig momskode: 9")));
+
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write("A;En;10;2;STK;50;M1;4;0;\nB;To;5;1;STK;0;;1;4;SN\n");
+  f.close();
+  ASSERT_EQ(PasteClipboardLines(*dm), 2);
+  EXPECT_EQ(lineCount(QStringLiteral("orderid=%1 AND productcode='A' AND `sum`=10 AND sumcost=8 AND itemremain=2 "
+                                     "AND mark='M1' AND user=7")
+                          .arg(order)),
+            1);
+  EXPECT_EQ(lineCount(QStringLiteral("orderid=%1 AND productcode='B' AND VATcode=4 AND serial='SN' AND "
+                                     "DATE(`date`)=CURDATE()")
+                          .arg(order)),
+            1);
+  EXPECT_EQ(items().rowCount(), 2);
+  EXPECT_EQ(items().value(QStringLiteral("productcode")).toString(), QStringLiteral("B"));  // the last one made
+
+  // Codes looked up together match as the table does: regardless of case.
+  product(QStringLiteral("Abc"), 0);
+  const auto found = FindProductsByCodes(*dm, {QStringLiteral("ABC"), QStringLiteral("abc"), QStringLiteral("none")});
+  EXPECT_EQ(found.size(), 2);
+  EXPECT_EQ(found.value(QStringLiteral("ABC")).productcode, QStringLiteral("Abc"));
+}
+
 TEST_F(LineOperations, OlderUnquotedClipboardLinesStillRead) {
   const QList<QStringList> r =
       ParseItemsCsv(QStringLiteral("P1;Tekst;12,5;2;STK;0;Merk;7;0;SN;med;semikolon\r\n\r\nP2;Kort\n"));

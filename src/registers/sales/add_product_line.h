@@ -1,6 +1,9 @@
 #pragma once
 // Lines made from products: one product into a line, a package into the lines of its
 // components.
+#include <QHash>
+#include <QList>
+#include <QStringList>
 #include <QString>
 
 namespace bedrivo::db {
@@ -23,6 +26,8 @@ bool CurrentProduct(db::DatabaseModule& dm, ProductForLine* out);
 // false when there is none.
 bool FindProductByCode(db::DatabaseModule& dm, const QString& code, ProductForLine* out);
 bool FindProductByEan(db::DatabaseModule& dm, const QString& ean, ProductForLine* out);
+// Many codes in one look-up (a list of codes read in); the products found, by code.
+QHash<QString, ProductForLine> FindProductsByCodes(db::DatabaseModule& dm, const QStringList& codes);
 
 // The current product into a line: a new line (insert) or the current one. A package
 // (recalc_id 1) is offered for splitting ("Vil du splitte opp pakken i varelinjer",
@@ -33,8 +38,17 @@ bool FindProductByEan(db::DatabaseModule& dm, const QString& ean, ProductForLine
 bool AddProductLine(db::DatabaseModule& dm, bool insert, double quantity);
 bool AddProductLine(db::DatabaseModule& dm, const ProductForLine& product, bool insert, double quantity);
 
+// New lines for many products at once (the product's values as above, the quantity as
+// given), made by the line rules and written together (AddLinesInBulk). Packages are not
+// offered for splitting. Returns the lines made, -1 on failure (reported).
+struct ProductQuantity {
+  ProductForLine product;
+  double quantity = 0;
+};
+int AddProductLines(db::DatabaseModule& dm, const QList<ProductQuantity>& lines);
+
 // New lines for the components of a package: each package row whose product is in the
-// register gives a line of row quantity x multiplier. All of them or none are saved.
+// register gives a line of row quantity x multiplier, all written together.
 // Returns the number of lines made, -1 on failure (reported).
 int ExpandPackage(db::DatabaseModule& dm, qint64 productId, double multiplier);
 

@@ -15,11 +15,6 @@ namespace {
 
 double cents(double v) { return std::round(v * 100) / 100; }
 
-bool sameNumber(const QVariant& stored, const QVariant& wanted) {
-  if (stored.isNull() || wanted.isNull()) return stored.isNull() == wanted.isNull();
-  return stored.toDouble() == wanted.toDouble();
-}
-
 }  // namespace
 
 bool OrderTotalsFrozen(const QString& status) {
@@ -38,49 +33,58 @@ bool SumDocumentLines(db::DatabaseModule& dm, DocumentKind kind) {
     ReportFailure(QStringLiteral("Kan ikke lagre dokumentet: ") + err);
     return false;
   }
-  if (!SetItemsFilter(dm, DocumentLineFilter(kind, hasDoc ? doc.currentId() : 0))) return false;
-  if (!hasDoc) return true;
-  if (kind == DocumentKind::Order && OrderTotalsFrozen(doc.value(QStringLiteral("status")).toString())) return true;
-  if (items.isReadOnly()) return true;
+  const QString lineFilter = DocumentLineFilter(kind, hasDoc ? doc.currentId() : 0);
+  if (!hasDoc || (kind == DocumentKind::Order && OrderTotalsFrozen(doc.value(QStringLiteral("status")).toString())) ||
+      items.isReadOnly())
+    return SetItemsFilter(dm, lineFilter);
 
-  // The document's links go into every line; a line is written only when something of it
-  // changes (its sums included), so summing an unchanged document writes nothing.
-  const QVariant projectId = doc.value(QStringLiteral("projectid"));
-  const QVariant subProjectId = doc.value(QStringLiteral("systemid"));
-  const QVariant assetId = doc.value(QStringLiteral("assetid"));
-  const QVariant jobId = doc.value(QStringLiteral("jobid"));
-  const QVariant companyId = doc.value(QStringLiteral("companyid"));
+  // The document's links go into every line with one statement before the lines are read
+  // (rows that have them already are not written). A line is saved through its rules only
+  // when its stored sums are not what the rules give (changed elsewhere), so summing an
+  // unchanged document writes nothing.
+  QVariantList links = {doc.value(QStringLiteral("projectid")), doc.value(QStringLiteral("systemid")),
+                        doc.value(QStringLiteral("assetid")), doc.value(QStringLiteral("jobid")),
+                        doc.value(QStringLiteral("companyid"))};
+  links << doc.currentId();
   LineTotals t;
-  QString lastMark;
-  const bool ok = WalkLines(dm, QStringLiteral("Kan ikke summere varelinjene"), [&](db::Dataset& d) {
-    const LineAmounts a = LineSums(d);
-    const bool same = sameNumber(d.value(QStringLiteral("projectid")), projectId) &&
-                      sameNumber(d.value(QStringLiteral("subprojectid")), subProjectId) &&
-                      sameNumber(d.value(QStringLiteral("assetid")), assetId) &&
-                      sameNumber(d.value(QStringLiteral("jobid")), jobId) &&
-                      sameNumber(d.value(QStringLiteral("customerid")), companyId) &&
-                      Num(d, QStringLiteral("sum")) == a.sum && Num(d, QStringLiteral("sumcost")) == a.sumcost &&
-                      Num(d, QStringLiteral("itemremain")) == a.itemremain;
-    if (!same && !EditAndSave(d, [&](db::Dataset& e) {
-          e.setValue(QStringLiteral("projectid"), projectId);
-          e.setValue(QStringLiteral("subprojectid"), subProjectId);
-          e.setValue(QStringLiteral("assetid"), assetId);
-          e.setValue(QStringLiteral("jobid"), jobId);
-          e.setValue(QStringLiteral("customerid"), companyId);
-        }))
-      return false;
-    // The totals add up what the lines hold after their save.
-    const QVariant code = d.value(QStringLiteral("VATcode"));
-    const double sum = Num(d, QStringLiteral("sum")), sumcost = Num(d, QStringLiteral("sumcost"));
-    t.sum += sum;
-    t.sumcost += sumcost;
-    t.weight += Num(d, QStringLiteral("itemcount")) * Num(d, QStringLiteral("weight"));
-    t.vat += (kind == DocumentKind::PurchaseOrder ? sumcost : sum) / 100 * VatRate(code);
-    lastMark = d.value(QStringLiteral("mark")).toString();
-    ++t.lines;
-    return true;
-  });
-  if (!ok) return false;
+  QString lastMark, error;
+  {
+    db::TransactionGuard tx(dm.connection());
+    if (!tx.ok()) error = dm.connection().lastError();
+    if (error.isEmpty() &&
+        !ExecLogged(dm.connection(),
+                    QStringLiteral("UPDATE items SET projectid=?, subprojectid=?, assetid=?, jobid=?, customerid=? "
+                                   "WHERE ") +
+                        DocumentIdColumn(kind) + QStringLiteral("=?"),
+                    links))
+      error = dm.connection().lastError();
+    if (error.isEmpty() && !SetItemsFilter(dm, lineFilter)) error = items.lastError();
+    for (int r = 0; error.isEmpty() && r < items.rowCount(); ++r) {
+      if (!items.moveTo(r)) continue;
+      const LineAmounts a = LineSums(items);
+      if ((Num(items, QStringLiteral("sum")) != a.sum || Num(items, QStringLiteral("sumcost")) != a.sumcost ||
+           Num(items, QStringLiteral("itemremain")) != a.itemremain) &&
+          !EditAndSave(items, [](db::Dataset&) {})) {
+        error = items.lastError().isEmpty() ? QStringLiteral("avbrutt") : items.lastError();
+        break;
+      }
+      // The totals add up what the lines hold after their save.
+      const QVariant code = items.value(QStringLiteral("VATcode"));
+      const double sum = Num(items, QStringLiteral("sum")), sumcost = Num(items, QStringLiteral("sumcost"));
+      t.sum += sum;
+      t.sumcost += sumcost;
+      t.weight += Num(items, QStringLiteral("itemcount")) * Num(items, QStringLiteral("weight"));
+      t.vat += (kind == DocumentKind::PurchaseOrder ? sumcost : sum) / 100 * VatRate(code);
+      lastMark = items.value(QStringLiteral("mark")).toString();
+      ++t.lines;
+    }
+    if (error.isEmpty() && !tx.commit()) error = dm.connection().lastError();
+  }
+  if (!error.isEmpty()) {
+    items.refresh();
+    ReportFailure(QStringLiteral("Kan ikke summere varelinjene: ") + error);
+    return false;
+  }
   if (t.lines > 0) App().doc.LastItemMark = lastMark;
   if (doc.isReadOnly()) return true;
 

@@ -8,6 +8,7 @@
 #include "foundation/log.h"
 #include "foundation/number_text.h"
 #include "foundation/start_program.h"
+#include "registers/sales/bulk_lines.h"
 #include "registers/sales/line_query.h"
 #include "registers/sales/line_support.h"
 
@@ -165,39 +166,13 @@ int PasteClipboardLines(db::DatabaseModule& dm) {
     ReportFailure(QStringLiteral("Du har ikke skrivetilgang til varelinjene"));
     return -1;
   }
-  db::Dataset& items = dm.ItemsQuery();
-  if (!items.isOpen() && !RefreshItems(dm)) return -1;
-  QString error;
-  int made = 0;
-  {
-    db::TransactionGuard tx(dm.connection());
-    if (!tx.ok()) error = dm.connection().lastError();
-    for (const QStringList& r : records) {
-      if (!error.isEmpty()) break;
-      if (!items.insert()) {
-        error = items.lastError();
-        break;
-      }
-      for (int i = 0; i < kClipboardFields; ++i) {
-        const QString name = QString::fromLatin1(kFieldNames[i]);
-        if (kTextFields[i]) items.setValue(name, r[i]);
-        else items.setValue(name, ParseNumber(r[i]));
-      }
-      if (!items.post()) {
-        error = items.lastError().isEmpty() ? QStringLiteral("avbrutt") : items.lastError();
-        items.cancel();
-        break;
-      }
-      ++made;
+  return AddLinesInBulk(dm, static_cast<int>(records.size()), [&](db::Dataset& d, int i) {
+    for (int f = 0; f < kClipboardFields; ++f) {
+      const QString name = QString::fromLatin1(kFieldNames[f]);
+      if (kTextFields[f]) d.setValue(name, records[i][f]);
+      else d.setValue(name, ParseNumber(records[i][f]));
     }
-    if (error.isEmpty() && !tx.commit()) error = dm.connection().lastError();
-  }
-  if (!error.isEmpty()) {
-    items.refresh();
-    ReportFailure(QStringLiteral("Kan ikke lime inn varelinjene: ") + error);
-    return -1;
-  }
-  return made;
+  });
 }
 
 bool DeleteAllLines(db::DatabaseModule& dm) {

@@ -72,10 +72,22 @@ bool beforeSave(db::Dataset& d) {
   return true;
 }
 
+// The index of a field, remembered between calls: the calculated fields run on every
+// change of every line, and the columns of the line query do not change.
+int fieldAt(const db::Dataset& d, int& cache, const QString& name) {
+  const std::vector<db::Field>& f = d.fields();
+  if (cache < 0 || cache >= static_cast<int>(f.size()) || f[cache].name.compare(name, Qt::CaseInsensitive) != 0)
+    cache = d.fieldIndex(name);
+  return cache;
+}
+
 void calcFields(db::Dataset& d) {
-  const QVariant code = d.value(QStringLiteral("VATcode"));
-  d.setValue(QStringLiteral("priceVAT"), WithVat(Num(d, QStringLiteral("price")), code));
-  d.setValue(QStringLiteral("sumVAT"), WithVat(Num(d, QStringLiteral("sum")), code));
+  static int vat = -1, price = -1, sum = -1, priceVat = -1, sumVat = -1;
+  const QVariant code = d.value(fieldAt(d, vat, QStringLiteral("VATcode")));
+  const QVariant p = d.value(fieldAt(d, price, QStringLiteral("price")));
+  const QVariant s = d.value(fieldAt(d, sum, QStringLiteral("sum")));
+  d.setValue(fieldAt(d, priceVat, QStringLiteral("priceVAT")), WithVat(p.isNull() ? 0 : p.toDouble(), code));
+  d.setValue(fieldAt(d, sumVat, QStringLiteral("sumVAT")), WithVat(s.isNull() ? 0 : s.toDouble(), code));
 }
 
 // The stock the line booked goes back, in the same transaction as the deletion, so that

@@ -32,8 +32,7 @@ bool IsPurchaseLine(const db::Dataset& items);
 
 // Switches of the line operations that the rules must know about.
 struct LineRuleState {
-  bool merging = false;    // MergeLikeLines: deleting a merged line books no stock
-  bool expanding = false;  // ExpandPackage runs: a package inside is not split again
+  bool merging = false;  // MergeLikeLines: deleting a merged line books no stock
 };
 LineRuleState& LineRules();
 
