@@ -388,6 +388,9 @@ TEST_F(DatasetTest, GridModelReadsPagesWithoutMovingTheCursor) {
   EXPECT_EQ(model.headerData(1, Qt::Horizontal).toString(), QStringLiteral("Beløp"));
   EXPECT_EQ(model.headerData(2, Qt::Horizontal).toString(), QStringLiteral("d"));
   EXPECT_EQ(model.data(model.index(25, 0)).toString(), QStringLiteral("n026"));
+  d.setDisplayDecimals(QStringLiteral("amount"), 2);
+  EXPECT_EQ(model.data(model.index(2, 1)).toString(), QStringLiteral("4.50"));
+  EXPECT_DOUBLE_EQ(model.data(model.index(2, 1), Qt::EditRole).toDouble(), 4.5);
   EXPECT_EQ(d.recNo(), 0);
 
   // Editing a cell saves that row.
