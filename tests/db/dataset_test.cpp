@@ -1,5 +1,6 @@
 #include "db/dataset.h"
 #include "db/dataset_model.h"
+#include "foundation/log.h"
 #include "support/test_database.h"
 
 #include <QAbstractItemModelTester>
@@ -358,9 +359,14 @@ TEST_F(DatasetTest, RequiredFieldsAndBadSources) {
   EXPECT_TRUE(d.open()) << d.lastError().toStdString();  // extra columns are fine
   d.close();
   d.setRequiredFields({QStringLiteral("name"), QStringLiteral("picture"), QStringLiteral("object_url")});
+  ResetLog();
+  SetLogToFile(true);
   EXPECT_FALSE(d.open());
   EXPECT_TRUE(d.lastError().contains(QStringLiteral("picture, object_url"))) << d.lastError().toStdString();
   EXPECT_FALSE(d.isOpen());
+  ASSERT_FALSE(LogLines().isEmpty());
+  EXPECT_TRUE(LogLines().last().endsWith(QStringLiteral("FEIL: TTable (t) mangler kolonnene: picture, object_url")));
+  ResetLog();
 
   Dataset bad(c, QStringLiteral("Bad"));
   bad.setTableName(QStringLiteral("t; DROP TABLE t"));
