@@ -3,6 +3,7 @@
 #include "db/embedded_database.h"
 #include "db/local_server.h"
 #include "demo/demo_data.h"
+#include "foundation/folders.h"
 #include "foundation/log.h"
 #include "foundation/platform_paths.h"
 #include "foundation/startup.h"
@@ -75,7 +76,9 @@ int main(int argc, char** argv) {
   db::ConnectionParams params;
   QString error;
   const auto demo = [](db::Connection& c, QString* e) {
-    return demo::LoadDemoData(c, demo::DemoSize::Small, nullptr, e);
+    demo::DemoOptions options;
+    options.tempFolder = ProgramTempFolder();  // never the shared temporary folder
+    return demo::LoadDemoData(c, options, nullptr, e);
   };
   if (!db::EnsureEmbeddedDatabase(server, demo, &params, &error)) {
     QMessageBox::critical(nullptr, QStringLiteral("FEIL"), error);
