@@ -119,6 +119,14 @@ bool Dataset::setOrder(const QString& order) {
   return isOpen() ? open() : true;
 }
 
+bool Dataset::setView(const QString& condition, const QString& order) {
+  if (condition == filter_ && order == order_) return true;
+  if (isEditing()) return fail(QStringLiteral("Kan ikke endre filteret mens posten redigeres"));
+  filter_ = condition;
+  order_ = order;
+  return isOpen() ? open() : true;
+}
+
 QString Dataset::selectText() const {
   if (isQuery_) return sql_;
   QString s = QStringLiteral("SELECT * FROM ") + SqlIdent(table_);
@@ -149,8 +157,16 @@ Dataset::Plan Dataset::makePlan() const {
   if (!s.alias.isEmpty()) from += QLatin1Char(' ') + s.alias;
   if (!s.fromTail.isEmpty()) from += QLatin1Char(' ') + s.fromTail;
   p.idSql = QStringLiteral("SELECT ") + id + from;
-  if (!s.where.isEmpty()) p.idSql += QStringLiteral(" WHERE ") + s.where;
-  if (!s.tail.isEmpty()) p.idSql += QLatin1Char(' ') + s.tail;
+  // An order may name a column alias or a column that is ambiguous without the query's
+  // own select list; the wide form carries that list along (only the id is kept).
+  p.locateFromWide = QStringLiteral("SELECT ") + id + QStringLiteral(" AS ") + kRowIdColumn + QStringLiteral(", ") +
+                     s.columns + from;
+  p.idSqlWide = p.locateFromWide;
+  QString rest;
+  if (!s.where.isEmpty()) rest += QStringLiteral(" WHERE ") + s.where;
+  if (!s.tail.isEmpty()) rest += QLatin1Char(' ') + s.tail;
+  p.idSql += rest;
+  p.idSqlWide += rest;
   p.pagePrefix = QStringLiteral("SELECT ") + s.columns + QStringLiteral(", ") + id + QStringLiteral(" AS ") +
                  kRowIdColumn + from + QStringLiteral(" WHERE ") + id + QStringLiteral(" IN (");
   p.idColumnName = kRowIdColumn;
@@ -227,8 +243,8 @@ bool Dataset::load() {
 
 bool Dataset::readIds() {
   std::vector<qint64> ids;
-  if (!c_.queryIds(plan_.idSql, ids)) {
-    // A table without an id, or an order that names a column alias: read it whole.
+  if (!c_.queryIds(plan_.idSql, ids) && (plan_.idSqlWide.isEmpty() || !c_.queryIds(plan_.idSqlWide, ids))) {
+    // A table without an id, say: read it whole.
     lastError_ = c_.lastError();
     return false;
   }
@@ -522,12 +538,14 @@ bool Dataset::locate(qint64 id) {
 bool Dataset::locateWhere(const QString& condition) {
   if (!isOpen()) return false;
   if (!paged_) return fail(QStringLiteral("%1 kan ikke søkes i").arg(name_));
-  QString sql = plan_.locateFrom;
+  QString rest;
   const QString where = AndConditions(plan_.locateWhere, condition);
-  if (!where.trimmed().isEmpty()) sql += QStringLiteral(" WHERE ") + where;
-  sql += plan_.locateTail;
+  if (!where.trimmed().isEmpty()) rest += QStringLiteral(" WHERE ") + where;
+  rest += plan_.locateTail;
   std::vector<qint64> found;
-  if (!c_.queryIds(sql, found)) return fail(c_.lastError());
+  if (!c_.queryIds(plan_.locateFrom + rest, found) &&
+      (plan_.locateFromWide.isEmpty() || !c_.queryIds(plan_.locateFromWide + rest, found)))
+    return fail(c_.lastError());
   if (!idIndex_) {
     idIndex_ = std::make_unique<QHash<qint64, int>>();
     idIndex_->reserve(static_cast<qsizetype>(ids_.size()));
@@ -941,6 +959,28 @@ bool Dataset::remove() {
   eof_ = isEmpty();
   Q_EMIT currentChanged(rec_);
   return true;
+}
+
+DatasetViewGuard::DatasetViewGuard(Dataset& dataset)
+    : d_(dataset),
+      filter_(dataset.filter()),
+      order_(dataset.order()),
+      wasOpen_(dataset.isOpen()),
+      id_(dataset.currentId()),
+      row_(dataset.recNo()) {}
+
+DatasetViewGuard::~DatasetViewGuard() {
+  d_.cancel();
+  if (!wasOpen_) {
+    d_.setView(filter_, order_);
+    d_.close();
+    return;
+  }
+  const bool same = d_.filter() == filter_ && d_.order() == order_;
+  if (!d_.setView(filter_, order_)) return;
+  if (!d_.isOpen() && !d_.open()) return;
+  if (same && d_.currentId() == id_ && id_ != 0) return;
+  if (id_ != 0 ? !d_.locate(id_) : row_ >= 0 && !d_.moveTo(row_)) d_.first();
 }
 
 }  // namespace bedrivo::db

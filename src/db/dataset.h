@@ -95,6 +95,8 @@ class Dataset : public QObject {
   const QString& filter() const { return filter_; }
   bool setOrder(const QString& order);
   const QString& order() const { return order_; }
+  // Both at once, re-reading an open dataset only once.
+  bool setView(const QString& condition, const QString& order);
   void setReadOnly(bool readOnly) { readOnly_ = readOnly; }
   bool isReadOnly() const { return readOnly_; }
   // The key the rights are checked under; the table name unless set.
@@ -197,11 +199,13 @@ class Dataset : public QObject {
   using Row = std::vector<QVariant>;
   struct Plan {
     QString idSql;       // ordered ids
+    QString idSqlWide;   // the same with the query's own columns, for an order naming them
     QString pagePrefix;  // "SELECT ... WHERE <id> IN (" — the ids and ")" follow
     QString idColumnName;  // column holding the id in a page ("id", or the extra one)
     bool extraIdColumn = false;  // the page query adds the id as its last column
     QString wholeSql;    // read everything when paging is not possible
     QString locateFrom;  // "SELECT <id> FROM ... " for locateWhere
+    QString locateFromWide;
     QString locateWhere;
     QString locateTail;
     bool join = false;
@@ -266,6 +270,24 @@ class Dataset : public QObject {
   Rules rules_;
   QString lastError_;
   bool vetoed_ = false;
+};
+
+// Keeps an operation from leaving a shared dataset other than it found it: filter, order,
+// open state and the current row come back when the guard goes out of scope, whatever
+// path the operation leaves by. An edit the operation left open is cancelled.
+class DatasetViewGuard {
+ public:
+  explicit DatasetViewGuard(Dataset& dataset);
+  ~DatasetViewGuard();
+  DatasetViewGuard(const DatasetViewGuard&) = delete;
+  DatasetViewGuard& operator=(const DatasetViewGuard&) = delete;
+
+ private:
+  Dataset& d_;
+  QString filter_, order_;
+  bool wasOpen_;
+  qint64 id_;
+  int row_;
 };
 
 }  // namespace bedrivo::db
