@@ -288,6 +288,31 @@ TEST_F(LoginTest, AccountWithoutStaffRowIsAdministratorModeUntilTheNextLogin) {
   EXPECT_TRUE(module_.OfferTable().isReadOnly());
 }
 
+TEST_F(LoginTest, ApostropheInTheNameAndTheSettingsDownload) {
+  // The staff row is found by an escaped filter, not taken for a missing one.
+  const QString name = QStringLiteral("o'") + kari_;
+  Connection& c = db_->connection();
+  ASSERT_TRUE(c.exec(QStringLiteral("CREATE USER IF NOT EXISTS '%1'@'localhost' IDENTIFIED BY 'passord'")
+                         .arg(c.escape(name))));
+  ASSERT_TRUE(c.exec(QStringLiteral("GRANT SELECT, UPDATE ON `%1`.* TO '%2'@'localhost'").arg(db_->name(), c.escape(name))));
+  ASSERT_TRUE(c.execParams(QStringLiteral("INSERT INTO users (username, realname, defaultgroup) VALUES (?, 'O Brien', 5)"),
+                           {name}));
+  Login login(module_);
+  int downloads = 0;
+  login.setParameterDownload([&] { ++downloads; });
+  LoginFields f = Fields(name);
+  ASSERT_TRUE(login.Run(f));
+  c.exec(QStringLiteral("DROP USER IF EXISTS '%1'@'localhost'").arg(c.escape(name)));
+  EXPECT_FALSE(App().user.AdministratorMode);
+  EXPECT_EQ(App().user.CurrentUserRealName, QStringLiteral("O Brien"));
+  EXPECT_EQ(module_.UserTable().filter(), QStringLiteral("defaultgroup=5"));
+  // "Last inifil fra server" fetches the parameters before connecting.
+  EXPECT_EQ(downloads, 0);
+  f.loadIniFromServer = true;
+  login.Run(f);
+  EXPECT_EQ(downloads, 1);
+}
+
 TEST_F(LoginTest, FailedStaffQueryGrantsNothing) {
   Connection& c = db_->connection();
   ASSERT_TRUE(c.exec(QStringLiteral("RENAME TABLE users TO users_borte")));

@@ -193,10 +193,11 @@ void MainForm6::buildButtons(QWidget* parent) {
   buttonPanel_ = new QWidget(parent);
   buttonPanel_->setObjectName(QStringLiteral("ButtonPanel"));
   buttonGrid_ = new QGridLayout(buttonPanel_);
+  buttonGrid_->setAlignment(Qt::AlignTop | Qt::AlignLeft);
   for (const shell::MainButton& def : shell::RegisterButtons()) {
     auto* b = new QPushButton(def.caption, buttonPanel_);
     b->setObjectName(def.name);
-    b->setMinimumSize(150, 48);
+    b->setFixedSize(170, 52);
     b->setToolTip(def.hint);
     b->hide();
     if (def.name == QLatin1String("CalendarButton")) b->installEventFilter(this);
@@ -251,6 +252,8 @@ void MainForm6::layoutButtons() {
 
 void MainForm6::refresh() {
   if (cancelled_) return;
+  // Placing the window can show it again; that show is part of this refresh.
+  refreshedOnce_ = true;
   const QString std = Std();
   if (firstShow_ && !ReadSectionString(std, QStringLiteral("NotLoadParameters")).toInt()) {
     firstShow_ = false;
@@ -301,7 +304,6 @@ void MainForm6::refresh() {
   status_->setText(QStringLiteral("Pålogget som : ") + u.CurrentUserName + QStringLiteral(" - ") + u.CurrentUserRealName);
   docId_->setText(ReadSectionString(std, QStringLiteral("LastDocID")));
   WriteLog(QStringLiteral("Ferdig å vise hovedmeny"));
-  refreshedOnce_ = true;
   if (over_ && isVisible()) over_->showBar();
 }
 
