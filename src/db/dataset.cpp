@@ -107,6 +107,7 @@ void Dataset::setSql(const QString& sql) {
 
 bool Dataset::setFilter(const QString& condition) {
   if (condition == filter_) return true;
+  if (isQuery_) return fail(QStringLiteral("%1 er en spørring: filter og sortering ligger i SQL-teksten").arg(name_));
   if (isEditing()) return fail(QStringLiteral("Kan ikke endre filteret mens posten redigeres"));
   filter_ = condition;
   return isOpen() ? open() : true;
@@ -114,6 +115,7 @@ bool Dataset::setFilter(const QString& condition) {
 
 bool Dataset::setOrder(const QString& order) {
   if (order == order_) return true;
+  if (isQuery_) return fail(QStringLiteral("%1 er en spørring: filter og sortering ligger i SQL-teksten").arg(name_));
   if (isEditing()) return fail(QStringLiteral("Kan ikke endre sorteringen mens posten redigeres"));
   order_ = order;
   return isOpen() ? open() : true;
@@ -121,6 +123,7 @@ bool Dataset::setOrder(const QString& order) {
 
 bool Dataset::setView(const QString& condition, const QString& order) {
   if (condition == filter_ && order == order_) return true;
+  if (isQuery_) return fail(QStringLiteral("%1 er en spørring: filter og sortering ligger i SQL-teksten").arg(name_));
   if (isEditing()) return fail(QStringLiteral("Kan ikke endre filteret mens posten redigeres"));
   filter_ = condition;
   order_ = order;
@@ -436,12 +439,17 @@ bool Dataset::refresh() {
   if (isEditing()) return fail(QStringLiteral("Kan ikke oppdatere mens posten redigeres"));
   const qint64 keep = currentId();
   const int keepRow = rec_;
+  const qint64 wasLost = lostId_;
   lastError_.clear();
   lostId_ = 0;
   const bool ok = load();
   if (!ok) ids_.clear();
   rec_ = -1;
-  if (ok && keepRow >= 0) {
+  if (ok && keepRow < 0) {
+    // A view that had no row gets its first one; one whose row left it stays on none.
+    if (wasLost != 0) lostId_ = wasLost;
+    else if (!isEmpty()) setCursor(0);
+  } else if (ok) {
     const int r = hasIds_ ? rowOfId(keep) : (keepRow < rowCount() ? keepRow : -1);
     if (r >= 0) {
       setCursor(r);
@@ -454,7 +462,7 @@ bool Dataset::refresh() {
   eof_ = isEmpty();
   Q_EMIT reset();
   Q_EMIT currentChanged(rec_);
-  if (lostId_ != 0) Q_EMIT currentLeftView(lostId_);
+  if (lostId_ != 0 && lostId_ != wasLost) Q_EMIT currentLeftView(lostId_);
   if (!ok) return false;
   run(rules_.afterRefresh);
   return true;
@@ -604,7 +612,9 @@ QVariant Dataset::lookupValue(const Field& f, const Row& row) {
   if (!f.lookup || !f.lookup->isOpen()) return {};
   const int k = fieldIndex(f.keyField);
   if (k < 0 || k >= static_cast<int>(row.size()) || row[k].isNull()) return {};
-  return f.lookup->lookup(f.lookupKey, row[k], f.resultField);
+  // A copy: reading the lookup's pages may move this dataset's cached rows.
+  const QVariant key = row[k];
+  return f.lookup->lookup(f.lookupKey, key, f.resultField);
 }
 
 QVariant Dataset::lookup(const QString& keyField, const QVariant& key, const QString& resultField) {

@@ -182,7 +182,9 @@ void SettingsStore::EraseCurrentSection() {
 QString SettingsStore::UserFilePath() const { return settingsFolder_ + WorkstationUser() + QStringLiteral(".INI"); }
 
 void SettingsStore::UseUserSettings() {
-  if (nimbaConfig_ || closed_) return;
+  // Without a settings folder (no start-up ran: tools, other tests) there is no per-user
+  // file to go to; everything stays in memory.
+  if (nimbaConfig_ || closed_ || settingsFolder_.isEmpty() || mainPath_.isEmpty()) return;
   if (userDepth_++ > 0) return;
   // The main file on disk is current while the per-user file is open.
   FlushMain();
@@ -260,20 +262,13 @@ void UseMainSettings() { Settings().UseMainSettings(); }
 bool SettingsClosed() { return Settings().SettingsClosed(); }
 
 QString ReadSectionString(const QString& section, const QString& key, const QString& def) {
-  SettingsStore& s = Settings();
-  const QString saved = s.CurrentSection();
-  s.PushSection(section);
-  const QString v = s.ReadString(key, def);
-  s.PushSection(saved);
-  return v;
+  const SettingsStore& s = Settings();
+  return s.SettingsClosed() ? def : s.File().Value(section, key, def);
 }
 
 void WriteSectionString(const QString& section, const QString& key, const QString& value) {
   SettingsStore& s = Settings();
-  const QString saved = s.CurrentSection();
-  s.PushSection(section);
-  s.WriteString(key, value);
-  s.PushSection(saved);
+  if (!s.SettingsClosed()) s.File().SetValue(section, key, value);
 }
 
 QString CompanyOrgNumber(bool digitsOnly) {

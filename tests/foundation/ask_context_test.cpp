@@ -75,6 +75,7 @@ TEST_F(AskTest, TextPromptRules) {
       {"Beløp", "", "", "-3.25", "", false, "-3.25", "-3.25", true},
       {"Beløp", "", "", "12a", "", false, "12a", "12a", false},
       {"Beløp", "", "", "1.2.3", "", false, "1.2.3", "1.2.3", false},
+      {"Beløp", "", "", "inf", "", false, "inf", "inf", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.caption) + " / " + (c.typed ? c.typed : "(avbryt)"));

@@ -231,6 +231,20 @@ TEST_F(SettingsTest, PerUserFileBetweenUseUserAndUseMain) {
   EXPECT_EQ(ReadString(QStringLiteral("LastInputStr")), QStringLiteral("felles"));
 }
 
+TEST_F(SettingsTest, WithoutAStartUpEverythingStaysInMemory) {
+  // Tools and other tests use the store without opening a file: no files appear anywhere.
+  QTemporaryDir cwd;
+  QDir::setCurrent(cwd.path());
+  WriteString(QStringLiteral("A"), QStringLiteral("1"));
+  UseUserSettings();
+  WriteString(QStringLiteral("B"), QStringLiteral("2"));
+  UseMainSettings();
+  EXPECT_EQ(ReadString(QStringLiteral("A")), QStringLiteral("1"));
+  EXPECT_EQ(ReadString(QStringLiteral("B")), QStringLiteral("2"));
+  EXPECT_FALSE(FlushSettings());
+  EXPECT_TRUE(QDir(cwd.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
+}
+
 TEST_F(SettingsTest, RecentFiles) {
   OpenMain(false, QStringLiteral("[STANDARD]\r\n"));
   const QString sec = QStringLiteral("SISTEFILER");
