@@ -157,8 +157,16 @@ Dataset::Plan Dataset::makePlan() const {
   if (!s.alias.isEmpty()) from += QLatin1Char(' ') + s.alias;
   if (!s.fromTail.isEmpty()) from += QLatin1Char(' ') + s.fromTail;
   p.idSql = QStringLiteral("SELECT ") + id + from;
-  if (!s.where.isEmpty()) p.idSql += QStringLiteral(" WHERE ") + s.where;
-  if (!s.tail.isEmpty()) p.idSql += QLatin1Char(' ') + s.tail;
+  // An order may name a column alias or a column that is ambiguous without the query's
+  // own select list; the wide form carries that list along (only the id is kept).
+  p.locateFromWide = QStringLiteral("SELECT ") + id + QStringLiteral(" AS ") + kRowIdColumn + QStringLiteral(", ") +
+                     s.columns + from;
+  p.idSqlWide = p.locateFromWide;
+  QString rest;
+  if (!s.where.isEmpty()) rest += QStringLiteral(" WHERE ") + s.where;
+  if (!s.tail.isEmpty()) rest += QLatin1Char(' ') + s.tail;
+  p.idSql += rest;
+  p.idSqlWide += rest;
   p.pagePrefix = QStringLiteral("SELECT ") + s.columns + QStringLiteral(", ") + id + QStringLiteral(" AS ") +
                  kRowIdColumn + from + QStringLiteral(" WHERE ") + id + QStringLiteral(" IN (");
   p.idColumnName = kRowIdColumn;
@@ -235,8 +243,8 @@ bool Dataset::load() {
 
 bool Dataset::readIds() {
   std::vector<qint64> ids;
-  if (!c_.queryIds(plan_.idSql, ids)) {
-    // A table without an id, or an order that names a column alias: read it whole.
+  if (!c_.queryIds(plan_.idSql, ids) && (plan_.idSqlWide.isEmpty() || !c_.queryIds(plan_.idSqlWide, ids))) {
+    // A table without an id, say: read it whole.
     lastError_ = c_.lastError();
     return false;
   }
@@ -530,12 +538,14 @@ bool Dataset::locate(qint64 id) {
 bool Dataset::locateWhere(const QString& condition) {
   if (!isOpen()) return false;
   if (!paged_) return fail(QStringLiteral("%1 kan ikke søkes i").arg(name_));
-  QString sql = plan_.locateFrom;
+  QString rest;
   const QString where = AndConditions(plan_.locateWhere, condition);
-  if (!where.trimmed().isEmpty()) sql += QStringLiteral(" WHERE ") + where;
-  sql += plan_.locateTail;
+  if (!where.trimmed().isEmpty()) rest += QStringLiteral(" WHERE ") + where;
+  rest += plan_.locateTail;
   std::vector<qint64> found;
-  if (!c_.queryIds(sql, found)) return fail(c_.lastError());
+  if (!c_.queryIds(plan_.locateFrom + rest, found) &&
+      (plan_.locateFromWide.isEmpty() || !c_.queryIds(plan_.locateFromWide + rest, found)))
+    return fail(c_.lastError());
   if (!idIndex_) {
     idIndex_ = std::make_unique<QHash<qint64, int>>();
     idIndex_->reserve(static_cast<qsizetype>(ids_.size()));

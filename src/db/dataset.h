@@ -199,11 +199,13 @@ class Dataset : public QObject {
   using Row = std::vector<QVariant>;
   struct Plan {
     QString idSql;       // ordered ids
+    QString idSqlWide;   // the same with the query's own columns, for an order naming them
     QString pagePrefix;  // "SELECT ... WHERE <id> IN (" — the ids and ")" follow
     QString idColumnName;  // column holding the id in a page ("id", or the extra one)
     bool extraIdColumn = false;  // the page query adds the id as its last column
     QString wholeSql;    // read everything when paging is not possible
     QString locateFrom;  // "SELECT <id> FROM ... " for locateWhere
+    QString locateFromWide;
     QString locateWhere;
     QString locateTail;
     bool join = false;

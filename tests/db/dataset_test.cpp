@@ -242,7 +242,7 @@ TEST_F(DatasetTest, QueriesWithAJoinArePagedAndOtherQueriesReadWhole) {
        true, 3, "n001"},
       {"select * from t where id=1", true, 1, "n001"},
       {"select status, count(*) AS antall from t group by status ORDER BY antall DESC", false, 3, nullptr},
-      {"select name AS n from t order by n", false, 25, nullptr},  // the order names an alias
+      {"select name AS n from t order by n", true, 25, nullptr},  // the order names an alias
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.sql);
