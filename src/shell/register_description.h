@@ -8,10 +8,14 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <utility>
 
 namespace bedrivo::shell {
 
 struct GridColumn {
+  GridColumn() = default;
+  GridColumn(QString title, QString field, int width = 0, QString sortField = {})
+      : title(std::move(title)), field(std::move(field)), width(width), sortField(std::move(sortField)) {}
   QString title;      // "Initialer"
   QString field;      // the dataset field shown
   int width = 0;      // design width in pixels; 0 leaves the grid's default
@@ -21,6 +25,10 @@ struct GridColumn {
 };
 
 struct StatusFilter {
+  StatusFilter() = default;
+  StatusFilter(QString choice, QString condition) : choice(std::move(choice)), condition(std::move(condition)) {}
+  StatusFilter(QString choice, QString menu, QString condition)
+      : choice(std::move(choice)), menu(std::move(menu)), condition(std::move(condition)) {}
   QString choice;     // text in the filter band's choice box: "Aktive"
   QString menu;       // text in the "Filter" menu: "Aktive ansatte" (the choice text when empty)
   QString condition;  // the table's filter: "activ=1"
@@ -57,6 +65,44 @@ struct RecordField {
   QList<ChoiceItem> choices;     // EditorKind::Choice
   // A button beside the field; the register connects it by this name ("Send epost").
   QString button;
+
+  // The usual kinds, so that a register's field list reads as a list.
+  static RecordField Line(const QString& caption, const QString& field, const QString& button = {}) {
+    RecordField f;
+    f.caption = caption;
+    f.field = field;
+    f.button = button;
+    return f;
+  }
+  static RecordField Password(const QString& caption, const QString& field) {
+    RecordField f = Line(caption, field);
+    f.editor = EditorKind::Password;
+    return f;
+  }
+  static RecordField Memo(const QString& caption, const QString& field) {
+    RecordField f = Line(caption, field);
+    f.editor = EditorKind::Memo;
+    return f;
+  }
+  static RecordField Display(const QString& caption, const QString& field) {
+    RecordField f = Line(caption, field);
+    f.editor = EditorKind::Display;
+    return f;
+  }
+  static RecordField Check(const QString& caption, const QString& field, const QVariant& checked = 1,
+                           const QVariant& unchecked = 0) {
+    RecordField f = Line(caption, field);
+    f.editor = EditorKind::Check;
+    f.checkedValue = checked;
+    f.uncheckedValue = unchecked;
+    return f;
+  }
+  static RecordField Choice(const QString& caption, const QString& field, const QList<ChoiceItem>& items) {
+    RecordField f = Line(caption, field);
+    f.editor = EditorKind::Choice;
+    f.choices = items;
+    return f;
+  }
 };
 
 struct RowColour {

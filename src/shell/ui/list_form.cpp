@@ -325,8 +325,15 @@ void ListForm::showList() {
     RestoreWindowPlacement(this, d_.listWindowName, App().window.WindowMode);
     setWindowModality(d_.modal ? Qt::ApplicationModal : Qt::NonModal);
   }
-  // The rights are applied every time the list shows.
-  db::OpenTable(ds_, true, d_.goToLast);
+  // The rights are applied every time the list shows. A table left read-only by an earlier
+  // user is opened again when the current one may write (re-reading would keep it read-only).
+  const qint64 keep = ds_.currentId();
+  const bool reopen = ds_.isOpen() && ds_.isReadOnly() && !ds_.isEditing() && access::CanWrite(ds_.rightsKey());
+  if (reopen) {
+    ds_.close();
+    ds_.setReadOnly(false);
+  }
+  if (db::OpenTable(ds_, true, d_.goToLast) && reopen && keep != 0 && !d_.goToLast) ds_.locate(keep);
   syncFilterBand();
   updateCommands();
   if (onShow) onShow();
