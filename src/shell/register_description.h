@@ -124,6 +124,9 @@ struct RegisterDescription {
   QString gridName;           // grid layout key ("DBGRIDS"); empty keeps no layout
   QList<GridColumn> columns;
   QList<RowColour> rowColours;
+  // Rows are edited in the grid itself (no record screen): a row is saved when the cursor
+  // leaves it or the list closes.
+  bool editableGrid = false;
   // Filtering and searching.
   bool filterBand = true;     // the band with the choice box and the search box
   QList<StatusFilter> statusFilters;

@@ -17,6 +17,7 @@
 #include "shell/ui/window_placement.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -30,6 +31,21 @@
 #include <QVBoxLayout>
 
 namespace bedrivo::ui {
+
+namespace {
+
+// The grid, able to hand an open cell editor's text to the row before the row is saved.
+class DatasetGrid : public QTableView {
+ public:
+  using QTableView::QTableView;
+  void commitOpenEditor() {
+    if (state() != EditingState) return;
+    QWidget* editor = QApplication::focusWidget();
+    if (editor && viewport()->isAncestorOf(editor)) commitData(editor);
+  }
+};
+
+}  // namespace
 
 ListForm::ListForm(const shell::RegisterDescription& description, db::Dataset& dataset, QWidget* parent)
     : QWidget(parent, Qt::Window), d_(description), ds_(dataset) {
@@ -131,12 +147,19 @@ void ListForm::build() {
   for (const shell::RowColour& c : d_.rowColours) colours << db::DatasetModel::RowColour{c.flagField, c.colour};
   model_->setRowColours(colours);
 
-  grid_ = new QTableView(this);
+  grid_ = new DatasetGrid(this);
   grid_->setObjectName(QStringLiteral("Grid"));
   grid_->setModel(model_);
   grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
   grid_->setSelectionMode(QAbstractItemView::SingleSelection);
-  grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  if (d_.editableGrid) {
+    model_->setEditable(true);
+    grid_->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                           QAbstractItemView::AnyKeyPressed);
+    connect(model_, &db::DatasetModel::editFailed, this, &ListForm::reportError);
+  } else {
+    grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  }
   grid_->setAlternatingRowColors(d_.rowColours.isEmpty());
   grid_->verticalHeader()->hide();
   grid_->verticalHeader()->setDefaultSectionSize(grid_->fontMetrics().height() + 6);
@@ -148,7 +171,7 @@ void ListForm::build() {
   connect(grid_->horizontalHeader(), &QHeaderView::sectionClicked, this, &ListForm::sortByColumn);
   connect(grid_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
           [this](const QModelIndex& current) { gridMoved(current); });
-  connect(grid_, &QTableView::doubleClicked, this, [this] { editRow(); });
+  if (!d_.editableGrid) connect(grid_, &QTableView::doubleClicked, this, [this] { editRow(); });
   grid_->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(grid_, &QWidget::customContextMenuRequested, this, [this](const QPoint& p) {
     updateCommands();
@@ -194,6 +217,7 @@ void ListForm::buildMenu() {
                               [this, choice] { applyChoice(choice); });
   }
   showAll_ = command(filterMenu_, QStringLiteral("Vis alle"), QKeySequence(Qt::CTRL | Qt::Key_A), [this] { showAll(); });
+  filterMenu_->menuAction()->setVisible(!d_.searchColumns.isEmpty() || !d_.statusFilters.isEmpty());
 
   relatedMenu_ = menu_->addMenu(QStringLiteral("Vis tilhørende"));
   for (const shell::RelatedList& r : d_.related) {
@@ -255,13 +279,15 @@ void ListForm::reportError(const QString& error) {
   ShowMessage(QStringLiteral("FEIL"), error);
 }
 
+bool ListForm::canWrite() const { return mayWrite ? mayWrite() : access::CanWrite(ds_.rightsKey()); }
+
 void ListForm::updateCommands() {
   const bool open = ds_.isOpen();
   const bool current = open && ds_.hasCurrent();
-  const bool canWrite = open && !ds_.isReadOnly() && access::CanWrite(ds_.rightsKey());
-  new_->setVisible(canWrite);
-  new_->setEnabled(canWrite);
-  newImage_->setVisible(canWrite);
+  const bool writable = open && !ds_.isReadOnly() && canWrite();
+  new_->setVisible(writable);
+  new_->setEnabled(writable);
+  newImage_->setVisible(writable);
   edit_->setEnabled(current || ds_.state() == db::Dataset::State::Insert);
   editImage_->setEnabled(edit_->isEnabled());
   delete_->setEnabled(current && !ds_.isReadOnly());
@@ -272,6 +298,8 @@ void ListForm::updateCommands() {
 }
 
 bool ListForm::leaveRow() {
+  // What is in an open cell editor goes into the row before it is saved.
+  if (d_.editableGrid) static_cast<DatasetGrid*>(grid_)->commitOpenEditor();
   if (!ds_.isEditing()) return true;
   if (record_) return record_->leaveRow();
   QString error;
@@ -325,15 +353,17 @@ void ListForm::showList() {
     RestoreWindowPlacement(this, d_.listWindowName, App().window.WindowMode);
     setWindowModality(d_.modal ? Qt::ApplicationModal : Qt::NonModal);
   }
-  // The rights are applied every time the list shows. A table left read-only by an earlier
-  // user is opened again when the current one may write (re-reading would keep it read-only).
-  const qint64 keep = ds_.currentId();
-  const bool reopen = ds_.isOpen() && ds_.isReadOnly() && !ds_.isEditing() && access::CanWrite(ds_.rightsKey());
-  if (reopen) {
+  // The rights are applied every time the list shows. A table left read-only (by an earlier
+  // user, or by the write right where the register grants writing otherwise) is opened
+  // again writable when this user may write: re-reading would keep it read-only.
+  if (db::OpenTable(ds_, true, d_.goToLast) && ds_.isReadOnly() && !ds_.isEditing() && canWrite()) {
+    const qint64 keep = ds_.currentId();
     ds_.close();
     ds_.setReadOnly(false);
+    if (!ds_.open()) reportError(ds_.lastError());
+    else if (d_.goToLast) ds_.last();
+    else if (keep != 0) ds_.locate(keep);
   }
-  if (db::OpenTable(ds_, true, d_.goToLast) && reopen && keep != 0 && !d_.goToLast) ds_.locate(keep);
   syncFilterBand();
   updateCommands();
   if (onShow) onShow();
@@ -402,11 +432,22 @@ void ListForm::newRow() {
     if (!ds_.lastWasVetoed()) reportError(ds_.lastError());
     return;
   }
+  if (d_.editableGrid) {
+    editRow();
+    return;
+  }
   recordForm()->showRecord();
 }
 
 void ListForm::editRow() {
   if (!ds_.hasCurrent() && ds_.state() != db::Dataset::State::Insert) return;
+  if (d_.editableGrid) {
+    selectCurrent();
+    const QModelIndex at = grid_->currentIndex();
+    grid_->setFocus();
+    grid_->edit(at.isValid() ? at : model_->index(ds_.recNo(), 0));
+    return;
+  }
   recordForm()->showRecord();
 }
 

@@ -80,6 +80,9 @@ class ListForm : public QWidget {
   std::function<void()> onShow;
   std::function<void()> onClose;
   std::function<void()> printList;
+  // Whether the user may write the table; the write right on its rights key unless the
+  // register decides otherwise. A list the user may write opens its table writable.
+  std::function<bool()> mayWrite;
 
   bool isDocked() const { return !isWindow(); }
   // Saves a row being edited before the cursor moves (a new row nobody typed into is
@@ -103,7 +106,9 @@ class ListForm : public QWidget {
   void sortByColumn(int column);
   void goTo(const QString& text);
   void toggleCommandStrip();
-  void updateCommands();
+  // Which commands and images the rights and the table's state allow; registers with
+  // rules of their own add them after calling this.
+  virtual void updateCommands();
 
  Q_SIGNALS:
   void listClosed();
@@ -119,6 +124,7 @@ class ListForm : public QWidget {
   void selectCurrent();
   void gridMoved(const QModelIndex& current);
   bool finishClose();
+  bool canWrite() const;
 
   shell::RegisterDescription d_;
   db::Dataset& ds_;

@@ -94,6 +94,18 @@ void RecordBinder::bindChoice(QComboBox* editor, const QString& field, const QLi
   });
 }
 
+void RecordBinder::setChoiceItems(QComboBox* editor, const QList<shell::ChoiceItem>& items) {
+  for (Binding& b : bindings_) {
+    if (b.widget != editor) continue;
+    b.items = items;
+    loading_ = true;
+    editor->clear();
+    for (const shell::ChoiceItem& i : items) editor->addItem(i.text);
+    loading_ = false;
+    show(b);
+  }
+}
+
 void RecordBinder::bindDisplay(QLabel* label, const QString& field) {
   bindings_.append({Kind::Display, field, label, {}, {}, {}, false});
 }

@@ -36,6 +36,8 @@ class RecordBinder : public QObject {
   void bindCheck(QCheckBox* editor, const QString& field, const QVariant& checked, const QVariant& unchecked);
   void bindChoice(QComboBox* editor, const QString& field, const QList<shell::ChoiceItem>& items);
   void bindDisplay(QLabel* label, const QString& field);
+  // New items for a bound choice box (choices read from a table).
+  void setChoiceItems(QComboBox* editor, const QList<shell::ChoiceItem>& items);
 
   QWidget* editor(const QString& field) const;
   // Shows the current values in every editor.

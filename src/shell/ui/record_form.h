@@ -85,7 +85,8 @@ class RecordForm : public QWidget {
   bool nextRecord();
   // The close image: saves first; false (and the window stays) when that fails.
   bool closeRecord();
-  void updateButtons();
+  // Which images and commands the table's state allows; registers add their own rules.
+  virtual void updateButtons();
 
  Q_SIGNALS:
   // The screen shows a row: at show and whenever the id shown changes while visible.
