@@ -88,9 +88,10 @@ DatabaseModule::DatabaseModule(QObject* parent) : QObject(parent), command_(c_) 
                                               "LEFT JOIN company ON product.vendor=company.id\n"
                                               "group by companyname"),
                                QStringLiteral("product"));
-  // The count is named, so that the order on it works (the server knows no "antall" otherwise).
+  // The quantity is named "antall", as in the consumption query that replaces this text,
+  // so that the order on it works (the server knows no "antall" otherwise).
   productCountQuery_ = addQuery(QStringLiteral("ProductCountQuery"),
-                                QStringLiteral("select productcode,COUNT(*) AS antall, sum(itemcount), producttext "
+                                QStringLiteral("select productcode,COUNT(*), sum(itemcount) AS antall, producttext "
                                                "from items\nWHERE orderid>0\nGROUP by productcode \nORDER by antall DESC"),
                                 QStringLiteral("items"));
   calProQuery_ = addQuery(

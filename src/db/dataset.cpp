@@ -436,12 +436,17 @@ bool Dataset::refresh() {
   if (isEditing()) return fail(QStringLiteral("Kan ikke oppdatere mens posten redigeres"));
   const qint64 keep = currentId();
   const int keepRow = rec_;
+  const qint64 wasLost = lostId_;
   lastError_.clear();
   lostId_ = 0;
   const bool ok = load();
   if (!ok) ids_.clear();
   rec_ = -1;
-  if (ok && keepRow >= 0) {
+  if (ok && keepRow < 0) {
+    // A view that had no row gets its first one; one whose row left it stays on none.
+    if (wasLost != 0) lostId_ = wasLost;
+    else if (!isEmpty()) setCursor(0);
+  } else if (ok) {
     const int r = hasIds_ ? rowOfId(keep) : (keepRow < rowCount() ? keepRow : -1);
     if (r >= 0) {
       setCursor(r);
@@ -454,7 +459,7 @@ bool Dataset::refresh() {
   eof_ = isEmpty();
   Q_EMIT reset();
   Q_EMIT currentChanged(rec_);
-  if (lostId_ != 0) Q_EMIT currentLeftView(lostId_);
+  if (lostId_ != 0 && lostId_ != wasLost) Q_EMIT currentLeftView(lostId_);
   if (!ok) return false;
   run(rules_.afterRefresh);
   return true;
@@ -604,7 +609,9 @@ QVariant Dataset::lookupValue(const Field& f, const Row& row) {
   if (!f.lookup || !f.lookup->isOpen()) return {};
   const int k = fieldIndex(f.keyField);
   if (k < 0 || k >= static_cast<int>(row.size()) || row[k].isNull()) return {};
-  return f.lookup->lookup(f.lookupKey, row[k], f.resultField);
+  // A copy: reading the lookup's pages may move this dataset's cached rows.
+  const QVariant key = row[k];
+  return f.lookup->lookup(f.lookupKey, key, f.resultField);
 }
 
 QVariant Dataset::lookup(const QString& keyField, const QVariant& key, const QString& resultField) {

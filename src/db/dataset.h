@@ -56,6 +56,7 @@ class Dataset : public QObject {
   Q_OBJECT
  public:
   enum class State { Inactive, Browse, Edit, Insert };
+  Q_ENUM(State)
   using Veto = std::function<bool(Dataset&)>;
   using Hook = std::function<void(Dataset&)>;
 

@@ -33,18 +33,23 @@ QString SqlText(const QString& text) {
   return out;
 }
 
-// The quoting rules leave "%" and "_" alone, so a pattern is quoted like any text; the
-// separate name says at the call site that wildcards are meant.
-QString SqlLike(const QString& pattern) { return SqlText(pattern); }
+// LIKE reads a backslash as its escape character, so a backslash meant as itself is
+// doubled for LIKE before the text is quoted (which doubles it again).
+QString SqlLike(const QString& pattern) {
+  QString p = pattern;
+  p.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
+  return SqlText(p);
+}
 
-QString LikeLiteral(const QString& text) {
-  // Escaped for the pattern only (\% \_ \\); SqlLike then escapes it for the literal.
-  QString pattern;
+QString SqlLikePrefix(const QString& text) {
+  QString p;
+  p.reserve(text.size() + 4);
   for (const QChar ch : text) {
-    if (ch == QLatin1Char('%') || ch == QLatin1Char('_') || ch == QLatin1Char('\\')) pattern += QLatin1Char('\\');
-    pattern += ch;
+    if (ch == QLatin1Char('%') || ch == QLatin1Char('_') || ch == QLatin1Char('\\')) p += QLatin1Char('\\');
+    p += ch;
   }
-  return pattern;
+  p += QLatin1Char('%');
+  return SqlText(p);
 }
 
 QString SqlInt(qint64 value) { return QString::number(value); }

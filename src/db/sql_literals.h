@@ -12,12 +12,12 @@ namespace bedrivo::db {
 
 // 'text' with quotes, backslashes, NUL, CR, LF and Ctrl-Z escaped.
 QString SqlText(const QString& text);
-// A LIKE pattern as a quoted literal. "%" and "_" keep their wildcard meaning (typed
-// filters rely on that); everything else is escaped as in SqlText.
+// A LIKE pattern as a quoted literal: "%" and "_" keep their wildcard meaning (typed
+// filters rely on that), every other character matches itself, a backslash included.
 QString SqlLike(const QString& pattern);
-// The text escaped for use inside a LIKE pattern that must match it literally
-// ("%" and "_" included), without quotes: SqlLike("%" + LikeLiteral(t) + "%").
-QString LikeLiteral(const QString& text);
+// A LIKE pattern for texts that begin with the text, every character of it (wildcards
+// too) matching itself: the go-to boxes.
+QString SqlLikePrefix(const QString& text);
 QString SqlInt(qint64 value);
 // C locale with "." as decimal point, shortest exact form; NaN and infinity give NULL.
 QString SqlNumber(double value);

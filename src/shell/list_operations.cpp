@@ -29,18 +29,6 @@ QString RecordWindowTitle(const RegisterDescription& d, qint64 id) {
   return d.recordTitle + QStringLiteral(" [") + QString::number(id) + QLatin1Char(']');
 }
 
-QString FreeTextFilter(const QStringList& columns, const QString& text) {
-  if (text.isEmpty()) return QString();
-  // A backslash is LIKE's escape character: doubled, it stands for itself, so a text
-  // ending in one still makes a valid pattern. "%" and "_" are left as wildcards.
-  QString pattern = text;
-  pattern.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
-  const QString literal = db::SqlLike(QLatin1Char('%') + pattern + QLatin1Char('%'));
-  QStringList parts;
-  for (const QString& c : columns) parts << c + QStringLiteral(" like ") + literal;
-  return parts.join(QStringLiteral(" OR "));
-}
-
 QString RememberedSearchText(const RegisterDescription& d) {
   if (d.searchKey.isEmpty()) return QString();
   return ReadSectionString(QString::fromLatin1(kStandardSection), d.searchKey);
@@ -48,7 +36,7 @@ QString RememberedSearchText(const RegisterDescription& d) {
 
 bool ApplyFreeTextFilter(db::Dataset& table, const RegisterDescription& d, const QString& text) {
   if (text.isEmpty() || d.searchColumns.isEmpty()) return true;
-  if (!table.setFilter(FreeTextFilter(d.searchColumns, text))) return false;
+  if (!table.setFilter(db::ContainsFilter(d.searchColumns, text))) return false;
   if (!d.searchKey.isEmpty()) WriteSectionString(QString::fromLatin1(kStandardSection), d.searchKey, text);
   return true;
 }
@@ -79,7 +67,7 @@ bool SortByColumn(db::Dataset& table, const GridColumn& column) {
 
 bool GoToText(db::Dataset& table, const QString& field, const QString& text) {
   if (text.isEmpty() || !IsColumnName(field)) return false;
-  return table.locateWhere(field + QStringLiteral(" LIKE ") + db::SqlLike(db::LikeLiteral(text) + QLatin1Char('%')));
+  return table.locateWhere(field + QStringLiteral(" LIKE ") + db::SqlLikePrefix(text));
 }
 
 bool SaveBeforeMove(db::Dataset& table, QString* error) {

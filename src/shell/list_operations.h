@@ -13,14 +13,10 @@ class Dataset;
 
 namespace bedrivo::shell {
 
-// The free-text condition: for each column, column + " like '%" + T + "%'", joined with
-// " OR ". "%" and "_" in T stay wildcards; an apostrophe or a backslash is matched as
-// itself. Empty for an empty T.
-QString FreeTextFilter(const QStringList& columns, const QString& text);
-
 // The free-text filter of a register: an empty text changes nothing (true); otherwise the
-// table's filter becomes FreeTextFilter and the text is remembered under the register's
-// search key. False when the table refused the filter (its error in lastError()).
+// table's filter becomes db::ContainsFilter over the register's search columns (column
+// like '%T%', joined with " OR "; "%" and "_" stay wildcards, an apostrophe or a
+// backslash matches itself) and the text is remembered under the register's search key. False when the table refused the filter (its error in lastError()).
 bool ApplyFreeTextFilter(db::Dataset& table, const RegisterDescription& d, const QString& text);
 // The remembered search text (the register's search key, section "STANDARD").
 QString RememberedSearchText(const RegisterDescription& d);

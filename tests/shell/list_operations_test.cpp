@@ -2,6 +2,7 @@
 // the filter choices, sorting, the go-to box, saving before a move, the grid layout memory,
 // the related-records entries and LastRecordIds.
 #include "db/dataset.h"
+#include "db/sql_literals.h"
 #include "foundation/foundation_env.h"
 #include "foundation/settings_store.h"
 #include "shell/grid_layout.h"
@@ -71,12 +72,12 @@ class ListOperationsTest : public test::FoundationEnv {
 test::TestDatabase* ListOperationsTest::db_ = nullptr;
 
 TEST_F(ListOperationsTest, FreeTextFilterTextIsTheSystemsOwnForOrdinaryInput) {
-  EXPECT_EQ(FreeTextFilter(staff.searchColumns, QStringLiteral("Salg")),
+  EXPECT_EQ(db::ContainsFilter(staff.searchColumns, QStringLiteral("Salg")),
             QStringLiteral("realname like '%Salg%' OR department like '%Salg%' OR title like '%Salg%' OR "
                            "username like '%Salg%'"));
-  EXPECT_EQ(FreeTextFilter(staff.searchColumns, QString()), QString());
+  EXPECT_EQ(db::ContainsFilter(staff.searchColumns, QString()), QString());
   // An apostrophe is escaped, never the end of the literal.
-  EXPECT_EQ(FreeTextFilter({QStringLiteral("realname")}, QStringLiteral("O'Brien")),
+  EXPECT_EQ(db::ContainsFilter({QStringLiteral("realname")}, QStringLiteral("O'Brien")),
             QStringLiteral("realname like '%O\\'Brien%'"));
 }
 

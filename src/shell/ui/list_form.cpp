@@ -153,7 +153,6 @@ void ListForm::build() {
   grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
   grid_->setSelectionMode(QAbstractItemView::SingleSelection);
   if (d_.editableGrid) {
-    model_->setEditable(true);
     grid_->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                            QAbstractItemView::AnyKeyPressed);
     connect(model_, &db::DatasetModel::editFailed, this, &ListForm::reportError);

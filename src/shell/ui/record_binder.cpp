@@ -1,10 +1,11 @@
 #include "shell/ui/record_binder.h"
 
 #include "db/dataset.h"
-#include "db/dataset_model.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDate>
+#include <QDateTime>
 #include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
@@ -53,8 +54,10 @@ QString RecordBinder::textOf(const QString& field) const {
   const db::FieldKind kind = d_.fields()[i].kind;
   if (kind == db::FieldKind::Memo) return toEditor(v.toString());
   if (kind == db::FieldKind::Binary) return toEditor(QString::fromUtf8(v.toByteArray()));
-  if (kind == db::FieldKind::Float) return v.isNull() ? QString() : v.toString();
-  return db::DatasetModel::DisplayText(v, kind);
+  if (v.isNull()) return QString();
+  if (kind == db::FieldKind::Date) return v.toDate().toString(QStringLiteral("dd.MM.yyyy"));
+  if (kind == db::FieldKind::DateTime) return v.toDateTime().toString(QStringLiteral("dd.MM.yyyy HH:mm"));
+  return v.toString();
 }
 
 void RecordBinder::bindLine(QLineEdit* editor, const QString& field) {
