@@ -10,7 +10,11 @@ DatasetModel::DatasetModel(Dataset* dataset, QObject* parent) : QAbstractTableMo
   // Rows come and go rarely next to reading; a reset keeps views simple and right (the
   // list screens put their selection back on the cursor afterwards).
   connect(d_, &Dataset::reset, this, &DatasetModel::resetAll);
-  connect(d_, &Dataset::rowInserted, this, &DatasetModel::resetAll);
+  connect(d_, &Dataset::rowInserted, this, [this](int row) {
+    // A saved new row stays where it showed while it was typed.
+    if (wantedRows() != shownRows_ || columnCount() == 0) resetAll();
+    else Q_EMIT dataChanged(index(row, 0), index(row, columnCount() - 1));
+  });
   connect(d_, &Dataset::rowRemoved, this, &DatasetModel::resetAll);
   connect(d_, &Dataset::stateChanged, this, [this] {
     if (wantedRows() != shownRows_) resetAll();  // an insert started or was cancelled
