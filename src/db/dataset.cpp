@@ -107,6 +107,7 @@ void Dataset::setSql(const QString& sql) {
 
 bool Dataset::setFilter(const QString& condition) {
   if (condition == filter_) return true;
+  if (isQuery_) return fail(QStringLiteral("%1 er en spørring: filter og sortering ligger i SQL-teksten").arg(name_));
   if (isEditing()) return fail(QStringLiteral("Kan ikke endre filteret mens posten redigeres"));
   filter_ = condition;
   return isOpen() ? open() : true;
@@ -114,6 +115,7 @@ bool Dataset::setFilter(const QString& condition) {
 
 bool Dataset::setOrder(const QString& order) {
   if (order == order_) return true;
+  if (isQuery_) return fail(QStringLiteral("%1 er en spørring: filter og sortering ligger i SQL-teksten").arg(name_));
   if (isEditing()) return fail(QStringLiteral("Kan ikke endre sorteringen mens posten redigeres"));
   order_ = order;
   return isOpen() ? open() : true;
@@ -121,6 +123,7 @@ bool Dataset::setOrder(const QString& order) {
 
 bool Dataset::setView(const QString& condition, const QString& order) {
   if (condition == filter_ && order == order_) return true;
+  if (isQuery_) return fail(QStringLiteral("%1 er en spørring: filter og sortering ligger i SQL-teksten").arg(name_));
   if (isEditing()) return fail(QStringLiteral("Kan ikke endre filteret mens posten redigeres"));
   filter_ = condition;
   order_ = order;

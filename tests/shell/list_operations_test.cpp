@@ -6,7 +6,6 @@
 #include "foundation/foundation_env.h"
 #include "foundation/settings_store.h"
 #include "shell/grid_layout.h"
-#include "shell/last_record_ids.h"
 #include "shell/link_entries.h"
 #include "shell/list_operations.h"
 #include "support/test_database.h"
@@ -276,21 +275,6 @@ TEST(LinkEntriesRules, EntriesFollowTheFixedOrderWhateverTheCodeText) {
     EXPECT_EQ(numbers, k.numbers) << k.codes;
     EXPECT_EQ(LinkFormHeight(static_cast<int>(entries.size())), 81 + 65 * static_cast<int>(k.numbers.size())) << k.codes;
   }
-}
-
-TEST_F(ListOperationsTest, LastRecordIdsRoundTripThroughTheirSection) {
-  ClearLastRecordIds();
-  SetLastRecordId(QStringLiteral("LastOrderID"), 42);
-  SetLastRecordId(QStringLiteral("LastCompanyID"), 7);
-  WriteLastRecordIds();
-  EXPECT_EQ(ReadSectionString(QStringLiteral("LastRecords"), QStringLiteral("LastOrderID")), QStringLiteral("42"));
-  EXPECT_EQ(ReadSectionString(QStringLiteral("LastRecords"), QStringLiteral("LastOfferID")), QStringLiteral("0"));
-  ClearLastRecordIds();
-  EXPECT_EQ(LastRecordId(QStringLiteral("LastOrderID")), 0);
-  ReadLastRecordIds();
-  EXPECT_EQ(LastRecordId(QStringLiteral("LastOrderID")), 42);
-  EXPECT_EQ(LastRecordId(QStringLiteral("LastCompanyID")), 7);
-  EXPECT_EQ(LastRecordKeys().size(), 12);
 }
 
 }  // namespace

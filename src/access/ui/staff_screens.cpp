@@ -7,6 +7,7 @@
 #include "access/ui/user_data_form.h"
 #include "access/ui/user_list_form.h"
 #include "db/database_module.h"
+#include "shell/screen_registry.h"
 
 namespace bedrivo::access::ui {
 
@@ -22,9 +23,15 @@ StaffScreens::StaffScreens(db::DatabaseModule& module, QObject* parent) : QObjec
   groups_ = std::make_unique<bedrivo::ui::ListForm>(GroupRegister(), module.GroupTable());
   // The groups are kept by whoever keeps the staff register.
   groups_->mayWrite = [] { return CanAdmin(QStringLiteral("users")) || CanWrite(QStringLiteral("groups")); };
+
+  shell::RegisterScreen(QStringLiteral("StaffList"), [this] { ShowStaffList(); });
+  shell::RegisterScreen(QStringLiteral("GroupList"), [this] { ShowGroups(); });
+  shell::RegisterScreen(QStringLiteral("PasswordChange"), [this] { ChangePassword(); });
 }
 
-StaffScreens::~StaffScreens() = default;
+StaffScreens::~StaffScreens() {
+  for (const char* key : {"StaffList", "GroupList", "PasswordChange"}) shell::UnregisterScreen(QString::fromLatin1(key));
+}
 
 void StaffScreens::ShowStaffList() { list_->showList(); }
 

@@ -1,8 +1,9 @@
 #pragma once
 // The staff register's windows, created once at start and hidden when closed: the staff
 // list and record, the user-access screen and the groups grid; and the password change of
-// the settings window. The main window's "Personal" calls ShowStaffList(), the settings
-// window's "Grupper" ShowGroups() and "Passord" ChangePassword().
+// the settings window. Made, they offer themselves to the main window and the settings
+// window as the screens "StaffList" ("Personal"), "GroupList" ("Grupper") and
+// "PasswordChange" ("Passord"), until they go.
 #include <QObject>
 #include <memory>
 

@@ -221,7 +221,7 @@ void RecordForm::followId() {
   const qint64 id = shownId();
   if (id == lastShownId_) return;
   lastShownId_ = id;
-  if (id != 0) shell::SetLastRecordId(d_.lastRecordKey, id);
+  if (id != 0 && !d_.lastRecordKey.isEmpty()) shell::SetLastRecordId(d_.lastRecordKey, static_cast<int>(id));
   Q_EMIT recordShown(id);
 }
 
@@ -235,7 +235,7 @@ void RecordForm::showRecord() {
   activateWindow();
   const qint64 id = shownId();
   lastShownId_ = id;
-  if (id != 0) shell::SetLastRecordId(d_.lastRecordKey, id);
+  if (id != 0 && !d_.lastRecordKey.isEmpty()) shell::SetLastRecordId(d_.lastRecordKey, static_cast<int>(id));
   Q_EMIT recordShown(id);
 }
 
