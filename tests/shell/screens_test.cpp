@@ -14,6 +14,7 @@
 #include "support/test_database.h"
 #include "support/widgets.h"
 
+#include <QAbstractItemModelTester>
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
@@ -81,8 +82,12 @@ class ScreensTest : public test::FoundationEnv {
                                       "('Gamma AS', 'Tromsø', '9008', 0)")));
     answers = std::make_unique<ScriptedAnswers>();
     list = std::make_unique<ListForm>(CompanyRegister(), module.CompanyTable());
+    // Every change the grid sees must be one a Qt model may report.
+    tester = std::make_unique<QAbstractItemModelTester>(list->model(),
+                                                        QAbstractItemModelTester::FailureReportingMode::Fatal);
   }
   void TearDown() override {
+    tester.reset();
     list.reset();
     answers.reset();
     module.CompanyTable().cancel();
@@ -114,6 +119,7 @@ class ScreensTest : public test::FoundationEnv {
   db::DatabaseModule module;
   std::unique_ptr<ScriptedAnswers> answers;
   std::unique_ptr<ListForm> list;
+  std::unique_ptr<QAbstractItemModelTester> tester;
 };
 test::TestDatabase* ScreensTest::db_ = nullptr;
 
