@@ -141,6 +141,7 @@ struct RegisterDescription {
   // Related records.
   QList<RelatedList> related;
   QString linkCodes;          // the related-records chooser's codes ("1" to "9", "A")
+  QString linkHeadingField;   // the field whose value heads the chooser (number or name)
   // The record screen.
   QList<RecordField> fields;
   QString lastRecordKey;      // LastRecordIds entry kept by the record screen: "LastCompanyID"

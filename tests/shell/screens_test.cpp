@@ -16,6 +16,7 @@
 
 #include <QAbstractItemModelTester>
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDockWidget>
@@ -25,7 +26,9 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QTableView>
+#include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -56,6 +59,8 @@ RegisterDescription CompanyRegister() {
   d.goToField = QStringLiteral("companyname");
   d.related = {{QStringLiteral("Dokumenter"), QStringLiteral("documents"), QStringLiteral("document.companyid=%1")}};
   d.lastRecordKey = QStringLiteral("LastCompanyID");
+  d.linkCodes = QStringLiteral("1579A");
+  d.linkHeadingField = QStringLiteral("companyname");
   d.fields = {RecordField::Line(QStringLiteral("Firmanavn:"), QStringLiteral("companyname")),
               RecordField::Line(QStringLiteral("Sted:"), QStringLiteral("city")),
               RecordField::Check(QStringLiteral("Partner"), QStringLiteral("partner")),
@@ -472,6 +477,29 @@ TEST_F(ScreensTest, GridLayoutsAreRestoredOnCreationAndSavedOnClose) {
                            "CompanyGrid_city_Index=1", "CompanyGrid_city_Width=120", "CompanyGrid_companyname_Index=2",
                            "CompanyGrid_companyname_Caption=Firma"})
     EXPECT_TRUE(saved.contains(QString::fromUtf8(line))) << line << "\n" << saved.toStdString();
+}
+
+TEST_F(ScreensTest, TheRecordScreenOpensTheRelatedRecordsChooserForItsRow) {
+  list->showList();
+  moveTo("Gamma AS");
+  list->editRow();
+  RecordForm* record = list->recordForm();
+  ASSERT_NE(record->linkImage(), nullptr);
+  QString heading;
+  QStringList entries;
+  QTimer::singleShot(0, [&] {
+    auto* chooser = qobject_cast<ui::LinkForm*>(QApplication::activeModalWidget());
+    ASSERT_NE(chooser, nullptr);
+    heading = chooser->headingLabel()->text();
+    for (QToolButton* b : chooser->entryTexts()) entries << b->text();
+    chooser->entryTexts()[1]->click();
+  });
+  QSignalSpy chosen(record, &RecordForm::linkChosen);
+  record->linkImage()->click();
+  EXPECT_EQ(heading, QStringLiteral("Gamma AS"));
+  EXPECT_EQ(entries, (QStringList{"Dokumenter", "Ordrer", "Fakturaer", "Utstyr", "Avvik"}));
+  ASSERT_EQ(chosen.size(), 1);
+  EXPECT_EQ(chosen[0][0].toInt(), 5);
 }
 
 TEST(LinkFormScreen, ShowsTheEntriesOfTheCodeTextAndReturnsTheChoice) {

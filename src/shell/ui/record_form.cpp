@@ -7,6 +7,7 @@
 #include "shell/last_record_ids.h"
 #include "shell/list_operations.h"
 #include "shell/ui/header_band.h"
+#include "shell/ui/link_form.h"
 #include "shell/ui/record_binder.h"
 #include "shell/ui/shortcut_priority.h"
 #include "shell/ui/window_placement.h"
@@ -51,6 +52,11 @@ RecordForm::~RecordForm() = default;
 
 void RecordForm::build(Commands commands) {
   header_ = new HeaderBand(d_.recordCaption, this);
+  if (!d_.linkCodes.isEmpty()) {
+    linkImage_ = header_->addImage(QStringLiteral("LinkImage"), QStringLiteral("Tilknytninger"),
+                                   style()->standardIcon(QStyle::SP_FileDialogContentsView));
+    connect(linkImage_, &QToolButton::clicked, this, &RecordForm::showLinks);
+  }
   saveImage_ = header_->addImage(QStringLiteral("SaveImage"), QStringLiteral("Lagre"),
                                  style()->standardIcon(QStyle::SP_DialogSaveButton));
   cancelImage_ = header_->addImage(QStringLiteral("CancelImage"), QStringLiteral("Avbryt"),
@@ -297,6 +303,15 @@ void RecordForm::finishClose() {
   SaveWindowPlacement(this, d_.recordWindowName, App().window.WindowMode);
   lastShownId_ = -1;
   Q_EMIT recordClosed();
+}
+
+int RecordForm::showLinks() {
+  if (d_.linkCodes.isEmpty() || shownId() == 0) return 0;
+  const QString heading = d_.linkHeadingField.isEmpty() ? QString::number(shownId())
+                                                         : ds_.value(d_.linkHeadingField).toString();
+  const int entry = ShowLinkForm(d_.linkCodes, heading, this);
+  if (entry != 0) Q_EMIT linkChosen(entry);
+  return entry;
 }
 
 bool RecordForm::closeRecord() {

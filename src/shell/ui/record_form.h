@@ -51,6 +51,8 @@ class RecordForm : public QWidget {
   QToolButton* saveImage() const { return saveImage_; }
   QToolButton* cancelImage() const { return cancelImage_; }
   QToolButton* closeImage() const { return closeImage_; }
+  // The related-records image, when the register has link codes.
+  QToolButton* linkImage() const { return linkImage_; }
   QVBoxLayout* contentLayout() const { return content_; }
   QWidget* editor(const QString& field) const;
   QToolButton* fieldButton(const QString& name) const;
@@ -85,6 +87,8 @@ class RecordForm : public QWidget {
   bool nextRecord();
   // The close image: saves first; false (and the window stays) when that fails.
   bool closeRecord();
+  // The related-records chooser for the shown row; the entry chosen goes to linkChosen.
+  int showLinks();
   // Which images and commands the table's state allows; registers add their own rules.
   virtual void updateButtons();
 
@@ -93,6 +97,8 @@ class RecordForm : public QWidget {
   // Registers set their current-record value from it.
   void recordShown(qint64 id);
   void recordClosed();
+  // An entry of the related-records chooser was chosen (1 to 9, 10 for "A").
+  void linkChosen(int entry);
 
  protected:
   void closeEvent(QCloseEvent* e) override;
@@ -109,7 +115,7 @@ class RecordForm : public QWidget {
   db::Dataset& ds_;
   RecordBinder* binder_ = nullptr;
   HeaderBand* header_ = nullptr;
-  QToolButton *saveImage_ = nullptr, *cancelImage_ = nullptr, *closeImage_ = nullptr;
+  QToolButton *saveImage_ = nullptr, *cancelImage_ = nullptr, *closeImage_ = nullptr, *linkImage_ = nullptr;
   QVBoxLayout* content_ = nullptr;
   QMenu* menu_ = nullptr;
   QAction *save_ = nullptr, *cancel_ = nullptr, *new_ = nullptr, *prior_ = nullptr, *next_ = nullptr;
