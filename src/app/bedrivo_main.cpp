@@ -7,6 +7,7 @@
 #include "db/local_server.h"
 #include "db/login.h"
 #include "demo/demo_data.h"
+#include "foundation/folders.h"
 #include "foundation/log.h"
 #include "foundation/platform_paths.h"
 #include "foundation/settings_store.h"
@@ -84,7 +85,9 @@ int main(int argc, char** argv) {
   const auto embedded = [&server](db::ConnectionParams& params, QString* why) {
     db::ConnectionParams local;
     const auto demo = [](db::Connection& c, QString* e) {
-      return demo::LoadDemoData(c, demo::DemoSize::Small, nullptr, e);
+      demo::DemoOptions options;
+      options.tempFolder = ProgramTempFolder();  // never the shared temporary folder
+      return demo::LoadDemoData(c, options, nullptr, e);
     };
     if (!db::EnsureEmbeddedDatabase(server, demo, &local, why)) return false;
     params.host.clear();

@@ -137,6 +137,9 @@ QVariant DatasetModel::data(const QModelIndex& index, int role) const {
   switch (v.metaType().id()) {
     case QMetaType::QDate: return v.toDate().toString(QStringLiteral("dd.MM.yyyy"));
     case QMetaType::QDateTime: return v.toDateTime().toString(QStringLiteral("dd.MM.yyyy HH:mm"));
+    case QMetaType::Double:
+      if (const int n = d_->fields()[f].displayDecimals; n >= 0) return QString::number(v.toDouble(), 'f', n);
+      return v;
     case QMetaType::QByteArray:
       return d_->fields()[f].kind == FieldKind::Binary ? QVariant() : QVariant(QString::fromUtf8(v.toByteArray()));
     case QMetaType::QString:
