@@ -1,4 +1,5 @@
 // bedrivo: the desktop program.
+#include "access/ui/staff_screens.h"
 #include "comm/ui/http_download_form.h"
 #include "db/connection.h"
 #include "db/database_module.h"
@@ -13,6 +14,7 @@
 #include "foundation/startup.h"
 #include "shell/ui/database_connect_form.h"
 #include "shell/ui/main_form.h"
+#include "shell/ui/main_form_list_host.h"
 #include "shell/ui/widget_dialogs.h"
 
 #include <QApplication>
@@ -112,7 +114,10 @@ int main(int argc, char** argv) {
       cancelled = login.cancelled();
     }
   }
-  // 5. Other windows are made when first needed and live until exit.
+  // 5. Other windows are made once and live until exit; lists dock into the main window.
+  ui::MainFormListHost listHost(&main);
+  ui::SetListHost(&listHost);
+  access::ui::StaffScreens staff(module);
   int rc = 0;
   if (cancelled) {
     // "&Avbryt": the program ends without showing the main window.
@@ -122,6 +127,7 @@ int main(int argc, char** argv) {
     main.show();
     rc = app.exec();
   }
+  ui::SetListHost(nullptr);
   module.connection().close();
   if (server.ownsProcess()) server.stop();
   return rc;
