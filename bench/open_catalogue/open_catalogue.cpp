@@ -34,6 +34,9 @@ struct Options {
   int rows = 200;
   int runs = 3;
   bool detail = false;
+  // Summaries group into temporary tables; in memory they do not depend on the server's
+  // temporary folder (shared /tmp on a development machine). Both sides get the same.
+  QString sessionSql = QStringLiteral("SET SESSION tmp_table_size=1073741824, max_heap_table_size=1073741824");
 };
 
 void say(const QString& s) {
@@ -67,6 +70,10 @@ bool programPass(const Options& o, QList<Timing>* timings, double* totalMs) {
   p.database = o.database;
   if (!dm.Connect(p)) {
     std::fprintf(stderr, "connect: %s\n", dm.connection().lastError().toUtf8().constData());
+    return false;
+  }
+  if (!o.sessionSql.isEmpty() && !dm.connection().exec(o.sessionSql)) {
+    std::fprintf(stderr, "%s: %s\n", o.sessionSql.toUtf8().constData(), dm.connection().lastError().toUtf8().constData());
     return false;
   }
   bool ok = true;
@@ -129,9 +136,10 @@ int main(int argc, char** argv) {
     else if (k == QLatin1String("--rows")) o.rows = v.toInt(), ++i;
     else if (k == QLatin1String("--runs")) o.runs = std::max(1, v.toInt()), ++i;
     else if (k == QLatin1String("--detail")) o.detail = true;
+    else if (k == QLatin1String("--server-defaults")) o.sessionSql.clear();
     else {
       std::fprintf(stderr, "usage: %s [--database NAME] [--socket PATH] [--user U] [--password P] [--rows N] "
-                           "[--runs N] [--client PATH] [--detail]\n", argv[0]);
+                           "[--runs N] [--client PATH] [--detail] [--server-defaults]\n", argv[0]);
       return 2;
     }
   }
@@ -151,6 +159,10 @@ int main(int argc, char** argv) {
   QTemporaryDir dir;
   const QString allScript = dir.filePath(QStringLiteral("all.sql")), plainScript = dir.filePath(QStringLiteral("plain.sql"));
   QStringList all, plain;
+  if (!o.sessionSql.isEmpty()) {
+    all << o.sessionSql + QLatin1Char(';');
+    plain << o.sessionSql + QLatin1Char(';');
+  }
   for (const QList<db::Dataset*>* list : {&catalogue.lookupQueries(), &catalogue.tables(), &catalogue.queries()}) {
     for (db::Dataset* d : *list) {
       all << d->selectText() + QLatin1Char(';');
@@ -165,7 +177,7 @@ int main(int argc, char** argv) {
 
   say(QStringLiteral("open_catalogue: database %1, %2 components (%3 summaries read whole), first %4 rows each, "
                      "best of %5 runs")
-          .arg(o.database).arg(all.size()).arg(summaries.size()).arg(o.rows).arg(o.runs));
+          .arg(o.database).arg(timings.size()).arg(summaries.size()).arg(o.rows).arg(o.runs));
   double best = -1, bestPlain = -1, bestClient = -1, bestClientPlain = -1;
   QList<Timing> bestTimings;
   for (int r = 0; r < o.runs; ++r) {

@@ -64,6 +64,9 @@ DatabaseModule::DatabaseModule(QObject* parent) : QObject(parent), command_(c_) 
   certificateTable_ =
       addTable(QStringLiteral("CertificateTable"), QStringLiteral("certificate"), QStringLiteral("date_expire"), {});
   documentTable_ = addTable(QStringLiteral("DocumentTable"), QStringLiteral("document"), {}, {});
+  // Its rows carry the stored files: small pages, few kept.
+  documentTable_->setPageSize(10);
+  documentTable_->setCacheLimit(30);
 
   // Queries over business tables. The four rebuildable ones start from their parts.
   jobParts_ = {QStringLiteral("*"), QStringLiteral("jobs"), {}, {}, {}, {}, QStringLiteral("job")};

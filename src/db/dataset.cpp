@@ -301,6 +301,7 @@ bool Dataset::adoptColumns(const Result& r, bool extraId) {
     f.table = info[i].table;
     f.column = info[i].column;
     f.autoIncrement = info[i].autoIncrement;
+    f.displayDecimals = decimals_.value(f.name.toLower(), -1);
     fields_.push_back(f);
   }
   dataFields_ = n;
@@ -647,6 +648,12 @@ void Dataset::addCalculatedField(const QString& name, FieldKind kind, int size) 
   ++calcFields_;
   index_.clear();
   for (int i = static_cast<int>(fields_.size()) - 1; i >= 0; --i) index_.insert(fields_[i].name.toLower(), i);
+}
+
+void Dataset::setDisplayDecimals(const QString& field, int decimals) {
+  decimals_.insert(field.toLower(), decimals);
+  const int i = fieldIndex(field);
+  if (i >= 0) fields_[i].displayDecimals = decimals;
 }
 
 void Dataset::addLookupField(const QString& name, const QString& keyField, Dataset* lookup, const QString& lookupKey,

@@ -2,6 +2,7 @@
 
 #include "demo/demo_state.h"
 #include "demo/demo_tables.h"
+#include "db/sql_literals.h"
 
 #include <QDir>
 #include <QHash>
@@ -44,7 +45,7 @@ bool checkDatabase(db::Connection& c, QString* why) {
   for (const DemoTable& t : DemoTables()) {
     if (t.appends) continue;
     db::Result r;
-    if (!c.query(QStringLiteral("SELECT 1 FROM `") + t.name + QStringLiteral("` LIMIT 1"), r)) {
+    if (!c.query(QStringLiteral("SELECT 1 FROM ") + db::SqlIdent(t.name) + QStringLiteral(" LIMIT 1"), r)) {
       *why = c.lastError();
       return false;
     }
@@ -65,8 +66,8 @@ LoadMethod settleMethod(db::Connection& c, const DemoOptions& o, QString* note) 
                    QStringLiteral("/bedrivo-demo-XXXXXX.tsv"));
   if (!f.open() || f.write("1\n") != 2 || !f.flush()) return LoadMethod::Insert;
   if (!c.exec(QStringLiteral("CREATE TEMPORARY TABLE bedrivo_demo_probe (a INT)"))) return LoadMethod::Insert;
-  const bool ok = c.exec(QStringLiteral("LOAD DATA LOCAL INFILE '") + c.escape(f.fileName()) +
-                         QStringLiteral("' INTO TABLE bedrivo_demo_probe (a)"));
+  const bool ok = c.exec(QStringLiteral("LOAD DATA LOCAL INFILE ") + db::SqlText(f.fileName()) +
+                         QStringLiteral(" INTO TABLE bedrivo_demo_probe (a)"));
   if (!ok) *note = c.lastError();
   c.exec(QStringLiteral("DROP TEMPORARY TABLE IF EXISTS bedrivo_demo_probe"));
   return ok ? LoadMethod::LoadDataLocal : LoadMethod::Insert;
@@ -77,7 +78,7 @@ LoadMethod settleMethod(db::Connection& c, const DemoOptions& o, QString* note) 
 void cleanUp(DemoState& st) {
   for (const DemoTable& t : DemoTables()) {
     if (t.appends) continue;
-    st.c.exec(QStringLiteral("TRUNCATE TABLE `") + t.name + QLatin1Char('`'));
+    st.c.exec(QStringLiteral("TRUNCATE TABLE ") + db::SqlIdent(t.name));
   }
   st.c.execParams(QStringLiteral("DELETE FROM users WHERE id>?"), {st.usersBefore});
   st.c.execParams(QStringLiteral("DELETE FROM `groups` WHERE id>?"), {st.groupsBefore});

@@ -5,6 +5,7 @@
 
 #include <QHash>
 #include <algorithm>
+#include <cmath>
 
 namespace bedrivo::demo {
 
@@ -184,7 +185,9 @@ bool WriteLedger(DemoState& st) {
   for (const Account& acc : kAccounts) {
     const double now = Round2(balance(st.postings, acc, st.today.year()));
     const double last = Round2(balance(st.postings, acc, st.today.year() - 1));
-    const double budget = acc.number >= 3000 ? std::round(last * 1.05 / 1000) * 1000 : 0;
+    // Income and costs get a budget: this year's pace over a whole year, plus 5 %.
+    const double budget =
+        acc.number >= 3000 ? std::round(now * 365.0 / st.today.dayOfYear() * 1.05 / 1000) * 1000 : 0;
     st.header(*a, ++id);
     a->number(now).number(budget).text(acc.name).integer(acc.number).integer(acc.vatcode).integer(acc.bank);
     a->textOrNull(acc.bank ? bankAccountNumber(static_cast<int>(id)) : QString());

@@ -1,4 +1,5 @@
 // Staff and groups, companies and their contacts.
+#include "access/table_keys.h"
 #include "demo/check_digits.h"
 #include "demo/demo_state.h"
 #include "demo/norwegian_words.h"
@@ -14,13 +15,7 @@ namespace {
 const char* const kOwnCompany = "Fjordvik Installasjon AS";
 const char* const kOwnDomain = "fjordvik.no";
 
-// Table keys of the rights text, in the order the access screen writes them.
-const char* const kRightKeys[] = {"offer",   "orders",   "po",      "invoice",     "items",       "calendar",
-                                  "project", "subproject", "document", "news",     "asset",       "jobs",
-                                  "package", "product",  "productview", "accounts", "entries",   "groups",
-                                  "users",   "banner",   "company", "contact",     "task",        "participant",
-                                  "deviations", "certificate"};
-
+// A staff member's rights by role, written the way the access matrix writes them.
 QString rightsText(Staff::Role role) {
   QHash<QString, QString> r;
   const auto give = [&r](std::initializer_list<const char*> keys, const char* letters) {
@@ -28,7 +23,7 @@ QString rightsText(Staff::Role role) {
   };
   switch (role) {
     case Staff::Leader:
-      for (const char* k : kRightKeys) r[QString::fromLatin1(k)] = QStringLiteral("RWDIAF");
+      for (const access::KeyName& k : access::RightsKeys()) r[k.key] = QString::fromLatin1(access::kRightsLetters);
       break;
     case Staff::Sales:
       give({"offer", "orders", "invoice", "items", "company", "contact", "calendar", "document"}, "RWDIF");
@@ -61,12 +56,7 @@ QString rightsText(Staff::Role role) {
       give({"users"}, "RF");
       break;
   }
-  QString text;
-  for (const char* k : kRightKeys) {
-    const QString letters = r.value(QString::fromLatin1(k));
-    if (!letters.isEmpty()) text += QString::fromLatin1(k) + QLatin1Char('=') + letters + QStringLiteral(";\r\n");
-  }
-  return text;
+  return access::ComposeRightsText(r, QString());
 }
 
 struct RoleInfo {

@@ -1,7 +1,8 @@
 #include "demo/table_writer.h"
 
+#include "db/sql_literals.h"
+
 #include <QDir>
-#include <QRegularExpression>
 #include <QTemporaryFile>
 #include <charconv>
 #include <cmath>
@@ -16,15 +17,9 @@ constexpr qsizetype kInsertBytes = 1 << 20;
 constexpr qsizetype kFileBufferBytes = 4 << 20;
 constexpr qint64 kRowsPerFile = 100000;
 
-QString ident(const QString& name) {
-  static const QRegularExpression ok(QStringLiteral("^[A-Za-z0-9_]+$"));
-  Q_ASSERT(ok.match(name).hasMatch());
-  return QLatin1Char('`') + name + QLatin1Char('`');
-}
-
 QString columnList(const QStringList& columns) {
   QStringList quoted;
-  for (const QString& c : columns) quoted << ident(c);
+  for (const QString& c : columns) quoted << db::SqlIdent(c);
   return QLatin1Char('(') + quoted.join(QLatin1Char(',')) + QLatin1Char(')');
 }
 
@@ -108,9 +103,7 @@ void TableWriter::escapedText(const QByteArray& utf8) {
 TableWriter& TableWriter::text(const QString& v) {
   cellSeparator();
   if (method_ == LoadMethod::Insert) {
-    buffer_.append('\'');
-    buffer_.append(c_.escape(v).toUtf8());
-    buffer_.append('\'');
+    buffer_.append(db::SqlText(v).toUtf8());
   } else {
     escapedText(v.toUtf8());
   }
@@ -177,7 +170,7 @@ bool TableWriter::openFile() {
 
 bool TableWriter::flushInsert() {
   if (rowsInBatch_ == 0) return true;
-  const QString sql = QStringLiteral("INSERT INTO ") + ident(table_) + QLatin1Char(' ') + columnList(columns_) +
+  const QString sql = QStringLiteral("INSERT INTO ") + db::SqlIdent(table_) + QLatin1Char(' ') + columnList(columns_) +
                       QStringLiteral(" VALUES ") + QString::fromUtf8(buffer_);
   if (!c_.exec(sql)) return fail(c_.lastError());
   if (static_cast<qint64>(c_.affectedRows()) != rowsInBatch_)
@@ -196,8 +189,8 @@ bool TableWriter::flushFile() {
   buffer_.clear();
   rowsInBatch_ = 0;
   if (!file_->flush()) return fail(QStringLiteral("kan ikke skrive den midlertidige filen: ") + file_->errorString());
-  const QString sql = QStringLiteral("LOAD DATA LOCAL INFILE '") + c_.escape(file_->fileName()) +
-                      QStringLiteral("' INTO TABLE ") + ident(table_) +
+  const QString sql = QStringLiteral("LOAD DATA LOCAL INFILE ") + db::SqlText(file_->fileName()) +
+                      QStringLiteral(" INTO TABLE ") + db::SqlIdent(table_) +
                       QStringLiteral(" CHARACTER SET utf8mb4 FIELDS TERMINATED BY '\\t' ESCAPED BY '\\\\'"
                                      " LINES TERMINATED BY '\\n' ") +
                       columnList(columns_);

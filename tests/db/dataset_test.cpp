@@ -1,5 +1,6 @@
 #include "db/dataset.h"
 #include "db/dataset_model.h"
+#include "foundation/log.h"
 #include "support/test_database.h"
 
 #include <QAbstractItemModelTester>
@@ -358,9 +359,14 @@ TEST_F(DatasetTest, RequiredFieldsAndBadSources) {
   EXPECT_TRUE(d.open()) << d.lastError().toStdString();  // extra columns are fine
   d.close();
   d.setRequiredFields({QStringLiteral("name"), QStringLiteral("picture"), QStringLiteral("object_url")});
+  ResetLog();
+  SetLogToFile(true);
   EXPECT_FALSE(d.open());
   EXPECT_TRUE(d.lastError().contains(QStringLiteral("picture, object_url"))) << d.lastError().toStdString();
   EXPECT_FALSE(d.isOpen());
+  ASSERT_FALSE(LogLines().isEmpty());
+  EXPECT_TRUE(LogLines().last().endsWith(QStringLiteral("FEIL: TTable (t) mangler kolonnene: picture, object_url")));
+  ResetLog();
 
   Dataset bad(c, QStringLiteral("Bad"));
   bad.setTableName(QStringLiteral("t; DROP TABLE t"));
@@ -388,6 +394,9 @@ TEST_F(DatasetTest, GridModelReadsPagesWithoutMovingTheCursor) {
   EXPECT_EQ(model.headerData(1, Qt::Horizontal).toString(), QStringLiteral("Beløp"));
   EXPECT_EQ(model.headerData(2, Qt::Horizontal).toString(), QStringLiteral("d"));
   EXPECT_EQ(model.data(model.index(25, 0)).toString(), QStringLiteral("n026"));
+  d.setDisplayDecimals(QStringLiteral("amount"), 2);
+  EXPECT_EQ(model.data(model.index(2, 1)).toString(), QStringLiteral("4.50"));
+  EXPECT_DOUBLE_EQ(model.data(model.index(2, 1), Qt::EditRole).toDouble(), 4.5);
   EXPECT_EQ(d.recNo(), 0);
 
   // Editing a cell saves that row.
