@@ -12,6 +12,10 @@
 #include "foundation/platform_paths.h"
 #include "foundation/settings_store.h"
 #include "foundation/startup.h"
+#include "registers/products/product_rules.h"
+#include "registers/products/ui/product_screens.h"
+#include "registers/sales/items_list.h"
+#include "registers/sales/ui/line_screens.h"
 #include "shell/ui/database_connect_form.h"
 #include "shell/ui/main_form.h"
 #include "shell/ui/main_form_list_host.h"
@@ -101,6 +105,9 @@ int main(int argc, char** argv) {
   ui::MainForm6 main;
   // 4. The data module; the login happens as it is made.
   db::DatabaseModule module;
+  // The registers' record rules go in before the login opens the tables.
+  sales::InstallSalesRules(module);
+  products::InstallProductRules(module);
   main.setModule(&module);
   main.setLoginSetup(loginSetup);
   bool cancelled = false;
@@ -118,6 +125,8 @@ int main(int argc, char** argv) {
   ui::MainFormListHost listHost(&main);
   ui::SetListHost(&listHost);
   access::ui::StaffScreens staff(module);
+  products::ui::ProductScreens products(module);
+  sales::ui::LineScreens lines(module);
   int rc = 0;
   if (cancelled) {
     // "&Avbryt": the program ends without showing the main window.

@@ -104,6 +104,8 @@ void InstallProductRules(db::DatabaseModule& dm) {
   p.addCalculatedField(QStringLiteral("PriceInclVAT"), db::FieldKind::Float);
   p.addLookupField(QStringLiteral("product_companyname"), QStringLiteral("vendor"), &dm.CompanyQS(),
                    QStringLiteral("id"), QStringLiteral("companyname"));
+  for (const char* money : {"cost", "price", "freight", "addsum", "direct_cost", "real_cost", "PriceInclVAT"})
+    p.setDisplayDecimals(QString::fromLatin1(money), 2);
   p.rules().newRecord.push_back(newProduct);
   p.rules().beforeSave.push_back(ApplyProductSaveRule);
   p.rules().calcFields.push_back(priceInclVat);

@@ -60,6 +60,11 @@ void fillFromProduct(db::Dataset& items, const ProductForLine& product, double q
 
 }  // namespace
 
+bool& ProductPickMode() {
+  static bool on = false;
+  return on;
+}
+
 bool CurrentProduct(db::DatabaseModule& dm, ProductForLine* out) {
   db::Dataset& p = dm.ProductTable();
   if (!p.isOpen() || !p.hasCurrent()) return false;

@@ -56,6 +56,11 @@ int ExpandPackage(db::DatabaseModule& dm, qint64 productId, double multiplier);
 // expanded with the line's quantity; the package line itself stays.
 bool ExpandLinePackage(db::DatabaseModule& dm);
 
+// ProductPickMode: the product list was opened from a line editor or the package list to
+// fetch products; Enter there opens the add-by-code dialog in product mode, and the list
+// shows the open document's lines. Off when the list closes.
+bool& ProductPickMode();
+
 inline constexpr const char* kSplitPackageQuestion = "Vil du splitte opp pakken i varelinjer";
 
 }  // namespace bedrivo::sales

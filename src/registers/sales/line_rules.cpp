@@ -139,6 +139,8 @@ void InstallLineRules(db::DatabaseModule& dm) {
     items.addLookupField(QString::fromLatin1(l.name), QString::fromLatin1(l.key), l.lookup, QStringLiteral("id"),
                          QString::fromLatin1(l.result));
 
+  for (const char* money : {"price", "sum", "cost", "sumcost", "priceVAT", "sumVAT"})
+    items.setDisplayDecimals(QString::fromLatin1(money), 2);
   db::Dataset::Rules& r = items.rules();
   r.newRecord.push_back(newLine);
   r.beforeSave.push_back(beforeSave);

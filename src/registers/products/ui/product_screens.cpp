@@ -1,0 +1,126 @@
+#include "registers/products/ui/product_screens.h"
+
+#include "db/database_module.h"
+#include "db/open_table.h"
+#include "db/sql_literals.h"
+#include "foundation/app_context.h"
+#include "registers/products/ui/product_data_form.h"
+#include "registers/products/ui/product_group_forms.h"
+#include "registers/products/ui/product_list_form.h"
+#include "registers/products/ui/product_setup_forms.h"
+#include "registers/products/ui/product_tec_data_form.h"
+#include "registers/sales/add_product_line.h"
+#include "registers/sales/line_query.h"
+#include "registers/sales/line_support.h"
+#include "registers/sales/ui/items_add_form.h"
+#include "registers/sales/ui/line_hooks.h"
+#include "registers/sales/ui/package_list_form.h"
+#include "shell/screen_registry.h"
+
+namespace bedrivo::products::ui {
+
+ProductScreens::ProductScreens(db::DatabaseModule& dm, QObject* parent) : QObject(parent), dm_(dm) {
+  list_ = std::make_unique<ProductListForm>(dm);
+  record_ = std::make_unique<ProductDataForm>(dm);
+  technical_ = std::make_unique<ProductTecDataForm>(dm);
+  selections_ = std::make_unique<ProductGroupListForm>(dm);
+  package_ = std::make_unique<sales::ui::PackageListForm>(dm);
+  add_ = std::make_unique<sales::ui::ItemsAddForm>(dm);
+  list_->setRecordForm(record_.get());
+
+  list_->showRecordScreen = [this] { record_->showRecord(); };
+  list_->showAddDialog = [this] {
+    add_->run(sales::ui::ItemsAddForm::Mode::Product);
+    sales::RefreshItems(dm_);
+  };
+  list_->showSelections = [this] { ShowSelections(); };
+  list_->showTechnical = [this] { technical_->showRecord(); };
+  list_->showSettings = [] {
+    ProductSetupForm form;
+    form.exec();
+  };
+  list_->showWeightPrices = [this] {
+    ProductPriceWeightForm form(dm_);
+    form.exec();
+  };
+  record_->showPackageList = [this] { ShowPackageList(); };
+  record_->showTechnical = [this] { technical_->showRecord(); };
+  selections_->productListOpen = [this] { return list_->isVisible(); };
+  selections_->applySelection = [this] { list_->applySelection(dm_.ProductGroupTable().recNo()); };
+
+  sales::ui::LineScreenHooks& hooks = sales::ui::LineHooks();
+  hooks.showProduct = [this](const QString& code, bool recordScreen) { return ShowProduct(code, recordScreen); };
+  hooks.pickProducts = [this] { PickProducts(); };
+  hooks.newProductFromLine = [this](const sales::ui::NewProductFromLine& v) {
+    db::Dataset& p = dm_.ProductTable();
+    if (!p.isOpen() && !db::OpenTable(p)) return;
+    if (p.isEditing() && !p.post()) {
+      sales::ReportFailure(p.lastError());
+      return;
+    }
+    if (!p.insert()) {
+      sales::ReportFailure(p.lastError());
+      return;
+    }
+    p.setValue(QStringLiteral("productcode"), v.productcode);
+    p.setValue(QStringLiteral("producttext"), v.producttext);
+    p.setValue(QStringLiteral("piece"), v.piece);
+    p.setValue(QStringLiteral("discount"), v.discount);
+    p.setValue(QStringLiteral("cost"), v.cost);
+    p.setValue(QStringLiteral("vatcode"), v.vatcode);
+    if (!v.vendor.isNull()) p.setValue(QStringLiteral("vendor"), v.vendor);
+    record_->showRecord();
+  };
+
+  shell::RegisterScreen(QStringLiteral("ProductList"), [this] { ShowProductList(); });
+  shell::RegisterScreen(QStringLiteral("ProductGroupList"), [this] { ShowSelections(); });
+}
+
+ProductScreens::~ProductScreens() {
+  shell::UnregisterScreen(QStringLiteral("ProductList"));
+  shell::UnregisterScreen(QStringLiteral("ProductGroupList"));
+  sales::ui::LineHooks().showProduct = nullptr;
+  sales::ui::LineHooks().pickProducts = nullptr;
+  sales::ui::LineHooks().newProductFromLine = nullptr;
+}
+
+void ProductScreens::ShowProductList() {
+  list_->setPickMode(false);
+  list_->showList();
+}
+
+void ProductScreens::ShowSelections() { selections_->showList(); }
+
+void ProductScreens::PickProducts() {
+  sales::ProductPickMode() = true;
+  list_->showList();
+}
+
+bool ProductScreens::ShowProduct(const QString& code, bool recordScreen) {
+  db::Dataset& p = dm_.ProductTable();
+  if (code.isEmpty()) return false;
+  if (!p.isOpen() && !db::OpenTable(p)) return false;
+  if (p.isEditing() && !p.post()) return false;
+  const QString where = QStringLiteral("productcode=") + db::SqlText(code);
+  if (!p.locateWhere(where)) {
+    // Not in the list as it is filtered: the whole register.
+    if (!p.setFilter(QString()) || !p.locateWhere(where)) return false;
+    list_->refreshCaption();
+  }
+  if (recordScreen) record_->showRecord();
+  else list_->showList();
+  return true;
+}
+
+void ProductScreens::ShowPackageList() {
+  db::Dataset& p = dm_.ProductTable();
+  if (!p.hasCurrent()) return;
+  if (p.isEditing() && !p.post()) {
+    sales::ReportFailure(p.lastError());
+    return;
+  }
+  package_->showPackage(p.currentId(), p.value(QStringLiteral("productcode")).toString(),
+                        p.value(QStringLiteral("producttext")).toString());
+}
+
+}  // namespace bedrivo::products::ui
