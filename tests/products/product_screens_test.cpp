@@ -229,8 +229,15 @@ TEST_F(ProductScreensTest, LineGridShowsSumsAndVatAndKeepsSectionsWhenOrdering) 
   grid.orderByColumn(m->columnOfField(QStringLiteral("mark")));
   EXPECT_EQ(ItemsOrder(*dm), QStringLiteral("mark"));
 
-  // The bar sums the document.
+  // The bar sums the document; the grid gets the line menu.
   LineEditorBar bar(*dm, LineGridKind::Order);
+  bar.attachGrid(&grid);
+  ASSERT_NE(bar.lineMenuAction(QStringLiteral("Oppdater vare")), nullptr);
+  EXPECT_EQ(bar.lineMenuAction(QStringLiteral("Oppdater vare"))->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_F5));
+  answers->yes();
+  ASSERT_TRUE(items().locateWhere(QStringLiteral("productcode='B'")));
+  bar.lineMenuAction(QStringLiteral("Sett samme rabatt på alle varelinje"))->trigger();
+  EXPECT_EQ(answers->questions().last(), QStringLiteral("Sett 0% rabatt på alle varelinjer?"));
   EXPECT_FALSE(bar.button(QStringLiteral("Summer varelinjer og vis i eget vindu"))->isVisibleTo(&bar));
   bar.button(QStringLiteral("Oppdater status og summer varelisten"))->click();
   EXPECT_DOUBLE_EQ(one(QStringLiteral("SELECT ordertotal FROM orders WHERE id=%1").arg(order)).toDouble(), 3760);

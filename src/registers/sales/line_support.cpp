@@ -84,8 +84,19 @@ bool WalkLines(db::DatabaseModule& dm, const QString& what,
   {
     db::TransactionGuard tx(dm.connection());
     if (!tx.ok()) error = dm.connection().lastError();
+    // The row of the next id is where the last one was, or the next one when it stayed:
+    // no search per line, also when every step deletes its line.
+    int row = 0;
     for (size_t i = 0; error.isEmpty() && i < ids.size(); ++i) {
-      if (!items.locate(ids[i])) continue;  // gone meanwhile (a step deleted it)
+      const std::vector<qint64>& now = items.ids();
+      if (row < static_cast<int>(now.size()) && now[row] == ids[i]) {
+        if (!items.moveTo(row)) continue;
+      } else if (items.locate(ids[i])) {
+        row = items.recNo();
+      } else {
+        continue;  // gone meanwhile
+      }
+      const int before = items.rowCount();
       QString why;
       if (!step(items, &why)) {
         // A rule that vetoed has told the user already (or the user said no).
@@ -93,6 +104,7 @@ bool WalkLines(db::DatabaseModule& dm, const QString& what,
         error = !why.isEmpty() ? why : items.lastError().isEmpty() ? QStringLiteral("avbrutt") : items.lastError();
         items.cancel();
       }
+      if (items.rowCount() == before) ++row;
     }
     if (error.isEmpty() && !tx.commit()) error = dm.connection().lastError();
   }  // rolled back here unless committed

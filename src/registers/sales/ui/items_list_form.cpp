@@ -37,6 +37,7 @@ ItemsListForm::ItemsListForm(db::DatabaseModule& dm, QWidget* parent) : QWidget(
   connect(close, &QToolButton::clicked, this, &ItemsListForm::closeList);
   bar_ = new LineEditorBar(dm, LineGridKind::Transactions, this);
   grid_ = new LineGrid(dm, LineGridKind::Transactions, this);
+  bar_->attachGrid(grid_);
   connect(grid_, &LineGrid::editFailed, this, [](const QString& e) { ReportFailure(e); });
   connect(grid_, &QAbstractItemView::doubleClicked, this, &ItemsListForm::openDocumentAt);
   auto* layout = new QVBoxLayout(this);

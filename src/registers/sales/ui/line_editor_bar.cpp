@@ -4,6 +4,7 @@
 #include "foundation/app_context.h"
 #include "foundation/ask.h"
 #include "foundation/settings_store.h"
+#include "registers/sales/add_product_line.h"
 #include "registers/sales/bulk_line_prices.h"
 #include "registers/sales/delivery.h"
 #include "registers/sales/document_totals.h"
@@ -19,7 +20,9 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QAction>
 #include <QHBoxLayout>
+#include <QMenu>
 #include <QToolButton>
 
 namespace bedrivo::sales::ui {
@@ -201,6 +204,70 @@ void LineEditorBar::applyKind() {
   const bool listScreen = kind_ == LineGridKind::Transactions || kind_ == LineGridKind::Withdrawal;
   button(QStringLiteral("Summer varelinjer og vis i eget vindu"))->setVisible(listScreen);
   button(QStringLiteral("Utskrift av varelinjer"))->setVisible(listScreen);
+}
+
+void LineEditorBar::attachGrid(LineGrid* grid) {
+  grid->onOpenProduct = [this] { showProduct(true); };
+  if (grid->kind() != LineGridKind::Order) return;
+  lineMenu_ = new QMenu(grid);
+  const auto changed = [this](bool done) {
+    if (done) Q_EMIT linesChanged();
+  };
+  const auto entry = [grid](QMenu* in, const QString& caption, const QKeySequence& key, auto slot) {
+    auto* a = new QAction(caption, in);
+    if (!key.isEmpty()) {
+      a->setShortcut(key);
+      a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+      grid->addAction(a);
+    }
+    QObject::connect(a, &QAction::triggered, in, slot);
+    in->addAction(a);
+    return a;
+  };
+  QMenu* m = lineMenu_;
+  entry(m, QStringLiteral("Slett vare"), QKeySequence(Qt::CTRL | Qt::Key_Delete), [this] { deleteLine(); });
+  entry(m, QStringLiteral("Varedata"), QKeySequence(), [this] { showProduct(true); });
+  entry(m, QStringLiteral("Gå til vare"), QKeySequence(), [this] { showProduct(false); });
+  QMenu* list = m->addMenu(QStringLiteral("Vareliste"));
+  entry(list, QStringLiteral("Kopier"), QKeySequence(), [this] { WriteLinesToClipboard(dm_, true, false); });
+  entry(list, QStringLiteral("Lim inn"), QKeySequence(), [this, changed] { changed(PasteClipboardLines(dm_) > 0); });
+  entry(list, QStringLiteral("Slett"), QKeySequence(), [this, changed] { changed(DeleteAllLines(dm_)); });
+  entry(list, QStringLiteral("Klipp ut"), QKeySequence(), [this, changed] { changed(CutLines(dm_)); });
+  entry(m, QStringLiteral("Oppdater status og summer vareliste"), QKeySequence(Qt::Key_F5),
+        [this, changed] { changed(SumDocumentLines(dm_)); });
+  entry(m, QStringLiteral("Sett samme rabatt på alle varelinje"), QKeySequence(),
+        [this, changed] { changed(SetDiscountOnAllLines(dm_)); });
+  entry(m, QStringLiteral("Rund av utpriser på alle varelinjer"), QKeySequence(),
+        [this, changed] { changed(RoundUpAllPrices(dm_)); });
+  entry(m, QStringLiteral("Oppdater vare"), QKeySequence(Qt::CTRL | Qt::Key_F5),
+        [this, changed] { changed(UpdateLineFromProduct(dm_)); });
+  entry(m, QStringLiteral("Oppdater alle varer"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F5),
+        [this, changed] { changed(UpdateAllLinesFromProduct(dm_)); });
+  entry(m, QStringLiteral("Legg til arbeid i pris"), QKeySequence(), [this, changed] { changed(AddWorkToLine(dm_)); });
+  entry(m, QStringLiteral("Legg til arbeid i alle varelinjer"), QKeySequence(),
+        [this, changed] { changed(AddWorkToAllLines(dm_)); });
+  QAction* expand = entry(m, QStringLiteral("Ekspandér pakke til varelinjer"), QKeySequence(),
+                          [this, changed] { changed(ExpandLinePackage(dm_)); });
+  entry(m, QStringLiteral("Sett utpriser til 0"), QKeySequence(), [this, changed] { changed(ZeroPricesWithCost(dm_)); });
+  entry(m, QStringLiteral("Hent inn vare med varenummer"), QKeySequence(), [this] { addByCode(); });
+  // Expanding is offered only for a line whose product is a package.
+  connect(m, &QMenu::aboutToShow, this, [this, expand] {
+    ProductForLine p;
+    db::Dataset& items = dm_.ItemsQuery();
+    expand->setEnabled(items.hasCurrent() &&
+                       FindProductByCode(dm_, items.value(QStringLiteral("productcode")).toString(), &p) &&
+                       p.recalcId == 1);
+  });
+  grid->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(grid, &QWidget::customContextMenuRequested, m,
+          [m, grid](const QPoint& p) { m->popup(grid->viewport()->mapToGlobal(p)); });
+}
+
+QAction* LineEditorBar::lineMenuAction(const QString& caption) const {
+  if (!lineMenu_) return nullptr;
+  for (QAction* a : lineMenu_->findChildren<QAction*>())
+    if (a->text() == caption) return a;
+  return nullptr;
 }
 
 ItemsAddForm* LineEditorBar::addForm() {

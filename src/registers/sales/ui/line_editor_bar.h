@@ -5,6 +5,8 @@
 
 #include <QWidget>
 
+class QAction;
+class QMenu;
 class QToolButton;
 
 namespace bedrivo::db {
@@ -27,6 +29,12 @@ class LineEditorBar : public QWidget {
 
   // The hint texts, left to right.
   static QStringList Hints();
+
+  // The grid below the bar: Ctrl+Enter opens the line's product, and on an order screen
+  // the grid gets the line menu ("Slett vare", "Varedata", "Vareliste", ...).
+  void attachGrid(LineGrid* grid);
+  QMenu* lineMenu() const { return lineMenu_; }
+  QAction* lineMenuAction(const QString& caption) const;
 
  public Q_SLOTS:
   void deleteLine();
@@ -51,6 +59,7 @@ class LineEditorBar : public QWidget {
   LineGridKind kind_;
   QList<QToolButton*> buttons_;
   ItemsAddForm* addForm_ = nullptr;
+  QMenu* lineMenu_ = nullptr;
 };
 
 }  // namespace bedrivo::sales::ui
