@@ -74,7 +74,7 @@ TEST_F(ContactFiles, RoundTripOfAwkwardData) {
   EXPECT_TRUE(bytes.contains("FN:Kari Nordmann Hansen\r\nN:Hansen;Kari Nordmann;;;\r\n"));
   EXPECT_TRUE(bytes.contains("FN:Madonna\r\nN:Madonna;;;;\r\n"));
   EXPECT_TRUE(bytes.contains("NOTE:a\\;b\r\n"));
-  EXPECT_TRUE(bytes.contains("ORG:Bygg\\, R\xC3\xB8r & Co\\; AS\r\n"));
+  EXPECT_TRUE(bytes.contains("ORG:Bygg\\, R\xC3\xB8r & Co\\; AS;Salg\\; \xC3\x98st\r\n"));
   EXPECT_TRUE(bytes.contains("TEL;TYPE=WORK;TYPE=FAX:22 33 44 55\r\nURL;TYPE=WORK:http://bygg.no\r\n"));
   EXPECT_TRUE(bytes.contains("\xC3\xA6\xC3\xB8\xC3\xA5 \xC3\x86\xC3\x98\xC3\x85 og \xE2\x82\xAC"));
   EXPECT_TRUE(bytes.contains("TITLE:C:\\\\temp\\\\n\r\n"));

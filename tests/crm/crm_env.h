@@ -17,6 +17,9 @@
 #include <gtest/gtest.h>
 #include <memory>
 
+// Readable failure output for texts.
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
 namespace bedrivo::test {
 
 // The shared reference data of the project (postnummer.txt and its README): beside the

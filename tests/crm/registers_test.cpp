@@ -50,7 +50,8 @@ TEST_F(CompanyRegister, BatchFormattingWalksTheFilteredRowsOnce) {
                                          {"city", U("feil")}, {"phone", U("12-34-56-78")}, {"telefax", U("+4712345678")},
                                          {"customer", 1}});
   const qint64 b = insert(U("company"), {{"companyname", U("  o'brien-hansen   a/s")}, {"postalcode", U("9999")},
-                                         {"city", U("Eget sted")}, {"phone", U("1234")}, {"customer", 1}});
+                                         {"city", U("Eget sted")}, {"phone", U("1234")}, {"telefax", U("12")},
+                                         {"customer", 1}});
   const qint64 other = insert(U("company"), {{"companyname", U("ikke kunde as")}, {"customer", 0}});
   db::Dataset& t = dm->CompanyTable();
   ASSERT_TRUE(db::OpenTable(t));
@@ -77,7 +78,8 @@ TEST_F(CompanyRegister, BatchFormattingWalksTheFilteredRowsOnce) {
   EXPECT_EQ(row(a, "telefax"), U("+47 12 34 56 78"));
   EXPECT_EQ(row(b, "companyname"), U(" O'Brien-Hansen A/S"));
   EXPECT_EQ(row(b, "city"), U("EGET STED"));  // unknown code: the town stays (in upper case)
-  EXPECT_EQ(row(b, "phone"), U("12 34"));     // short numbers get no prefix in the company register
+  EXPECT_EQ(row(b, "phone"), U("+47 12 34"));  // formatted first, then longer than 4 characters
+  EXPECT_EQ(row(b, "telefax"), U("12"));         // short numbers get no prefix in the company register
   EXPECT_EQ(row(other, "companyname"), U("ikke kunde as"));
   // Refreshed once, on the row it was on, under the same filter.
   EXPECT_EQ(t.currentId(), b);
@@ -269,7 +271,7 @@ TEST_F(ContactRegister, BatchFormattingOfContacts) {
   };
   EXPECT_EQ(row(k, "realname"), U("Kari  Nordmann As"));
   EXPECT_EQ(row(k, "city"), U("BERGEN"));
-  EXPECT_EQ(row(k, "internalphone"), U("22 33 44 55"));
+  EXPECT_EQ(row(k, "internalphone"), U("+47 22 33 44 55"));
   EXPECT_EQ(row(k, "mobilephone"), U("+47 998 87 766"));
   EXPECT_EQ(row(k, "homephone"), U(""));
   EXPECT_EQ(row(o, "realname"), U("Ola"));

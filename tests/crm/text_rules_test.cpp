@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
 namespace bedrivo::crm {
 namespace {
 
@@ -192,6 +194,12 @@ TEST(VCardText, CardLines) {
   ContactCard m;
   m.realname = U("Madonna");
   EXPECT_TRUE(VCardText(m).contains("\r\nN:Madonna;;;;\r\n"));
+  EXPECT_FALSE(VCardText(m).contains("ORG:"));
+  // The department is the second part of ORG, with or without a company.
+  m.department = U("Salg; Øst");
+  EXPECT_TRUE(VCardText(m).contains("\r\nORG:;Salg\\; \xC3\x98st\r\nEND:VCARD"));
+  c.department = U("Lager");
+  EXPECT_TRUE(VCardText(c).contains("\r\nORG:Acme\\, Bygg\\; og S\xC3\xB8nn;Lager\r\nTEL;TYPE=WORK;TYPE=FAX:"));
 }
 
 TEST(VCardReading, CardsPropertiesAndOverrides) {

@@ -66,6 +66,7 @@ ContactCard CardOfRow(db::Dataset& q, int row, CompanyReader& companies) {
   c.realname = v("realname");
   c.initials = v("initials");
   c.title = v("title");
+  c.department = v("department");
   c.email = v("email");
   c.homeEmail = v("home_email");
   c.internalPhone = v("internalphone");

@@ -143,8 +143,12 @@ QByteArray VCardText(const ContactCard& c) {
       VCardEscape(c.postalCode) + QLatin1Char(';'));
   if (!c.notes.isEmpty()) put(QStringLiteral("NOTE:") + VCardEscape(c.notes));
   put(QStringLiteral("UID:BDV6-") + QString::number(c.id));
+  if (c.hasCompany || !c.department.isEmpty()) {
+    const QString company = c.hasCompany ? VCardEscape(c.companyName) : QString();
+    put(QStringLiteral("ORG:") + company +
+        (c.department.isEmpty() ? QString() : QLatin1Char(';') + VCardEscape(c.department)));
+  }
   if (c.hasCompany) {
-    put(QStringLiteral("ORG:") + VCardEscape(c.companyName));
     optional("TEL;TYPE=WORK;TYPE=FAX:", c.companyTelefax);
     optional("URL;TYPE=WORK:", c.companyHomepage);
   }

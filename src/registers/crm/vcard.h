@@ -12,7 +12,7 @@ namespace bedrivo::crm {
 // What the export writes of one contact (and of its company, when it has one).
 struct ContactCard {
   qint64 id = 0;
-  QString realname, initials, title, email, homeEmail, internalPhone, mobilePhone, homePhone, homepage;
+  QString realname, initials, title, department, email, homeEmail, internalPhone, mobilePhone, homePhone, homepage;
   QString postalAddress, streetAddress, city, postalCode, notes;
   bool hasCompany = false;  // companyid not 0 and the company exists
   QString companyName, companyTelefax, companyHomepage;
@@ -31,7 +31,8 @@ QString DecodeVCardBytes(const QByteArray& bytes);
 // sequence or an escape.
 QByteArray FoldVCardLine(const QByteArray& line);
 
-// The card of one contact, ending in "END:VCARD" and CR LF, in UTF-8.
+// The card of one contact, ending in "END:VCARD" and CR LF, in UTF-8. The department goes
+// out as the second part of ORG, where the import reads it, so that a round trip keeps it.
 QByteArray VCardText(const ContactCard& card);
 
 // ---- Reading.
