@@ -79,7 +79,7 @@ bool SortByColumn(db::Dataset& table, const GridColumn& column) {
 
 bool GoToText(db::Dataset& table, const QString& field, const QString& text) {
   if (text.isEmpty() || !IsColumnName(field)) return false;
-  return table.locateWhere(field + QStringLiteral(" LIKE ") + db::SqlLike(db::LikeLiteral(text) + QLatin1Char('%')));
+  return table.locateWhere(field + QStringLiteral(" LIKE ") + db::SqlLikePrefix(text));
 }
 
 bool SaveBeforeMove(db::Dataset& table, QString* error) {
