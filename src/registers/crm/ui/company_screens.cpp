@@ -19,15 +19,48 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 namespace bedrivo::crm::ui {
 
+namespace {
+
+// The company list colours a row's text, not its background: the grid model gives the
+// row colour as the background, and this draws it as the text colour instead.
+class TextColourDelegate : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+
+ protected:
+  void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+    QStyledItemDelegate::initStyleOption(option, index);
+    const QVariant colour = index.data(Qt::BackgroundRole);
+    if (!colour.canConvert<QColor>() || !colour.value<QColor>().isValid()) return;
+    option->backgroundBrush = QBrush();
+    option->palette.setColor(QPalette::Text, colour.value<QColor>());
+    option->palette.setColor(QPalette::HighlightedText, colour.value<QColor>());
+  }
+};
+
+}  // namespace
+
+QColor CompanyListForm::rowTextColour(int row) const {
+  struct Peek : TextColourDelegate {
+    using TextColourDelegate::initStyleOption;
+  };
+  QStyleOptionViewItem option;
+  option.initFrom(grid());
+  Peek().initStyleOption(&option, grid()->model()->index(row, 0));
+  return option.backgroundBrush.style() == Qt::NoBrush ? option.palette.color(QPalette::Text) : QColor();
+}
+
 CompanyListForm::CompanyListForm(db::DatabaseModule& dm, QWidget* parent)
     : ListForm(CompanyRegister(), dm.CompanyTable(), parent), dm_(dm) {
   setObjectName(QStringLiteral("CompanyListForm"));
+  grid()->setItemDelegate(new TextColourDelegate(grid()));
   auto* bar = new QWidget(this);
   auto* h = new QHBoxLayout(bar);
   h->setContentsMargins(4, 0, 4, 0);

@@ -24,6 +24,8 @@ class CompanyListForm : public bedrivo::ui::ListForm {
   QAction* contactsAction() const { return contacts_; }
   QAction* formatAction() const { return format_; }
   void updateCommands() override;
+  // The text colour the grid draws the row in.
+  QColor rowTextColour(int row) const;
 
  public Q_SLOTS:
   // "VELG", a double click in pick mode, "Kopier adresse til ordre": copies the address
