@@ -30,15 +30,8 @@ QString RecordWindowTitle(const RegisterDescription& d, qint64 id) {
 }
 
 QString FreeTextFilter(const QStringList& columns, const QString& text) {
-  if (text.isEmpty()) return QString();
-  // A backslash is LIKE's escape character: doubled, it stands for itself, so a text
-  // ending in one still makes a valid pattern. "%" and "_" are left as wildcards.
-  QString pattern = text;
-  pattern.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
-  const QString literal = db::SqlLike(QLatin1Char('%') + pattern + QLatin1Char('%'));
-  QStringList parts;
-  for (const QString& c : columns) parts << c + QStringLiteral(" like ") + literal;
-  return parts.join(QStringLiteral(" OR "));
+  // SqlLike keeps a backslash literal and "%" and "_" as wildcards.
+  return db::ContainsFilter(columns, text);
 }
 
 QString RememberedSearchText(const RegisterDescription& d) {
