@@ -1,5 +1,7 @@
 #include "registers/crm/ui/crm_screens.h"
 
+#include "shell/screen_registry.h"
+
 #include "registers/crm/company_register.h"
 #include "registers/crm/ui/company_screens.h"
 #include "registers/crm/ui/company_select_form.h"
@@ -33,9 +35,14 @@ CrmScreens::CrmScreens(db::DatabaseModule& dm, QObject* parent)
   connect(companyData_.get(), &CompanyDataForm::postalCodeRequested, postnummer_.get(), &PostnummerForm::showCode);
   connect(contactData_.get(), &ContactDataForm::postalCodeRequested, postnummer_.get(), &PostnummerForm::showCode);
   connect(companyData_.get(), &CompanyDataForm::countryRequested, country_.get(), &CountryUnitForm::showCurrent);
+  // The main window's "Fir&maer" and "&Kontakter".
+  shell::RegisterScreen(QStringLiteral("CompanyList"), [this] { ShowCompanyList(); });
+  shell::RegisterScreen(QStringLiteral("ContactList"), [this] { ShowContactList(); });
 }
 
-CrmScreens::~CrmScreens() = default;
+CrmScreens::~CrmScreens() {
+  for (const char* key : {"CompanyList", "ContactList"}) shell::UnregisterScreen(QString::fromLatin1(key));
+}
 
 void CrmScreens::ShowCompanyList() { companyList_->showList(); }
 void CrmScreens::ShowContactList() { contactList_->showList(); }
