@@ -1,0 +1,58 @@
+#include "print/painter_surface.h"
+
+#include <QFontMetricsF>
+#include <QPaintDevice>
+
+namespace bedrivo::print {
+
+QSize PainterSurface::PaintAreaPx() const {
+  const QPaintDevice* d = Device();
+  return d ? QSize(d->width(), d->height()) : QSize();
+}
+
+void PainterSurface::SetFont(const QFont& font) {
+  font_ = font;
+  if (painter_.isActive()) painter_.setFont(font);
+}
+
+QSizeF PainterSurface::TextExtent(const QString& text) const {
+  const QFontMetricsF m(font_, Device());
+  return QSizeF(m.horizontalAdvance(text), m.height());
+}
+
+int PainterSurface::Ascent() const { return static_cast<int>(QFontMetricsF(font_, Device()).ascent()); }
+
+void PainterSurface::DrawText(QPoint p, const QString& text, const QColor& colour, const QColor& backColour) {
+  if (!painter_.isActive()) return;
+  const QFontMetricsF m(font_, Device());
+  if (backColour.isValid())
+    painter_.fillRect(QRectF(p, QSizeF(m.horizontalAdvance(text), m.height())), backColour);
+  painter_.setPen(colour);
+  painter_.drawText(QPointF(p.x(), p.y() + m.ascent()), text);
+}
+
+void PainterSurface::DrawRect(const QRect& r, const QColor& pen, int penWidth, const QColor& fill) {
+  if (!painter_.isActive()) return;
+  painter_.setPen(QPen(pen, penWidth));
+  painter_.setBrush(fill.isValid() ? QBrush(fill) : QBrush(Qt::NoBrush));
+  painter_.drawRect(QRect(r.topLeft(), r.bottomRight() - QPoint(1, 1)).normalized());
+  painter_.setBrush(Qt::NoBrush);
+}
+
+void PainterSurface::DrawLine(QPoint a, QPoint b, const QColor& pen, int penWidth, Qt::PenStyle style) {
+  if (!painter_.isActive()) return;
+  painter_.setPen(QPen(pen, penWidth, style));
+  painter_.drawLine(a, b);
+}
+
+void PainterSurface::DrawPolyline(const QVector<QPoint>& points, const QColor& pen, int penWidth) {
+  if (!painter_.isActive()) return;
+  painter_.setPen(QPen(pen, penWidth));
+  painter_.drawPolyline(points.constData(), static_cast<int>(points.size()));
+}
+
+void PainterSurface::DrawImage(QPoint topLeft, const QImage& image) {
+  if (painter_.isActive()) painter_.drawImage(topLeft, image);
+}
+
+}  // namespace bedrivo::print
