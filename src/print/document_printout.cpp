@@ -1,6 +1,7 @@
 #include "print/document_printout.h"
 
 #include "print/engine.h"
+#include "foundation/number_text.h"
 #include "print/number_text.h"
 #include "print/print_settings.h"
 
@@ -63,7 +64,7 @@ int lineFontSize() {
   return s > 0 ? s : 8;
 }
 
-QString money(double v) { return FormatThousandsText(100, 2, v); }
+QString money(double v) { return FormatThousands(100, 2, v); }
 
 class DocumentPainter {
  public:
@@ -329,12 +330,12 @@ class DocumentPainter {
       if (!o_.SkipNoPrice) SetBold(true);
       if (showPrices() || o_.SectionSums) {
         if (costPrices()) {
-          TextFromRight(2, FormatThousandsText(12, 2, sectionCost_));
+          TextFromRight(2, FormatThousands(12, 2, sectionCost_));
           Text(25, QStringLiteral("SUM ") + mark + QStringLiteral(":  Utpris: ") + money(sectionSum_) +
                        QStringLiteral("  Fortjeneste: ") + money(sectionSum_ - sectionCost_));
         } else if (!o_.SkipNoPrice) {
           Text(25, mark);
-          TextFromRight(2, FormatThousandsText(16, 2, sectionSum_));
+          TextFromRight(2, FormatThousands(16, 2, sectionSum_));
         }
       }
       SetBold(false);
@@ -486,12 +487,12 @@ class DocumentPainter {
         for (int i = 1; i <= 2; ++i) {
           const double v = d_.doc.Number(QStringLiteral("remaindersum%1").arg(i));
           if (v > 0) {
-            TextFromRight(2, FormatNumberText(100, 2, v));
+            TextFromRight(2, FormatNumber(100, 2, v));
             Text(25, QStringLiteral("Purregebyr ") + d_.doc.Text(QStringLiteral("remainderdate%1").arg(i)));
             NewLine(1);
           }
         }
-        TextFromRight(2, FormatNumberText(100, 2, reminderFee()));
+        TextFromRight(2, FormatNumber(100, 2, reminderFee()));
         Text(25, QStringLiteral("PURREGEBYR"));
         NewLine(1);
         TwoTextLines(QStringLiteral("PurreTekst1"), QStringLiteral("PurreTekst2"));

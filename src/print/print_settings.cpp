@@ -1,5 +1,7 @@
 #include "print/print_settings.h"
 
+#include "foundation/settings_store.h"
+
 namespace bedrivo::print {
 
 int PrintSettings::ReadInteger(const QString& key, int def) const {
@@ -35,9 +37,19 @@ void MemorySettings::SetSettingsFolder(const QString& folder) {
   if (!folder_.isEmpty() && !folder_.endsWith(QLatin1Char('/'))) folder_ += QLatin1Char('/');
 }
 
+QString StoreSettings::ReadString(const QString& key, const QString& def) const {
+  return ReadSectionString(QString::fromLatin1(kStandardSection), key, def);
+}
+
+void StoreSettings::WriteString(const QString& key, const QString& value) {
+  WriteSectionString(QString::fromLatin1(kStandardSection), key, value);
+}
+
+QString StoreSettings::SettingsFolder() const { return bedrivo::Settings().SettingsFolder(); }
+
 namespace {
-MemorySettings& builtIn() {
-  static MemorySettings s;
+StoreSettings& builtIn() {
+  static StoreSettings s;
   return s;
 }
 PrintSettings* current = nullptr;

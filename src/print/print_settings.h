@@ -40,7 +40,15 @@ class MemorySettings : public PrintSettings {
   QString folder_;
 };
 
-// The settings the engine uses. Until the program binds its store, a MemorySettings.
+// The program's settings store, section "STANDARD".
+class StoreSettings : public PrintSettings {
+ public:
+  QString ReadString(const QString& key, const QString& def = QString()) const override;
+  void WriteString(const QString& key, const QString& value) override;
+  QString SettingsFolder() const override;
+};
+
+// The settings the engine uses: the program's settings store unless another is set.
 PrintSettings& Settings();
 // Points the engine at another settings object (not owned; nullptr = the built-in one).
 void SetSettings(PrintSettings* settings);
