@@ -699,6 +699,16 @@ bool PrepareDocumentPrintout(DocumentSource& source, Printout printout, int id, 
   return true;
 }
 
+bool PrepareScreenPrintout(DocumentSource& source, Printout printout, int id, QString* error) {
+  if (printout == Printout::Order || printout == Printout::Invoice) {
+    Row doc;
+    if (!source.ReadDocument(kindOf(printout), id, &doc, error)) return false;
+    PrintOptions() = printout == Printout::Order ? OrderScreenOptions(doc.Text(QStringLiteral("status")))
+                                                 : InvoiceScreenOptions(doc.Integer(QStringLiteral("pricelock")) == 1);
+  }
+  return PrepareDocumentPrintout(source, printout, id, error);
+}
+
 QString DeliveryTimeText(const QDate& date, bool dayWeekConvert, const QDate& today) {
   const QString asText = date.toString(QStringLiteral("dd.MM.yyyy"));
   if (!dayWeekConvert) return asText;

@@ -48,6 +48,10 @@ bool PrepareDocumentPrintout(DocumentSource& source, Printout printout, int id, 
 DocPrintOptions OrderScreenOptions(const QString& status);
 DocPrintOptions InvoiceScreenOptions(bool priceLocked);
 
+// What "Utskrift" on the order or invoice screen prepares: the screen's options for the
+// document (OrderScreenOptions / InvoiceScreenOptions), then PrepareDocumentPrintout.
+bool PrepareScreenPrintout(DocumentSource& source, Printout printout, int id, QString* error);
+
 // The job title of a printout of a document number.
 QString DocumentJobTitle(Printout printout, const QString& number, bool reminder = false);
 

@@ -17,8 +17,12 @@ bool TakePrintOrientation() {
 }
 
 bool PrintToSurface(Surface& surface, QString* error) {
+  WriteLog(QStringLiteral("PRINT: Skriver ut ") + Engine().PrintTitle);
+  return RunPrintJob(surface, error);
+}
+
+bool RunPrintJob(Surface& surface, QString* error) {
   PrintEngine& e = Engine();
-  WriteLog(QStringLiteral("PRINT: Skriver ut ") + e.PrintTitle);
   e.ToPrinter = true;
   QString err;
   const bool ok = RunReport(surface, &err);
@@ -30,21 +34,20 @@ bool PrintToSurface(Surface& surface, QString* error) {
   return ok;
 }
 
-bool PrintToPdfFolder(const QString& folder, QString* path, QString* error) {
+bool PrintToPdfFolder(const QString& folder, QString* path, QString* error, bool logTitle) {
   if (folder.trimmed().isEmpty()) {
     if (error) *error = QStringLiteral("PDF-mappe er ikke satt i utskriftsinnstillingene");
     return false;
   }
   const QString file = QDir(QDir::fromNativeSeparators(folder)).filePath(PdfFileName(Engine().PrintTitle));
-  TakePrintOrientation();
   PdfSurface pdf(file);
-  if (!PrintToSurface(pdf, error)) return false;
+  if (!(logTitle ? PrintToSurface(pdf, error) : RunPrintJob(pdf, error))) return false;
   if (path) *path = file;
   return true;
 }
 
-bool PrintToPdf(QString* path, QString* error) {
-  return PrintToPdfFolder(Settings().ReadString(QStringLiteral("PDF-mappe")), path, error);
+bool PrintToPdf(QString* path, QString* error, bool logTitle) {
+  return PrintToPdfFolder(Settings().ReadString(QStringLiteral("PDF-mappe")), path, error, logTitle);
 }
 
 QString PdfPrinterName() { return QStringLiteral("PDF-skriver (PDF-mappe)"); }

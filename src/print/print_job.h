@@ -15,11 +15,14 @@ bool TakePrintOrientation();
 // Runs the printout on a printer-like surface the way PrintNow does after its dialog:
 // logs "PRINT: Skriver ut <title>", orientation, page set-up, copies.
 bool PrintToSurface(Surface& surface, QString* error);
+// The same without the log line (the caller has written it).
+bool RunPrintJob(Surface& surface, QString* error);
 
-// The PDF printer: writes <folder>/<PrintTitle>.PDF. *path gets the file written.
-bool PrintToPdfFolder(const QString& folder, QString* path, QString* error);
+// The PDF printer: writes <folder>/<PrintTitle>.PDF in the orientation Engine().Landscape
+// (TakePrintOrientation first, as PrintNow does). *path gets the file written.
+bool PrintToPdfFolder(const QString& folder, QString* path, QString* error, bool logTitle = true);
 // The same into the folder of the setting "PDF-mappe" (an error when it is not set).
-bool PrintToPdf(QString* path, QString* error);
+bool PrintToPdf(QString* path, QString* error, bool logTitle = true);
 
 // The name the built-in PDF printer has in printer lists and in "DefaultPrinterName".
 QString PdfPrinterName();

@@ -4,7 +4,12 @@
 #include "print/print_settings.h"
 
 #include <QTemporaryDir>
+#include <ostream>
 #include <gtest/gtest.h>
+
+QT_BEGIN_NAMESPACE
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+QT_END_NAMESPACE
 
 namespace bedrivo::print::test {
 
