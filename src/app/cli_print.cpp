@@ -7,10 +7,11 @@
 #include "print/document_printout.h"
 #include "print/engine.h"
 #include "print/print_job.h"
-#include "print/ui/printer_surface.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
 
 namespace bedrivo::cli {
 namespace {
@@ -23,6 +24,21 @@ const char* kUsageText =
 int usage() {
   Err(QStringLiteral("Bruk:\n") + QString::fromUtf8(kUsageText));
   return kUsage;
+}
+
+// A printer of the system by its CUPS name: the printout goes there as the PDF the PDF
+// printer wrote, through the spooler's own client. (The desktop program prints through
+// Qt's printer support; the batch tool stays free of widget libraries.)
+bool sendToPrinter(const QString& printer, const QString& title, const QString& file, QString* error) {
+  QProcess lp;
+  lp.start(QStringLiteral("lp"), {QStringLiteral("-d"), printer, QStringLiteral("-t"), title, QStringLiteral("--"), file});
+  if (!lp.waitForFinished(60000) || lp.exitStatus() != QProcess::NormalExit || lp.exitCode() != 0) {
+    *error = QStringLiteral("Kan ikke skrive ut på ") + printer + QStringLiteral(": ") +
+             (lp.error() == QProcess::FailedToStart ? QStringLiteral("lp (cups-client) mangler")
+                                                     : QString::fromLocal8Bit(lp.readAllStandardError()).trimmed());
+    return false;
+  }
+  return true;
 }
 
 void openSettings(const Args& a) {
@@ -48,16 +64,9 @@ int cmdPrint(const Args& a) {
   db::Connection c;
   if (!AdminConnection(withDb, c, true)) return kFailed;
 
-  print::PrinterSurface* printer = nullptr;
-  std::unique_ptr<print::PrinterSurface> printerHolder;
-  if (a.has(QStringLiteral("--printer"))) {
-    printerHolder = std::make_unique<print::PrinterSurface>();
-    if (!printerHolder->SelectPrinter(printerName)) {
-      Err(QStringLiteral("Finner ikke skriveren ") + printerName);
-      return kFailed;
-    }
-    printer = printerHolder.get();
-  }
+  const bool toPrinter = a.has(QStringLiteral("--printer"));
+  if (toPrinter && printerName.isEmpty()) return usage();
+  QTemporaryDir spool;  // the PDFs for the printer when no --pdf folder is given
 
   const bool invoice = what == QLatin1String("invoice");
   const print::DocumentKind kind = invoice ? print::DocumentKind::Invoice : print::DocumentKind::Order;
@@ -82,16 +91,14 @@ int cmdPrint(const Args& a) {
       continue;
     }
     print::TakePrintOrientation();
-    if (!folder.isEmpty()) {
-      QString path;
-      if (!print::PrintToPdfFolder(folder, &path, &error)) {
-        Err(error);
-        ++failures;
-        continue;
-      }
-      Out(path);
+    QString path;
+    if (!print::PrintToPdfFolder(folder.isEmpty() ? spool.path() : folder, &path, &error)) {
+      Err(error);
+      ++failures;
+      continue;
     }
-    if (printer && !print::PrintToSurface(*printer, &error)) {
+    if (!folder.isEmpty()) Out(path);
+    if (toPrinter && !sendToPrinter(printerName, print::Engine().PrintTitle, path, &error)) {
       Err(error);
       ++failures;
     }

@@ -68,11 +68,16 @@ QString DatabaseDocumentSource::LineColumn(DocumentKind kind) {
   return QString();
 }
 
+// Ids are whole numbers written by the program and texts go through the connection's
+// escaping, so the statements are sent as plain text: one round trip each, which a batch
+// of a hundred printouts notices.
 bool DatabaseDocumentSource::FindDocumentId(DocumentKind kind, const QString& number, int* id, QString* error) {
   db::Result r;
-  if (!c_.queryParams(QStringLiteral("SELECT id FROM ") + TableName(kind) + QStringLiteral(" WHERE ordernumber=? ORDER BY id LIMIT 1"),
-                      {number}, r)) {
+  const QString sql = QStringLiteral("SELECT id FROM ") + TableName(kind) + QStringLiteral(" WHERE ordernumber='") +
+                      c_.escape(number) + QStringLiteral("' ORDER BY id LIMIT 1");
+  if (!c_.query(sql, r)) {
     if (error) *error = c_.lastError();
+    WriteLog(QStringLiteral("SQL ERROR: ") + sql);
     return false;
   }
   *id = r.rowCount() > 0 ? r.value(0, 0).toInt() : 0;
@@ -81,9 +86,13 @@ bool DatabaseDocumentSource::FindDocumentId(DocumentKind kind, const QString& nu
 
 bool DatabaseDocumentSource::ReadDocument(DocumentKind kind, int id, Row* document, QString* error) {
   db::Result r;
-  if (!c_.queryParams(QStringLiteral("SELECT * FROM ") + TableName(kind) + QStringLiteral(" WHERE id=?"), {id}, r)) {
+  const QString sql = QStringLiteral(
+                          "SELECT d.*, (SELECT realname FROM contact WHERE id=d.external_contact) AS contact_ex, "
+                          "(SELECT realname FROM users WHERE id=d.userid) AS contact_int FROM ") +
+                      TableName(kind) + QStringLiteral(" d WHERE d.id=") + QString::number(id);
+  if (!c_.query(sql, r)) {
     if (error) *error = c_.lastError();
-    WriteLog(QStringLiteral("SQL ERROR: SELECT * FROM ") + TableName(kind) + QStringLiteral(" WHERE id=") + QString::number(id));
+    WriteLog(QStringLiteral("SQL ERROR: ") + sql);
     return false;
   }
   if (r.rowCount() == 0) {
@@ -91,19 +100,18 @@ bool DatabaseDocumentSource::ReadDocument(DocumentKind kind, int id, Row* docume
     return false;
   }
   *document = rowOf(r, 0);
-  document->Set(QStringLiteral("contact_ex"),
-                lookupText(QStringLiteral("SELECT realname FROM contact WHERE id=?"), document->Value(QStringLiteral("external_contact"))));
-  document->Set(QStringLiteral("contact_int"),
-                lookupText(QStringLiteral("SELECT realname FROM users WHERE id=?"), document->Value(QStringLiteral("userid"))));
   return true;
 }
 
 bool DatabaseDocumentSource::ReadLines(DocumentKind kind, int id, const QStringList& orderBy, QList<Row>* lines,
                                        QString* error) {
   db::Result r;
-  const QString sql = QStringLiteral("SELECT * FROM items WHERE ") + LineColumn(kind) + QStringLiteral("=? ORDER BY ") +
-                      orderClause(orderBy);
-  if (!c_.queryParams(sql, {id}, r)) {
+  // The columns the printouts read, not the whole row: a long document has many lines.
+  const QString sql = QStringLiteral(
+                          "SELECT id, mark, productcode, producttext, piece, itemcount, price, cost, discount, `sum`, sumcost, "
+                          "serial, itemdelivered, itemremain, VATcode FROM items WHERE ") + LineColumn(kind) + QLatin1Char('=') + QString::number(id) +
+                      QStringLiteral(" ORDER BY ") + orderClause(orderBy);
+  if (!c_.query(sql, r)) {
     if (error) *error = c_.lastError();
     WriteLog(QStringLiteral("SQL ERROR: ") + sql);
     return false;
@@ -116,7 +124,7 @@ bool DatabaseDocumentSource::ReadLines(DocumentKind kind, int id, const QStringL
 
 bool DatabaseDocumentSource::ReadCompany(int id, Row* company) {
   db::Result r;
-  if (!c_.queryParams(QStringLiteral("SELECT * FROM company WHERE id=?"), {id}, r) || r.rowCount() == 0) return false;
+  if (!c_.query(QStringLiteral("SELECT * FROM company WHERE id=") + QString::number(id), r) || r.rowCount() == 0) return false;
   *company = rowOf(r, 0);
   return true;
 }
@@ -124,25 +132,27 @@ bool DatabaseDocumentSource::ReadCompany(int id, Row* company) {
 QString DatabaseDocumentSource::lookupText(const QString& sql, const QVariant& key) {
   if (key.isNull() || key.toLongLong() == 0) return QString();
   db::Result r;
-  if (!c_.queryParams(sql, {key}, r) || r.rowCount() == 0) return QString();
+  if (!c_.query(sql + QString::number(key.toLongLong()), r) || r.rowCount() == 0) return QString();
   const QVariant v = r.value(0, 0);
   return v.isNull() ? QStringLiteral("") : v.toString();
 }
 
 QString DatabaseDocumentSource::ProductInternalText(const QString& productCode) {
   db::Result r;
-  if (!c_.queryParams(QStringLiteral("SELECT internaltext FROM product WHERE productcode=? LIMIT 1"), {productCode}, r) ||
+  if (!c_.query(QStringLiteral("SELECT internaltext FROM product WHERE productcode='") + c_.escape(productCode) +
+                    QStringLiteral("' LIMIT 1"),
+                r) ||
       r.rowCount() == 0)
     return QString();
   return r.value(0, 0).toString();
 }
 
 QString DatabaseDocumentSource::ProjectNumber(int projectId) {
-  return lookupText(QStringLiteral("SELECT projectnumber FROM project WHERE id=?"), projectId);
+  return lookupText(QStringLiteral("SELECT projectnumber FROM project WHERE id="), projectId);
 }
 
 QString DatabaseDocumentSource::SubprojectSystemNumber(int subprojectId) {
-  return lookupText(QStringLiteral("SELECT systemnumber FROM subproject WHERE id=?"), subprojectId);
+  return lookupText(QStringLiteral("SELECT systemnumber FROM subproject WHERE id="), subprojectId);
 }
 
 void DatabaseDocumentSource::loadCountries() {

@@ -630,13 +630,15 @@ DocPrintOptions InvoiceScreenOptions(bool priceLocked) {
   return o;
 }
 
-bool PrepareDocumentPrintout(DocumentSource& source, Printout printout, int id, QString* error) {
+namespace {
+
+bool prepare(DocumentSource& source, Printout printout, int id, const Row& document, QString* error) {
   auto data = std::make_shared<DocumentData>();
   data->printout = printout;
   data->options = PrintOptions();
   DocPrintOptions& o = data->options;
   const DocumentKind kind = kindOf(printout);
-  if (!source.ReadDocument(kind, id, &data->doc, error)) return false;
+  data->doc = document;
 
   if (printout == Printout::Order && o.Title.isEmpty()) o.Title = OrderScreenOptions(data->doc.Text(QStringLiteral("status"))).Title;
   if (printout == Printout::Offer && o.Title.isEmpty()) o.Title = QStringLiteral("TILBUD");
@@ -699,14 +701,20 @@ bool PrepareDocumentPrintout(DocumentSource& source, Printout printout, int id, 
   return true;
 }
 
+}  // namespace
+
+bool PrepareDocumentPrintout(DocumentSource& source, Printout printout, int id, QString* error) {
+  Row doc;
+  return source.ReadDocument(kindOf(printout), id, &doc, error) && prepare(source, printout, id, doc, error);
+}
+
 bool PrepareScreenPrintout(DocumentSource& source, Printout printout, int id, QString* error) {
-  if (printout == Printout::Order || printout == Printout::Invoice) {
-    Row doc;
-    if (!source.ReadDocument(kindOf(printout), id, &doc, error)) return false;
+  Row doc;
+  if (!source.ReadDocument(kindOf(printout), id, &doc, error)) return false;
+  if (printout == Printout::Order || printout == Printout::Invoice)
     PrintOptions() = printout == Printout::Order ? OrderScreenOptions(doc.Text(QStringLiteral("status")))
                                                  : InvoiceScreenOptions(doc.Integer(QStringLiteral("pricelock")) == 1);
-  }
-  return PrepareDocumentPrintout(source, printout, id, error);
+  return prepare(source, printout, id, doc, error);
 }
 
 QString DeliveryTimeText(const QDate& date, bool dayWeekConvert, const QDate& today) {

@@ -45,7 +45,8 @@ Surface* canvas() { return state().Canvas; }
 void updateLineHeight() {
   PrintEngine& e = state();
   if (!canvas()) return;
-  e.LineHeight = static_cast<int>(canvas()->TextExtent(QStringLiteral("@My")).height() / e.PixelsPerMm) + 1;
+  // The pixel height of "@My" is the font's line height, whatever the text.
+  e.LineHeight = static_cast<int>(canvas()->FontHeight() / e.PixelsPerMm) + 1;
 }
 
 // Language files are 8-bit text from older installations or UTF-8 written here.
@@ -106,19 +107,21 @@ bool loadTranslation() {
   return true;
 }
 
-void drawTranslated(int xPx, int yPx, const QString& shown) {
+// widthPx: the text's width when the caller has measured it already, else negative.
+void drawTranslated(int xPx, int yPx, const QString& shown, double widthPx = -1) {
   PrintEngine& e = state();
   if (!canvas()) return;
   const QColor back = (e.FillColour.isValid() && e.FillColour != QColor(Qt::white)) ? e.FillColour : QColor();
   canvas()->DrawText(QPoint(xPx, yPx), shown, e.TextColour, back);
   updateLineHeight();
-  const int w = static_cast<int>(canvas()->TextExtent(shown).width() / e.PixelsPerMm);
+  if (widthPx < 0) widthPx = canvas()->TextExtent(shown).width();
+  const int w = static_cast<int>(widthPx / e.PixelsPerMm);
   if (w > e.MaxTextWidth) e.MaxTextWidth = w;
 }
 
-void textAtTranslated(int col, int dy, const QString& shown) {
+void textAtTranslated(int col, int dy, const QString& shown, double widthPx = -1) {
   PrintEngine& e = state();
-  drawTranslated(MmToPx(e.OriginX + col), MmToPx(e.LineY + dy), shown);
+  drawTranslated(MmToPx(e.OriginX + col), MmToPx(e.LineY + dy), shown, widthPx);
 }
 
 int marginSetting(const QString& key) {
@@ -130,6 +133,9 @@ QFont defaultFont() {
   QFont f(QStringLiteral("Verdana"));
   f.setPointSize(8);
   f.setStyleHint(QFont::SansSerif);
+  // Outlines as designed: the same widths on paper, PDF and screen, and no time spent
+  // running the fonts' hinting programs.
+  f.setHintingPreference(QFont::PreferNoHinting);
   return f;
 }
 
@@ -256,8 +262,8 @@ void TextRight(int col, const QString& text) {
   PrintEngine& e = state();
   if (!canvas()) return;
   const QString shown = Translate(text);
-  const int x = MmToPx(e.OriginX + col) - static_cast<int>(canvas()->TextExtent(shown).width());
-  drawTranslated(x, MmToPx(e.LineY), shown);
+  const double width = canvas()->TextExtent(shown).width();
+  drawTranslated(MmToPx(e.OriginX + col) - static_cast<int>(width), MmToPx(e.LineY), shown, width);
 }
 
 void TextFromRight(int col, const QString& text) {
@@ -267,7 +273,7 @@ void TextFromRight(int col, const QString& text) {
   const QString shown = Translate(text);
   const double width = canvas()->TextExtent(shown).width();
   const int w = static_cast<int>((e.PageRightPx - width - e.MarginLeftPx) / e.PixelsPerMm);
-  textAtTranslated(w - col - 1, 0, shown);
+  textAtTranslated(w - col - 1, 0, shown, width);
 }
 
 void TextCentre(const QString& text) {
@@ -276,7 +282,7 @@ void TextCentre(const QString& text) {
   const QString shown = Translate(text);
   const double width = canvas()->TextExtent(shown).width();
   const int c = static_cast<int>(((e.PageRightPx - e.MarginLeftPx) / 2.0 - width / 2.0) / e.PixelsPerMm);
-  textAtTranslated(c, 0, shown);
+  textAtTranslated(c, 0, shown, width);
 }
 
 void ListLine(const QString& text) {
@@ -337,7 +343,7 @@ void ShadeLine() {
 void DashedRule(int from, int to) {
   PrintEngine& e = state();
   if (canvas()) {
-    const int y = MmToPx(e.LineY) + static_cast<int>(canvas()->TextExtent(QStringLiteral("@My")).height() / 2);
+    const int y = MmToPx(e.LineY) + static_cast<int>(canvas()->FontHeight() / 2);
     canvas()->DrawLine(QPoint(e.MarginLeftPx + MmToPx(from), y), QPoint(e.PageRightPx - MmToPx(to), y),
                        QColor(0x80, 0x80, 0x80), std::max(1, static_cast<int>(e.PixelsPerMm / 3)), Qt::DashLine);
   }

@@ -10,21 +10,28 @@ QSize PainterSurface::PaintAreaPx() const {
   return d ? QSize(d->width(), d->height()) : QSize();
 }
 
+const QFontMetricsF& PainterSurface::metrics() const {
+  if (!metrics_) metrics_.emplace(font_, Device());
+  return *metrics_;
+}
+
 void PainterSurface::SetFont(const QFont& font) {
+  if (metrics_ && font == font_) return;
   font_ = font;
+  metrics_.reset();
   if (painter_.isActive()) painter_.setFont(font);
 }
 
 QSizeF PainterSurface::TextExtent(const QString& text) const {
-  const QFontMetricsF m(font_, Device());
+  const QFontMetricsF& m = metrics();
   return QSizeF(m.horizontalAdvance(text), m.height());
 }
 
-int PainterSurface::Ascent() const { return static_cast<int>(QFontMetricsF(font_, Device()).ascent()); }
+int PainterSurface::Ascent() const { return static_cast<int>(metrics().ascent()); }
 
 void PainterSurface::DrawText(QPoint p, const QString& text, const QColor& colour, const QColor& backColour) {
   if (!painter_.isActive()) return;
-  const QFontMetricsF m(font_, Device());
+  const QFontMetricsF& m = metrics();
   if (backColour.isValid())
     painter_.fillRect(QRectF(p, QSizeF(m.horizontalAdvance(text), m.height())), backColour);
   painter_.setPen(colour);

@@ -3,7 +3,9 @@
 // printer, printers, the preview's pictures).
 #include "print/surface.h"
 
+#include <QFontMetricsF>
 #include <QPainter>
+#include <optional>
 
 namespace bedrivo::print {
 
@@ -13,6 +15,7 @@ class PainterSurface : public Surface {
   void SetFont(const QFont& font) override;
   QSizeF TextExtent(const QString& text) const override;
   int Ascent() const override;
+  double FontHeight() const override { return metrics().height(); }
   void DrawText(QPoint p, const QString& text, const QColor& colour, const QColor& backColour) override;
   void DrawRect(const QRect& r, const QColor& pen, int penWidth, const QColor& fill) override;
   void DrawLine(QPoint a, QPoint b, const QColor& pen, int penWidth, Qt::PenStyle style) override;
@@ -22,8 +25,11 @@ class PainterSurface : public Surface {
  protected:
   // The device the painter works on while a job runs.
   virtual QPaintDevice* Device() const = 0;
+  // Metrics of the current font on the device, made once per font change.
+  const QFontMetricsF& metrics() const;
   QPainter painter_;
   QFont font_;
+  mutable std::optional<QFontMetricsF> metrics_;
 };
 
 }  // namespace bedrivo::print

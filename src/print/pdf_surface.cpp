@@ -4,6 +4,8 @@
 #include <QFileInfo>
 #include <QPageLayout>
 #include <QPdfWriter>
+#include <QTemporaryFile>
+#include <cstdio>
 
 namespace bedrivo::print {
 
@@ -11,7 +13,9 @@ PdfSurface::PdfSurface(const QString& filePath, int resolution) : path_(filePath
 
 PdfSurface::~PdfSurface() {
   if (painter_.isActive()) painter_.end();
-  // An unfinished job leaves nothing behind: the save file is discarded.
+  writer_.reset();
+  // An unfinished job leaves nothing behind.
+  if (file_) file_->remove();
 }
 
 QPaintDevice* PdfSurface::Device() const { return writer_.get(); }
@@ -19,17 +23,22 @@ QPaintDevice* PdfSurface::Device() const { return writer_.get(); }
 bool PdfSurface::BeginJob(const JobSetup& setup) {
   error_.clear();
   sheets_ = 0;
+  metrics_.reset();
   const QFileInfo info(path_);
   if (!QDir().mkpath(info.absolutePath())) {
     error_ = QStringLiteral("Kan ikke opprette mappen ") + info.absolutePath();
     return false;
   }
-  file_ = std::make_unique<QSaveFile>(path_);
-  if (!file_->open(QIODevice::WriteOnly)) {
-    error_ = QStringLiteral("Kan ikke skrive ") + path_ + QStringLiteral(": ") + file_->errorString();
-    file_.reset();
+  // Written beside the target and renamed over it at the end: a reader never sees half
+  // a file. No sync to disk per file: a batch of printouts would wait on the disk.
+  auto tmp = std::make_unique<QTemporaryFile>(path_ + QStringLiteral(".XXXXXX"));
+  tmp->setAutoRemove(false);
+  if (!tmp->open()) {
+    error_ = QStringLiteral("Kan ikke skrive ") + path_ + QStringLiteral(": ") + tmp->errorString();
     return false;
   }
+  tmp->setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
+  file_ = std::move(tmp);
   writer_ = std::make_unique<QPdfWriter>(file_.get());
   writer_->setResolution(resolution_);
   writer_->setTitle(setup.title);
@@ -42,6 +51,7 @@ bool PdfSurface::BeginJob(const JobSetup& setup) {
   if (!painter_.begin(writer_.get())) {
     error_ = QStringLiteral("Kan ikke skrive ") + path_;
     writer_.reset();
+    file_->remove();
     file_.reset();
     return false;
   }
@@ -61,8 +71,14 @@ bool PdfSurface::EndJob() {
   if (!writer_) return false;
   painter_.end();
   writer_.reset();  // flushes the document into the file
-  const bool ok = file_->commit();
-  if (!ok) error_ = QStringLiteral("Kan ikke skrive ") + path_ + QStringLiteral(": ") + file_->errorString();
+  const QString tmp = file_->fileName();
+  bool ok = file_->error() == QFileDevice::NoError && file_->flush();
+  file_->close();
+  ok = ok && std::rename(QFile::encodeName(tmp).constData(), QFile::encodeName(path_).constData()) == 0;
+  if (!ok) {
+    error_ = QStringLiteral("Kan ikke skrive ") + path_;
+    QFile::remove(tmp);
+  }
   file_.reset();
   return ok;
 }

@@ -3,7 +3,7 @@
 // or not at all (written to a temporary name and renamed when the job ends).
 #include "print/painter_surface.h"
 
-#include <QSaveFile>
+#include <QFile>
 #include <memory>
 
 class QPdfWriter;
@@ -30,7 +30,7 @@ class PdfSurface : public PainterSurface {
   QString path_;
   int resolution_;
   int sheets_ = 0;
-  std::unique_ptr<QSaveFile> file_;
+  std::unique_ptr<QFile> file_;  // a temporary file beside the target
   std::unique_ptr<QPdfWriter> writer_;
 };
 

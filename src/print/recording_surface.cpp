@@ -36,6 +36,8 @@ QSizeF RecordingSurface::TextExtent(const QString& text) const {
   return QSizeF(m.horizontalAdvance(text), m.height());
 }
 
+double RecordingSurface::FontHeight() const { return QFontMetricsF(font_, &metricsDevice_).height(); }
+
 int RecordingSurface::Ascent() const { return static_cast<int>(QFontMetricsF(font_, &metricsDevice_).ascent()); }
 
 void RecordingSurface::DrawText(QPoint p, const QString& text, const QColor& colour, const QColor& backColour) {

@@ -48,6 +48,7 @@ class RecordingSurface : public Surface {
   void SetFont(const QFont& font) override;
   QSizeF TextExtent(const QString& text) const override;
   int Ascent() const override;
+  double FontHeight() const override;
   void DrawText(QPoint p, const QString& text, const QColor& colour, const QColor& backColour) override;
   void DrawRect(const QRect& r, const QColor& pen, int penWidth, const QColor& fill) override;
   void DrawLine(QPoint a, QPoint b, const QColor& pen, int penWidth, Qt::PenStyle style) override;

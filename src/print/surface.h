@@ -45,6 +45,8 @@ class Surface {
   // Pixel extent of a text in the current font (width, height of a line).
   virtual QSizeF TextExtent(const QString& text) const = 0;
   virtual int Ascent() const = 0;
+  // Height of a line of text in the current font (as TextExtent's height), in pixels.
+  virtual double FontHeight() const = 0;
   // Text with its top-left corner at p. A background of backColour when it is valid.
   virtual void DrawText(QPoint p, const QString& text, const QColor& colour, const QColor& backColour) = 0;
   // Outline of a rectangle (pen colour, width, style); filled when fill is valid.
