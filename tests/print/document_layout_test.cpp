@@ -142,26 +142,33 @@ TEST_F(DocumentLayoutTest, SkipNoPriceAndSectionHeadings) {
 }
 
 TEST_F(DocumentLayoutTest, TotalsBoxMovesToANewPageRatherThanOverLines) {
-  AddDoc(DocumentKind::Invoice, 1, 1, {{QStringLiteral("object_text"), QStringLiteral("Notat")}});
-  PrintOptions() = InvoiceScreenOptions(false);
-  // Find a line count whose last line lands where the box would be.
-  for (int n = 30; n < 80; ++n) {
+  Set("FakturaTekst1", QStringLiteral("Takk for handelen!"));
+  Set("FakturaTekst2", QStringLiteral("Betal innen forfall."));
+  const QStringList boxTexts = {QStringLiteral("Inkl. mva"), QStringLiteral("Mva"), QStringLiteral("Total"),
+                                QStringLiteral("1 000.00"), QStringLiteral("250.00"), QStringLiteral("1 250.00")};
+  int moved = 0;
+  // Line counts around a full page: the note and the invoice texts end at every height.
+  for (int n = 30; n < 110; ++n) {
     src_ = MemoryDocumentSource();
     SetUp();
-    AddDoc(DocumentKind::Invoice, 1, 1);
+    AddDoc(DocumentKind::Invoice, 1, 1, {{QStringLiteral("object_text"), QStringLiteral("Notat en\r\nNotat to")}});
     for (int i = 1; i <= n; ++i)
       src_.AddLine(DocumentKind::Invoice, 1, line(i, QString(), QStringLiteral("K%1").arg(i), QStringLiteral("Linje %1").arg(i), 1, 1));
     PrintOptions() = InvoiceScreenOptions(false);
     const RecordingSurface s = Print(Printout::Invoice, 1);
     const RecordedItem* box = s.FindText(QStringLiteral("Inkl. mva"));
     ASSERT_NE(box, nullptr);
-    // Nothing printed on the box's page reaches into it.
+    const RecordedItem* last = s.FindText(QStringLiteral("Betal innen forfall."));
+    ASSERT_NE(last, nullptr);
+    if (last->page < box->page) ++moved;
+    // Nothing above the bottom margin of the box's page reaches into the box.
     for (const RecordedItem& i : s.Items()) {
-      if (i.kind == RecordedItem::TextItem && i.page == box->page && i.text.startsWith(QStringLiteral("Linje"))) {
-        EXPECT_LT(i.pos.y() + i.rect.height(), box->pos.y()) << n << " " << i.text.toStdString();
-      }
+      if (i.kind != RecordedItem::TextItem || i.page != box->page || boxTexts.contains(i.text) || i.text.isEmpty()) continue;
+      if (i.pos.y() > (2970 - 250)) continue;  // the company line below the margin
+      EXPECT_LT(i.pos.y() + i.rect.height(), box->pos.y()) << n << " " << i.text.toStdString() << " page " << i.page << "/" << box->page;
     }
   }
+  EXPECT_GT(moved, 0);
 }
 
 TEST_F(DocumentLayoutTest, CreditOrderWithCostPrices) {
