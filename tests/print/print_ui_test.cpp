@@ -3,11 +3,16 @@
 #include "print/print_job.h"
 #include "print/ui/preview_window.h"
 #include "print/ui/print_now.h"
+#include "print/ui/print_setup_form.h"
 #include "print/ui/printer_dialog.h"
 #include "print_fixture.h"
 #include "support/widgets.h"
 
+#include <QCheckBox>
 #include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
 #include <QFile>
 #include <QImageReader>
 #include <QMenu>
@@ -131,6 +136,44 @@ TEST_F(PrintUiTest, DirectPrintingSkipsTheDialog) {
   EXPECT_FALSE(asked);
   EXPECT_FALSE(Engine().LandscapeOnce);  // one print only
   EXPECT_TRUE(QFile::exists(dir_.filePath(QStringLiteral("F77.PDF"))));
+}
+
+TEST_F(PrintUiTest, PrintSetupLoadsAndStoresTheSettings) {
+  Set("DefaultPrinterName", PdfPrinterName());
+  Set("Skriver_ToppMarg", QStringLiteral("abc"));  // unreadable: the screen shows 25
+  Set("Skriver_VenstreMarg", QStringLiteral("15"));
+  Set("Skriver_VisDialog", QStringLiteral("1"));
+  Set("Girojustering", QStringLiteral("x"));
+  PrintSetupForm form;
+  form.show();
+  bedrivo::test::ProcessEvents();
+  EXPECT_EQ(form.windowTitle(), QStringLiteral("Utskriftsinnstillinger"));
+  ASSERT_NE(form.Printers()->currentItem(), nullptr);
+  EXPECT_EQ(form.Printers()->currentItem()->text(), PdfPrinterName());
+  EXPECT_EQ(form.Margin(0)->value(), 25);
+  EXPECT_EQ(form.Margin(2)->value(), 15);
+  EXPECT_TRUE(form.Direct()->isChecked());
+  EXPECT_EQ(form.HeaderFont()->currentText(), QStringLiteral("Verdana"));
+  EXPECT_EQ(form.Language()->text(), QStringLiteral("no"));
+
+  form.LandscapeBox()->setChecked(true);
+  EXPECT_TRUE(Engine().Landscape);  // at once
+  form.Margin(1)->setValue(12);
+  form.Direct()->setChecked(false);
+  form.Language()->setText(QStringLiteral("../../x"));
+  auto* useDefault = qobject_cast<QPushButton*>(bedrivo::test::FindChildByText(&form, QStringLiteral("Bruk standardskriver")));
+  ASSERT_NE(useDefault, nullptr);
+  useDefault->click();
+  form.close();
+
+  EXPECT_EQ(settings_.ReadString(QStringLiteral("DefaultPrinterName"), QStringLiteral("?")), QString());
+  EXPECT_EQ(settings_.ReadString(QStringLiteral("Skriver_Index")), QStringLiteral("-1"));
+  EXPECT_EQ(settings_.ReadString(QStringLiteral("Skriver_ToppMarg")), QStringLiteral("25"));
+  EXPECT_EQ(settings_.ReadString(QStringLiteral("Skriver_BunnMarg")), QStringLiteral("12"));
+  EXPECT_EQ(settings_.ReadString(QStringLiteral("Skriver_VisDialog")), QStringLiteral("0"));
+  EXPECT_TRUE(settings_.ReadBool(QStringLiteral("RotatedView")));
+  EXPECT_EQ(settings_.ReadString(QStringLiteral("TranselateLang")), QStringLiteral("no"));
+  EXPECT_EQ(settings_.ReadString(QStringLiteral("Girojustering")), QStringLiteral("-4"));
 }
 
 }  // namespace
