@@ -2,6 +2,8 @@
 // Usage: bedrivo-cli <area> <action> [options]. Exit 0 on success, 1 on a reported
 // failure, 2 on wrong usage. The areas are in cli_<area>.cpp.
 #include "app/cli_common.h"
+#include "foundation/ask.h"
+#include "foundation/log.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -12,6 +14,16 @@ using namespace bedrivo::cli;
 
 namespace {
 
+// No windows in batch work: questions take their default answer, prompts are cancelled,
+// and message boxes go to stderr.
+class ConsoleDialogs : public bedrivo::DialogProvider {
+ public:
+  bool AskYesNo(const QString&, bool defaultYes) override { return defaultYes; }
+  std::optional<QString> AskText(const bedrivo::TextRequest&) override { return std::nullopt; }
+  std::optional<QString> ChooseFolder(const QString&, const QString&) override { return std::nullopt; }
+  void ShowMessage(const QString& title, const QString& text) override { Err(title + QStringLiteral(": ") + text); }
+};
+
 QString help() {
   QString h = QStringLiteral("Bruk: bedrivo-cli <område> <handling> [valg]\n\nOmråder og handlinger:\n");
   for (const Command& c : Commands()) h += c.help;
@@ -20,6 +32,7 @@ QString help() {
       "  --server VERT [--port N] | --socket STI\n"
       "  --user NAVN --password-file FIL --database NAVN\n"
       "\n"
+      "  --verbose   loggen skrives også til stderr\n"
       "  --help      denne teksten (også etter et område: bedrivo-cli <område> --help)\n"
       "  --version   programversjonen\n");
   return h;
@@ -60,6 +73,9 @@ int main(int argc, char** argv) {
     Out(QStringLiteral("bedrivo-cli " BEDRIVO_VERSION));
     return kOk;
   }
+  ConsoleDialogs dialogs;
+  bedrivo::SetDialogProvider(&dialogs);
+  bedrivo::SetLogEcho(a.has(QStringLiteral("--verbose")));
   const QString area = a.positional.value(0);
   if (area.isEmpty()) {
     if (a.has(QStringLiteral("--help"))) {

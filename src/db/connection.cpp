@@ -57,6 +57,39 @@ bool isIntegerType(enum_field_types t) {
 }
 bool isFloatType(enum_field_types t) { return t == MYSQL_TYPE_FLOAT || t == MYSQL_TYPE_DOUBLE; }
 
+ColumnInfo describe(const MYSQL_FIELD& f) {
+  ColumnInfo c;
+  c.name = QString::fromUtf8(f.name);
+  c.table = QString::fromUtf8(f.org_table ? f.org_table : "");
+  c.column = QString::fromUtf8(f.org_name ? f.org_name : "");
+  c.notNull = (f.flags & NOT_NULL_FLAG) != 0;
+  c.primaryKey = (f.flags & PRI_KEY_FLAG) != 0;
+  c.autoIncrement = (f.flags & AUTO_INCREMENT_FLAG) != 0;
+  const bool binary = f.charsetnr == 63;
+  // The server reports lengths in bytes; utf8mb4 has up to four per character.
+  const unsigned perChar = binary ? 1 : (f.charsetnr == 8 || f.charsetnr == 47 || f.charsetnr == 48 ? 1 : 4);
+  switch (f.type) {
+    case MYSQL_TYPE_TINY: case MYSQL_TYPE_SHORT: c.type = ColumnInfo::Type::SmallInteger; break;
+    case MYSQL_TYPE_LONG: case MYSQL_TYPE_INT24: case MYSQL_TYPE_LONGLONG: case MYSQL_TYPE_YEAR:
+      c.type = ColumnInfo::Type::Integer;
+      break;
+    case MYSQL_TYPE_FLOAT: case MYSQL_TYPE_DOUBLE: c.type = ColumnInfo::Type::Float; break;
+    case MYSQL_TYPE_DECIMAL: case MYSQL_TYPE_NEWDECIMAL: c.type = ColumnInfo::Type::Decimal; break;
+    case MYSQL_TYPE_DATE: case MYSQL_TYPE_NEWDATE: c.type = ColumnInfo::Type::Date; break;
+    case MYSQL_TYPE_DATETIME: case MYSQL_TYPE_TIMESTAMP: c.type = ColumnInfo::Type::DateTime; break;
+    case MYSQL_TYPE_TIME: c.type = ColumnInfo::Type::Time; break;
+    case MYSQL_TYPE_STRING: case MYSQL_TYPE_VAR_STRING: case MYSQL_TYPE_VARCHAR:
+      c.type = binary ? ColumnInfo::Type::Binary : ColumnInfo::Type::Text;
+      c.length = static_cast<int>(f.length / perChar);
+      break;
+    case MYSQL_TYPE_TINY_BLOB: case MYSQL_TYPE_MEDIUM_BLOB: case MYSQL_TYPE_LONG_BLOB: case MYSQL_TYPE_BLOB:
+      c.type = binary ? ColumnInfo::Type::Binary : ColumnInfo::Type::Memo;
+      break;
+    default: c.type = ColumnInfo::Type::Other; break;
+  }
+  return c;
+}
+
 struct StmtCloser {
   void operator()(MYSQL_STMT* s) const { if (s) mysql_stmt_close(s); }
 };
@@ -197,8 +230,14 @@ bool Connection::query(const QString& sql, Result& out) {
   MYSQL_FIELD* fields = mysql_fetch_fields(res.get());
   QStringList cols;
   cols.reserve(n);
-  for (unsigned i = 0; i < n; ++i) cols << QString::fromUtf8(fields[i].name);
+  std::vector<ColumnInfo> info;
+  info.reserve(n);
+  for (unsigned i = 0; i < n; ++i) {
+    info.push_back(describe(fields[i]));
+    cols << info.back().name;
+  }
   out.setColumns(cols);
+  out.setColumnInfo(std::move(info));
   while (MYSQL_ROW r = mysql_fetch_row(res.get())) {
     unsigned long* lens = mysql_fetch_lengths(res.get());
     std::vector<QVariant> row;
@@ -207,6 +246,33 @@ bool Connection::query(const QString& sql, Result& out) {
     out.addRow(std::move(row));
   }
   affectedRows_ = mysql_num_rows(res.get());
+  return true;
+}
+
+bool Connection::queryIds(const QString& sql, std::vector<qint64>& out) {
+  out.clear();
+  if (!runQuery(sql.toUtf8())) return false;
+  std::unique_ptr<MYSQL_RES, ResultFreer> res(mysql_use_result(mysql_));
+  if (!res) {
+    if (mysql_field_count(mysql_) != 0) return failed();
+    return true;
+  }
+  while (MYSQL_ROW r = mysql_fetch_row(res.get())) {
+    qint64 v = 0;
+    if (const char* p = r[0]) {
+      bool neg = *p == '-';
+      if (neg) ++p;
+      while (*p >= '0' && *p <= '9') v = v * 10 + (*p++ - '0');
+      if (neg) v = -v;
+    }
+    out.push_back(v);
+  }
+  // A connection that broke half-way leaves an error instead of the end of the rows.
+  if (mysql_errno(mysql_) != 0) {
+    out.clear();
+    return failed();
+  }
+  affectedRows_ = out.size();
   return true;
 }
 
@@ -312,8 +378,15 @@ bool Connection::runPrepared(const QString& sql, const QVariantList& params, Res
   const unsigned n = mysql_num_fields(meta.get());
   MYSQL_FIELD* fields = mysql_fetch_fields(meta.get());
   QStringList cols;
-  for (unsigned i = 0; i < n; ++i) cols << QString::fromUtf8(fields[i].name);
-  if (out) out->setColumns(cols);
+  std::vector<ColumnInfo> info;
+  for (unsigned i = 0; i < n; ++i) {
+    info.push_back(describe(fields[i]));
+    cols << info.back().name;
+  }
+  if (out) {
+    out->setColumns(cols);
+    out->setColumnInfo(std::move(info));
+  }
 
   std::vector<MYSQL_BIND> rb(n);
   std::vector<long long> rint(n);

@@ -20,6 +20,19 @@ struct ConnectionParams {
   QString database;
 };
 
+// What the server says about one result column.
+struct ColumnInfo {
+  enum class Type { Integer, SmallInteger, Float, Decimal, Text, Memo, Date, DateTime, Time, Binary, Other };
+  QString name;      // name in the result (alias if given)
+  QString table;     // original table, empty for expressions
+  QString column;    // original column name, empty for expressions
+  Type type = Type::Other;
+  int length = 0;    // characters for text columns
+  bool notNull = false;
+  bool primaryKey = false;
+  bool autoIncrement = false;
+};
+
 // A fully read result. Values are typed from the column types: integers as qlonglong,
 // floating point and decimals as double, DATE as QDate, DATETIME/TIMESTAMP as
 // QDateTime, binary as QByteArray, everything else as QString. NULL is a null QVariant.
@@ -32,14 +45,19 @@ class Result {
   const QVariant& value(int row, int column) const { return rows_[row][column]; }
   QVariant value(int row, const QString& column) const;
   const std::vector<QVariant>& row(int r) const { return rows_[r]; }
+  // Column metadata; empty for results built by hand.
+  const std::vector<ColumnInfo>& columnInfo() const { return info_; }
+  std::vector<QVariant> takeRow(int r) { return std::move(rows_[r]); }
 
   // Used by the connection while reading.
   void setColumns(QStringList cols) { columns_ = std::move(cols); }
+  void setColumnInfo(std::vector<ColumnInfo> info) { info_ = std::move(info); }
   void addRow(std::vector<QVariant> r) { rows_.push_back(std::move(r)); }
-  void clear() { columns_.clear(); rows_.clear(); }
+  void clear() { columns_.clear(); rows_.clear(); info_.clear(); }
 
  private:
   QStringList columns_;
+  std::vector<ColumnInfo> info_;
   std::vector<std::vector<QVariant>> rows_;
 };
 
@@ -66,6 +84,9 @@ class Connection {
   // QString, QByteArray, QDate, QDateTime).
   bool execParams(const QString& sql, const QVariantList& params);
   bool queryParams(const QString& sql, const QVariantList& params, Result& out);
+  // Streams the first column of a result as integers (NULL and non-numbers as 0),
+  // without holding the rows twice: for reading the ordered ids of a large table.
+  bool queryIds(const QString& sql, std::vector<qint64>& out);
   // Runs a text of several statements in one round trip (multi-statement mode) and
   // discards their results; stops at the first failing statement.
   bool execMulti(const QString& sql);

@@ -2,6 +2,8 @@
 
 #include "foundation/settings_store.h"
 
+#include <cmath>
+
 namespace bedrivo {
 
 namespace {
@@ -53,8 +55,8 @@ bool IsNumericInput(const QString& text) {
   if (t.isEmpty()) return false;
   t.replace(QLatin1Char(','), QLatin1Char('.'));
   bool ok = false;
-  t.toDouble(&ok);
-  return ok;
+  const double v = t.toDouble(&ok);
+  return ok && std::isfinite(v);
 }
 
 QString AskText(const QString& caption, const QString& defaultText) {

@@ -7,7 +7,15 @@ namespace bedrivo {
 namespace {
 
 QString Fixed(double value, int decimals) {
-  QString s = QString::number(value, 'f', qMax(0, decimals));
+  decimals = qBound(0, decimals, 15);
+  // Amounts are decimals typed by people: 0.285 (stored as 0.28499999...) is meant as a tie
+  // and rounds up, as does every tie, away from zero.
+  double scaled = value * std::pow(10.0, decimals);
+  if (std::isfinite(scaled) && std::fabs(scaled) < 1e9) {
+    scaled = std::round(scaled * 1e6) / 1e6;
+    value = std::round(scaled) / std::pow(10.0, decimals);
+  }
+  QString s = QString::number(value, 'f', decimals);
   // -0.001 with 2 decimals is "0.00", not "-0.00".
   if (s.startsWith(QLatin1Char('-'))) {
     bool allZero = true;

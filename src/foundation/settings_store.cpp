@@ -7,6 +7,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <unistd.h>
 
 namespace bedrivo {
 
@@ -26,6 +27,15 @@ bool ParseFloat(QString text, double* out) {
   const double v = text.toDouble(&ok);
   if (ok) *out = v;
   return ok;
+}
+
+// Judged by the file's mode too: the superuser may write anywhere, but a file without
+// write permission for its owner is meant to stay as it is.
+bool IsReadOnlyFile(const QString& path) {
+  const QFileInfo fi(path);
+  if (!fi.exists()) return false;
+  if (!fi.isWritable()) return true;
+  return fi.ownerId() == ::geteuid() && !(fi.permissions() & QFileDevice::WriteOwner);
 }
 
 }  // namespace
@@ -62,19 +72,21 @@ void SettingsStore::stamp(IniFile& ini, const QString& path) {
   };
   static const char* const kNames[] = {"TIME", "NAME", "PROGRAM", "USER", "INIVERSION", "BUILD", "LOGIN"};
   const bool isNew = ini.Value(kIniSelf, QStringLiteral("MODIFIED_TIME")).isEmpty();
-  for (int i = 0; i < 7; ++i) {
-    if (isNew) ini.SetValue(kIniSelf, QStringLiteral("CREATED_") + QLatin1String(kNames[i]), values[i]);
-    ini.SetValue(kIniSelf, QStringLiteral("MODIFIED_") + QLatin1String(kNames[i]), values[i]);
-  }
-  // A brand-new installation starts in the self-contained layout.
-  if (isNew) ini.SetValue(QString::fromLatin1(kStandardSection), QStringLiteral("NimbaConfig"), QStringLiteral("1"));
+  if (isNew)
+    for (int i = 0; i < 7; ++i) ini.SetValue(kIniSelf, QStringLiteral("CREATED_") + QLatin1String(kNames[i]), values[i]);
+  for (int i = 0; i < 7; ++i) ini.SetValue(kIniSelf, QStringLiteral("MODIFIED_") + QLatin1String(kNames[i]), values[i]);
+  // A brand-new installation starts in the self-contained layout. A file written by hand
+  // (no stamp yet) keeps the layout it names.
+  const QString standard = QString::fromLatin1(kStandardSection);
+  if (isNew && !ini.HasKey(standard, QStringLiteral("NimbaConfig")))
+    ini.SetValue(standard, QStringLiteral("NimbaConfig"), QStringLiteral("1"));
 }
 
 bool SettingsStore::save(const IniFile& ini, const QString& path) {
   if (path.isEmpty()) return false;
   const QFileInfo fi(path);
   // A read-only file is the administrator's way of freezing the settings.
-  if (fi.exists() && !fi.isWritable()) return false;
+  if (IsReadOnlyFile(path)) return false;
   QDir().mkpath(fi.absolutePath());
   QString error;
   if (!ini.Save(path, &error)) {
@@ -170,7 +182,9 @@ void SettingsStore::EraseCurrentSection() {
 QString SettingsStore::UserFilePath() const { return settingsFolder_ + WorkstationUser() + QStringLiteral(".INI"); }
 
 void SettingsStore::UseUserSettings() {
-  if (nimbaConfig_ || closed_) return;
+  // Without a settings folder (no start-up ran: tools, other tests) there is no per-user
+  // file to go to; everything stays in memory.
+  if (nimbaConfig_ || closed_ || settingsFolder_.isEmpty() || mainPath_.isEmpty()) return;
   if (userDepth_++ > 0) return;
   // The main file on disk is current while the per-user file is open.
   FlushMain();
@@ -212,8 +226,7 @@ void SettingsStore::Shutdown() {
     usingUserFile_ = false;
     userDepth_ = 0;
   }
-  const QFileInfo fi(mainPath_);
-  const bool readOnly = fi.exists() && !fi.isWritable();
+  const bool readOnly = IsReadOnlyFile(mainPath_);
   if (!readOnly && !save(main_, mainPath_)) WriteLog(QStringLiteral("INI-CRASH i KV_REG: ") + mainPath_);
   main_.Clear();
   if (VerboseLogging()) {
@@ -249,20 +262,13 @@ void UseMainSettings() { Settings().UseMainSettings(); }
 bool SettingsClosed() { return Settings().SettingsClosed(); }
 
 QString ReadSectionString(const QString& section, const QString& key, const QString& def) {
-  SettingsStore& s = Settings();
-  const QString saved = s.CurrentSection();
-  s.PushSection(section);
-  const QString v = s.ReadString(key, def);
-  s.PushSection(saved);
-  return v;
+  const SettingsStore& s = Settings();
+  return s.SettingsClosed() ? def : s.File().Value(section, key, def);
 }
 
 void WriteSectionString(const QString& section, const QString& key, const QString& value) {
   SettingsStore& s = Settings();
-  const QString saved = s.CurrentSection();
-  s.PushSection(section);
-  s.WriteString(key, value);
-  s.PushSection(saved);
+  if (!s.SettingsClosed()) s.File().SetValue(section, key, value);
 }
 
 QString CompanyOrgNumber(bool digitsOnly) {

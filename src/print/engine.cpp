@@ -1,5 +1,6 @@
 #include "print/engine.h"
 
+#include "foundation/ask.h"
 #include "foundation/log.h"
 #include "print/print_settings.h"
 
@@ -153,7 +154,10 @@ void SetMessageFunction(MessageFunction f) { messageFunction() = std::move(f); }
 
 void ShowPrintMessage(const QString& title, const QString& text) {
   WriteLog(title + QStringLiteral(": ") + text);
-  if (messageFunction()) messageFunction()(title, text);
+  if (messageFunction())
+    messageFunction()(title, text);
+  else
+    bedrivo::ShowMessage(title, text);  // the program's message boxes (stderr in batch work)
 }
 
 bool IsValidLanguageCode(const QString& code) {

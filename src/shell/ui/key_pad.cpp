@@ -26,6 +26,7 @@ KeyPad::KeyPad(QWidget* parent) : QWidget(parent) {
   auto makeKey = [this](const QString& text) {
     auto* b = new QToolButton(this);
     b->setText(text);
+    b->setObjectName(text);  // stays the lower-case letter while Shift shows capitals
     b->setFocusPolicy(Qt::NoFocus);
     b->setMinimumSize(32, 32);
     connect(b, &QToolButton::clicked, this, [this, b] { press(b->text()); });
@@ -46,7 +47,6 @@ KeyPad::KeyPad(QWidget* parent) : QWidget(parent) {
   for (const QString& t : {QStringLiteral("Shift"), QStringLiteral("Mellomrom"), QStringLiteral("Slett"),
                            QStringLiteral("Enter")}) {
     auto* b = makeKey(t);
-    b->setObjectName(t);
     bottom->addWidget(b, t == QLatin1String("Mellomrom") ? 4 : 1);
     b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
   }
@@ -55,7 +55,7 @@ KeyPad::KeyPad(QWidget* parent) : QWidget(parent) {
 
 QAbstractButton* KeyPad::key(const QString& text) const {
   for (QAbstractButton* b : findChildren<QAbstractButton*>())
-    if (b->text() == text || b->objectName() == text) return b;
+    if (b->objectName() == text) return b;
   return nullptr;
 }
 

@@ -13,7 +13,8 @@ class KeyPad : public QWidget {
  public:
   explicit KeyPad(QWidget* parent = nullptr);
   void setTarget(QWidget* target) { target_ = target; }
-  // The key with this text ("1", "q", "å", "Mellomrom", "Slett", "Enter", "Shift").
+  // The key with this name ("1", "q", "å" — lower case also while Shift is on —
+  // "Mellomrom", "Slett", "Enter", "Shift").
   QAbstractButton* key(const QString& text) const;
 
  Q_SIGNALS:
