@@ -1,5 +1,6 @@
 // The page engine on the recording surface: millimetre arithmetic, text placement,
 // page breaks, the page header, translation, colours and copies; and the PDF printer.
+#include "print/barcode.h"
 #include "print/engine.h"
 #include "print/pdf_surface.h"
 #include "print/print_job.h"
@@ -396,6 +397,39 @@ TEST_F(EngineTest, PdfPrinterWritesTheJobTitleFile) {
   // An unwritable place fails and leaves no file.
   EXPECT_FALSE(PrintToPdfFolder(QStringLiteral("/proc/bedrivo"), &path, &error));
   EXPECT_FALSE(error.isEmpty());
+}
+
+TEST_F(EngineTest, BarcodesScanBackToTheirText) {
+  struct Case {
+    const char* text;
+    const char* readable;  // the symbol's readable text
+    const char* scanned;   // what a scanner reads
+  } cases[] = {{"VARE-4711", "VARE-4711", "VARE-4711"},
+               {"[01]07031234567893[10]A12", "(01)07031234567893(10)A12", "0107031234567893" "10A12"}};
+  for (const Case& c : cases) {
+    BarcodeResult r;
+    RecordingSurface s = Run([&] {
+      SetColumnOrigin(0);
+      r = DrawBarcode(10, 0, QLatin1String(c.text), 80, 15, true);
+    });
+    SCOPED_TRACE(c.text);
+    ASSERT_TRUE(r.ok) << r.error.toStdString();
+    EXPECT_EQ(r.encodedText, QLatin1String(c.readable));
+    const RecordedItem* t = s.FindText(QLatin1String(c.readable));
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->pos.y(), (25 + 15) * kPpm);  // under the bars
+    const QString png = dir_.filePath(QStringLiteral("strek.png"));
+    ASSERT_TRUE(s.RenderPage(1).save(png));
+    QProcess zbar;
+    zbar.start(QStringLiteral("zbarimg"), {QStringLiteral("--raw"), QStringLiteral("-q"), png});
+    zbar.waitForFinished(30000);
+    EXPECT_EQ(QString::fromUtf8(zbar.readAllStandardOutput()).trimmed().remove(QChar(0x1d)), QLatin1String(c.scanned));
+  }
+  BarcodeResult bad;
+  RecordingSurface s = Run([&] { bad = DrawBarcode(0, 0, QStringLiteral("[99"), 50, 10, false); });
+  EXPECT_FALSE(bad.ok);
+  EXPECT_FALSE(bad.error.isEmpty());
+  EXPECT_TRUE(s.Items().isEmpty());
 }
 
 TEST(PdfFileName, TitlesStayInTheFolder) {
