@@ -5,6 +5,11 @@
 #include "print/document_printout.h"
 #include "print/engine.h"
 #include "print/print_job.h"
+#include "print/ui/preview_window.h"
+#include "print/ui/print_now.h"
+#include "print/ui/printer_dialog.h"
+
+#include <QComboBox>
 #include "print_fixture.h"
 #include "support/test_database.h"
 
@@ -245,6 +250,34 @@ TEST_F(DocumentPdfTest, CreditNoteAndReminder) {
   EXPECT_TRUE(t.contains(QStringLiteral("Vi har ikke mottatt betaling.")));
   // 2000 + 62 + 62 + 75 = 2199; with VAT 2699.
   EXPECT_EQ(lineWith(t, QStringLiteral("2 699.00")), QStringLiteral("2 199.00 500.00 2 699.00"));
+}
+
+TEST_F(DocumentPdfTest, ScreensPrintAndPreviewFromTheDatabase) {
+  // The preview of the three-page invoice holds its three sheets.
+  ASSERT_TRUE(PreviewDocument(db_->connection(), Printout::Invoice, 1));
+  PreviewWindow& w = PreviewWindow::Instance();
+  EXPECT_EQ(w.PageCount(), 3);
+  EXPECT_NE(w.Recording().FindText(QStringLiteral("Vare nummer 120"), 3), nullptr);
+  EXPECT_NE(w.Recording().FindText(QStringLiteral("Fakturanotat linje 1")), nullptr);
+  EXPECT_EQ(Engine().PrintTitle, QStringLiteral("F5001"));
+  // "Utskrift" from the preview: the PDF printer names the file after the job, not "FAKTURA".
+  Set("PDF-mappe", dir_.path());
+  SetPrinterDialogAnswer([](PrinterDialog& d) {
+    d.PrinterBox()->setCurrentIndex(d.PrinterBox()->findText(PdfPrinterName()));
+    return true;
+  });
+  EXPECT_TRUE(PrintNow(&w));
+  EXPECT_EQ(pdfPages(dir_.filePath(QStringLiteral("F5001.PDF"))), 3);
+  EXPECT_FALSE(QFile::exists(dir_.filePath(QStringLiteral("FAKTURA.PDF"))));
+  // An order as its confirmation.
+  ASSERT_TRUE(PrintDocumentNow(db_->connection(), Printout::Order, 1));
+  EXPECT_TRUE(pdfText(dir_.filePath(QStringLiteral("O1001.PDF"))).contains(QStringLiteral("ORDREBEKREFTELSE")));
+  SetPrinterDialogAnswer({});
+  w.hide();
+  // A document that is not there is reported, nothing printed.
+  EXPECT_FALSE(PrintDocumentNow(db_->connection(), Printout::Order, 999));
+  ASSERT_EQ(messages_.size(), 1);
+  EXPECT_TRUE(messages_[0].startsWith(QStringLiteral("FEIL: Finner ikke dokumentet"))) << messages_[0].toStdString();
 }
 
 TEST_F(DocumentPdfTest, CliPrintsByNumberAsThePdfPrinterNamesThem) {

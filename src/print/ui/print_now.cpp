@@ -1,6 +1,7 @@
 #include "print/ui/print_now.h"
 
 #include "foundation/log.h"
+#include "print/database_document_source.h"
 #include "print/engine.h"
 #include "print/print_job.h"
 #include "print/print_settings.h"
@@ -19,10 +20,8 @@ std::function<bool(PrinterDialog&)>& dialogAnswer() {
   return f;
 }
 
-void failed(QWidget* parent, const QString& error) {
-  if (QApplication::instance() && !dialogAnswer()) QMessageBox::critical(parent, QStringLiteral("FEIL"), error);
-  WriteLog(QStringLiteral("FEIL: ") + error);
-}
+// The user hears of it through the engine's messages (a message box in the program).
+void failed(QWidget*, const QString& error) { ShowPrintMessage(QStringLiteral("FEIL"), error); }
 }  // namespace
 
 void SetPrinterDialogAnswer(std::function<bool(PrinterDialog&)> answer) { dialogAnswer() = std::move(answer); }
@@ -68,6 +67,26 @@ bool PrintNow(QWidget* parent) {
   // After a print from the preview, the preview shows again.
   if (PreviewWindow* w = PreviewWindow::Existing(); w && w->isVisible()) w->Refresh();
   return ok;
+}
+
+namespace {
+bool prepareFromDatabase(db::Connection& connection, Printout printout, int id, QWidget* parent) {
+  DatabaseDocumentSource source(connection);
+  QString error;
+  if (PrepareScreenPrintout(source, printout, id, &error)) return true;
+  failed(parent, error);
+  return false;
+}
+}  // namespace
+
+bool PrintDocumentNow(db::Connection& connection, Printout printout, int id, QWidget* parent) {
+  return prepareFromDatabase(connection, printout, id, parent) && PrintNow(parent);
+}
+
+bool PreviewDocument(db::Connection& connection, Printout printout, int id, QWidget* parent) {
+  if (!prepareFromDatabase(connection, printout, id, parent)) return false;
+  ShowPreview();
+  return true;
 }
 
 void ShowPreview() {

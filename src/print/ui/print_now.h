@@ -1,6 +1,9 @@
 #pragma once
 // PrintNow and ShowPreview: the current printout (Engine().PrintTitle and ReportProc) to
 // a printer chosen in the printer dialog or by the settings, or into the preview window.
+#include "db/connection.h"
+#include "print/document_printout.h"
+
 #include <QString>
 #include <functional>
 
@@ -18,6 +21,12 @@ bool PrintNow(QWidget* parent = nullptr);
 
 // Shows the preview window with the current printout.
 void ShowPreview();
+
+// "Utskrift" and preview of a business document from the database, as the order and
+// invoice screens call them: the screen's options, the job title "O<n>"/"F<n>", then
+// PrintNow or ShowPreview. False (the user has been told) when it cannot be read or printed.
+bool PrintDocumentNow(db::Connection& connection, Printout printout, int id, QWidget* parent = nullptr);
+bool PreviewDocument(db::Connection& connection, Printout printout, int id, QWidget* parent = nullptr);
 
 // Tests answer the printer dialog: the function gets the dialog before it is shown and
 // returns true to print, false to cancel. Empty: the dialog is shown to the user.

@@ -1,5 +1,6 @@
 #include "print/ui/print_setup_form.h"
 
+#include "comm/download_server.h"
 #include "foundation/log.h"
 #include "print/engine.h"
 #include "print/print_job.h"
@@ -133,9 +134,12 @@ PrintSetupForm::PrintSetupForm(QWidget* parent) : QDialog(parent) {
 
 bool PrintSetupForm::DownloadLanguage() {
   const QString code = language_->text().trimmed();
-  if (!IsValidLanguageCode(code) || !downloader()) return false;
+  if (!IsValidLanguageCode(code)) return false;
   const QString file = Settings().SettingsFolder() + QStringLiteral("language.") + code;
-  return downloader()(code, file) && QFileInfo::exists(file);
+  // From the maker's download server unless the program has set another way.
+  const bool ok = downloader() ? downloader()(code, file)
+                               : comm::DownloadLanguageFile(code, Settings().SettingsFolder()) == 1;
+  return ok && QFileInfo::exists(file);
 }
 
 void PrintSetupForm::Load() {
