@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFontInfo>
 #include <QFileInfo>
 #include <QHash>
 #include <QImageReader>
@@ -130,8 +131,22 @@ int marginSetting(const QString& key) {
   return Settings().ReadInteger(key, 25);
 }
 
+// A family the machine does not have (the settings name Windows fonts) is looked up once
+// and replaced by the family the font system substitutes, so that every later font of
+// the run does not go through the substitution again.
+QString resolvedFamily(const QString& name) {
+  static QHash<QString, QString> resolved;
+  const auto it = resolved.constFind(name);
+  if (it != resolved.constEnd()) return it.value();
+  QFont probe(name);
+  probe.setStyleHint(QFont::SansSerif);
+  const QString family = QFontInfo(probe).family();
+  resolved.insert(name, family.isEmpty() ? name : family);
+  return resolved.value(name);
+}
+
 QFont defaultFont() {
-  QFont f(QStringLiteral("Verdana"));
+  QFont f(resolvedFamily(QStringLiteral("Verdana")));
   f.setPointSize(8);
   f.setStyleHint(QFont::SansSerif);
   // Outlines as designed: the same widths on paper, PDF and screen, and no time spent
@@ -197,7 +212,7 @@ void PageSetup() {
 
   e.Font = defaultFont();
   const QString body = s.ReadString(QStringLiteral("Skriver_Font"));
-  if (!body.isEmpty()) e.Font.setFamily(body);
+  if (!body.isEmpty()) e.Font.setFamily(resolvedFamily(body));
   e.TextColour = Qt::black;
   e.FillColour = Qt::white;
   e.PenWidth = 1;
@@ -303,7 +318,7 @@ QString FitText(const QString& text, int maxMm) {
 
 void SetFont(const QString& name, int size) {
   PrintEngine& e = state();
-  e.Font.setFamily(name.isEmpty() ? QStringLiteral("Verdana") : name);
+  e.Font.setFamily(resolvedFamily(name.isEmpty() ? QStringLiteral("Verdana") : name));
   SetFontSize(size);
 }
 

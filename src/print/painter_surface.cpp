@@ -19,12 +19,15 @@ void PainterSurface::SetFont(const QFont& font) {
   if (metrics_ && font == font_) return;
   font_ = font;
   metrics_.reset();
+  widths_.clear();
   if (painter_.isActive()) painter_.setFont(font);
 }
 
 QSizeF PainterSurface::TextExtent(const QString& text) const {
   const QFontMetricsF& m = metrics();
-  return QSizeF(m.horizontalAdvance(text), m.height());
+  auto it = widths_.constFind(text);
+  if (it == widths_.constEnd()) it = widths_.insert(text, m.horizontalAdvance(text));
+  return QSizeF(it.value(), m.height());
 }
 
 int PainterSurface::Ascent() const { return static_cast<int>(metrics().ascent()); }

@@ -4,6 +4,7 @@
 #include "print/surface.h"
 
 #include <QFontMetricsF>
+#include <QHash>
 #include <QPainter>
 #include <optional>
 
@@ -30,6 +31,9 @@ class PainterSurface : public Surface {
   QPainter painter_;
   QFont font_;
   mutable std::optional<QFontMetricsF> metrics_;
+  // Widths of texts already measured in the current font: prices, units and quantities
+  // repeat on every line of a long document.
+  mutable QHash<QString, double> widths_;
 };
 
 }  // namespace bedrivo::print

@@ -24,6 +24,7 @@ bool PdfSurface::BeginJob(const JobSetup& setup) {
   error_.clear();
   sheets_ = 0;
   metrics_.reset();
+  widths_.clear();
   const QFileInfo info(path_);
   if (!QDir().mkpath(info.absolutePath())) {
     error_ = QStringLiteral("Kan ikke opprette mappen ") + info.absolutePath();
