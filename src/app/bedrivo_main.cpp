@@ -1,19 +1,24 @@
 // bedrivo: the desktop program.
+#include "access/ui/staff_screens.h"
+#include "comm/ui/http_download_form.h"
 #include "db/connection.h"
+#include "db/database_module.h"
 #include "db/embedded_database.h"
 #include "db/local_server.h"
+#include "db/login.h"
 #include "demo/demo_data.h"
+#include "foundation/folders.h"
 #include "foundation/log.h"
 #include "foundation/platform_paths.h"
+#include "foundation/settings_store.h"
 #include "foundation/startup.h"
+#include "shell/ui/database_connect_form.h"
+#include "shell/ui/main_form.h"
+#include "shell/ui/main_form_list_host.h"
 #include "shell/ui/widget_dialogs.h"
 
 #include <QApplication>
-#include <QLabel>
-#include <QMainWindow>
-#include <QMessageBox>
 #include <QSocketNotifier>
-#include <QVBoxLayout>
 #include <csignal>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -59,47 +64,71 @@ struct ShutdownAtExit {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // 1. Early stages: the log, the settings store and its start-up sequence.
   MarkStartupStage(QStringLiteral("Felles"), true);
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("bedrivo"));
   QApplication::setApplicationVersion(QStringLiteral(BEDRIVO_VERSION));
   QuitOnSignals(app);
-
   RunStartupSequence(app.arguments(), QCoreApplication::applicationFilePath());
   ShutdownAtExit shutdown;
   ui::InstallWidgetDialogs();
+  comm::ui::InstallDownloadWindow();
   MarkStartupStage(QStringLiteral("Felles"), false);
 
-  // No database server configured yet: the private server in the user's data folder.
-  db::LocalServer server(LocalServerFolder());
-  db::ConnectionParams params;
-  QString error;
-  const auto demo = [](db::Connection& c, QString* e) {
-    return demo::LoadDemoData(c, demo::DemoSize::Small, nullptr, e);
-  };
-  if (!db::EnsureEmbeddedDatabase(server, demo, &params, &error)) {
-    QMessageBox::critical(nullptr, QStringLiteral("FEIL"), error);
-    return 1;
-  }
-  db::Connection conn;
-  if (!conn.open(params)) {
-    QMessageBox::critical(nullptr, QStringLiteral("FEIL"), QStringLiteral("Kan ikke koble til ") + conn.lastError());
-    if (server.ownsProcess()) server.stop();
-    return 1;
-  }
+  // 2. The application title.
+  QApplication::setApplicationDisplayName(QStringLiteral("Bedrivo 6"));
 
-  QMainWindow w;
-  w.setWindowTitle(QStringLiteral("Bedrivo 6"));
-  auto* central = new QWidget(&w);
-  auto* layout = new QVBoxLayout(central);
-  layout->addWidget(new QLabel(QStringLiteral("Bedrivo 6 — koblet til databasen %1 som %2")
-                                   .arg(params.database, params.user), central));
-  w.setCentralWidget(central);
-  w.resize(900, 600);
-  WriteLog(QStringLiteral("Viser hovedmeny"));
-  w.show();
-  const int rc = app.exec();
-  conn.close();
+  // A fresh installation has no database server: an empty server name means the private
+  // server in the user's data folder, made with the business database and admin/admin.
+  db::LocalServer server(LocalServerFolder());
+  const auto embedded = [&server](db::ConnectionParams& params, QString* why) {
+    db::ConnectionParams local;
+    const auto demo = [](db::Connection& c, QString* e) {
+      demo::DemoOptions options;
+      options.tempFolder = ProgramTempFolder();  // never the shared temporary folder
+      return demo::LoadDemoData(c, options, nullptr, e);
+    };
+    if (!db::EnsureEmbeddedDatabase(server, demo, &local, why)) return false;
+    params.host.clear();
+    params.port = 0;
+    params.socket = local.socket;
+    return true;
+  };
+  const auto loginSetup = [&embedded](db::Login& login) { login.setEmbeddedServer(embedded); };
+
+  // 3. The main window first: it only reads the last-record numbers.
+  ui::MainForm6 main;
+  // 4. The data module; the login happens as it is made.
+  db::DatabaseModule module;
+  main.setModule(&module);
+  main.setLoginSetup(loginSetup);
+  bool cancelled = false;
+  {
+    ui::DatabaseConnectForm login(module);
+    loginSetup(login.login());
+    if (ReadSectionString(QString::fromLatin1(kStandardSection), QStringLiteral("autologon")).toInt() != 0) {
+      login.runAutologon();
+    } else {
+      login.exec();
+      cancelled = login.cancelled();
+    }
+  }
+  // 5. Other windows are made once and live until exit; lists dock into the main window.
+  ui::MainFormListHost listHost(&main);
+  ui::SetListHost(&listHost);
+  access::ui::StaffScreens staff(module);
+  int rc = 0;
+  if (cancelled) {
+    // "&Avbryt": the program ends without showing the main window.
+    main.setCancelled(true);
+  } else {
+    // 6. The main window shows; the program runs until it closes.
+    main.show();
+    rc = app.exec();
+  }
+  ui::SetListHost(nullptr);
+  module.connection().close();
   if (server.ownsProcess()) server.stop();
   return rc;
 }

@@ -3,6 +3,7 @@
 #include "db/embedded_database.h"
 #include "db/local_server.h"
 #include "demo/demo_data.h"
+#include "foundation/folders.h"
 #include "foundation/platform_paths.h"
 
 #include <QElapsedTimer>
@@ -88,7 +89,10 @@ int cmdDemoData(const Args& a) {
   }
   QElapsedTimer t;
   t.start();
-  if (!demo::LoadDemoData(c, size, [](const QString& line) { Out(line); }, &error)) {
+  demo::DemoOptions options;
+  options.size = size;
+  options.tempFolder = ProgramTempFolder();  // never the shared temporary folder
+  if (!demo::LoadDemoData(c, options, [](const QString& line) { Out(line); }, &error)) {
     Err(error);
     return kFailed;
   }

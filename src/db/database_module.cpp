@@ -64,6 +64,9 @@ DatabaseModule::DatabaseModule(QObject* parent) : QObject(parent), command_(c_) 
   certificateTable_ =
       addTable(QStringLiteral("CertificateTable"), QStringLiteral("certificate"), QStringLiteral("date_expire"), {});
   documentTable_ = addTable(QStringLiteral("DocumentTable"), QStringLiteral("document"), {}, {});
+  // Its rows carry the stored files: small pages, few kept.
+  documentTable_->setPageSize(10);
+  documentTable_->setCacheLimit(30);
 
   // Queries over business tables. The four rebuildable ones start from their parts.
   jobParts_ = {QStringLiteral("*"), QStringLiteral("jobs"), {}, {}, {}, {}, QStringLiteral("job")};
@@ -86,11 +89,12 @@ DatabaseModule::DatabaseModule(QObject* parent) : QObject(parent), command_(c_) 
   companyMiniQuery_ = addQuery(QStringLiteral("CompanyMiniQuery"),
                                QStringLiteral("select product.vendor,companyname, COUNT(*) from product\n"
                                               "LEFT JOIN company ON product.vendor=company.id\n"
-                                              "group by companyname"),
+                                              "group by product.vendor, companyname"),
                                QStringLiteral("product"));
-  // The count is named, so that the order on it works (the server knows no "antall" otherwise).
+  // The quantity is named "antall", as in the consumption query that replaces this text,
+  // so that the order on it works (the server knows no "antall" otherwise).
   productCountQuery_ = addQuery(QStringLiteral("ProductCountQuery"),
-                                QStringLiteral("select productcode,COUNT(*) AS antall, sum(itemcount), producttext "
+                                QStringLiteral("select productcode,COUNT(*), sum(itemcount) AS antall, producttext "
                                                "from items\nWHERE orderid>0\nGROUP by productcode \nORDER by antall DESC"),
                                 QStringLiteral("items"));
   calProQuery_ = addQuery(

@@ -107,6 +107,7 @@ void Dataset::setSql(const QString& sql) {
 
 bool Dataset::setFilter(const QString& condition) {
   if (condition == filter_) return true;
+  if (isQuery_) return fail(QStringLiteral("%1 er en spørring: filter og sortering ligger i SQL-teksten").arg(name_));
   if (isEditing()) return fail(QStringLiteral("Kan ikke endre filteret mens posten redigeres"));
   filter_ = condition;
   return isOpen() ? open() : true;
@@ -114,6 +115,7 @@ bool Dataset::setFilter(const QString& condition) {
 
 bool Dataset::setOrder(const QString& order) {
   if (order == order_) return true;
+  if (isQuery_) return fail(QStringLiteral("%1 er en spørring: filter og sortering ligger i SQL-teksten").arg(name_));
   if (isEditing()) return fail(QStringLiteral("Kan ikke endre sorteringen mens posten redigeres"));
   order_ = order;
   return isOpen() ? open() : true;
@@ -121,6 +123,7 @@ bool Dataset::setOrder(const QString& order) {
 
 bool Dataset::setView(const QString& condition, const QString& order) {
   if (condition == filter_ && order == order_) return true;
+  if (isQuery_) return fail(QStringLiteral("%1 er en spørring: filter og sortering ligger i SQL-teksten").arg(name_));
   if (isEditing()) return fail(QStringLiteral("Kan ikke endre filteret mens posten redigeres"));
   filter_ = condition;
   order_ = order;
@@ -298,6 +301,7 @@ bool Dataset::adoptColumns(const Result& r, bool extraId) {
     f.table = info[i].table;
     f.column = info[i].column;
     f.autoIncrement = info[i].autoIncrement;
+    f.displayDecimals = decimals_.value(f.name.toLower(), -1);
     fields_.push_back(f);
   }
   dataFields_ = n;
@@ -609,7 +613,9 @@ QVariant Dataset::lookupValue(const Field& f, const Row& row) {
   if (!f.lookup || !f.lookup->isOpen()) return {};
   const int k = fieldIndex(f.keyField);
   if (k < 0 || k >= static_cast<int>(row.size()) || row[k].isNull()) return {};
-  return f.lookup->lookup(f.lookupKey, row[k], f.resultField);
+  // A copy: reading the lookup's pages may move this dataset's cached rows.
+  const QVariant key = row[k];
+  return f.lookup->lookup(f.lookupKey, key, f.resultField);
 }
 
 QVariant Dataset::lookup(const QString& keyField, const QVariant& key, const QString& resultField) {
@@ -642,6 +648,12 @@ void Dataset::addCalculatedField(const QString& name, FieldKind kind, int size) 
   ++calcFields_;
   index_.clear();
   for (int i = static_cast<int>(fields_.size()) - 1; i >= 0; --i) index_.insert(fields_[i].name.toLower(), i);
+}
+
+void Dataset::setDisplayDecimals(const QString& field, int decimals) {
+  decimals_.insert(field.toLower(), decimals);
+  const int i = fieldIndex(field);
+  if (i >= 0) fields_[i].displayDecimals = decimals;
 }
 
 void Dataset::addLookupField(const QString& name, const QString& keyField, Dataset* lookup, const QString& lookupKey,

@@ -44,6 +44,8 @@ struct Field {
   QString table;   // table the column comes from, empty for expressions
   QString column;  // its column name there
   bool autoIncrement = false;
+  // Decimals shown for a floating-point field in grids; -1 shows the value as it is.
+  int displayDecimals = -1;
   // Lookup fields: value of `resultField` in the row of `lookup` whose `lookupKey`
   // equals this dataset's `keyField`.
   QString keyField;
@@ -142,8 +144,8 @@ class Dataset : public QObject {
   // The id of the row the cursor was on when the last refresh found it outside the view
   // (for example saved with a status the filter excludes); 0 otherwise.
   qint64 lostId() const { return lostId_; }
-  // The ordered ids, for bulk work that must not walk the live cursor.
-  const std::vector<qint64>& ids() const { return ids_; }
+  // A copy of the ordered ids, for bulk work that must not walk the live cursor.
+  std::vector<qint64> ids() const { return ids_; }
   int rowOfId(qint64 id) const;
 
   // ---- Fields.
@@ -166,6 +168,8 @@ class Dataset : public QObject {
   bool setValue(int field, const QVariant& v);
   bool isModified(const QString& field) const;
   void addCalculatedField(const QString& name, FieldKind kind, int size = 0);
+  // Kept across re-reads ("#0.00" is 2).
+  void setDisplayDecimals(const QString& field, int decimals);
   void addLookupField(const QString& name, const QString& keyField, Dataset* lookup, const QString& lookupKey,
                       const QString& resultField);
   // Value of `resultField` in the first row whose `keyField` equals key (reads pages as needed).
@@ -258,6 +262,7 @@ class Dataset : public QObject {
   int calcFields_ = 0;
   int idField_ = -1;
   QHash<QString, int> index_;          // lower-case name -> field
+  QHash<QString, int> decimals_;       // lower-case name -> display decimals
 
   int rec_ = -1;
   bool bof_ = true, eof_ = true;

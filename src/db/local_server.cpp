@@ -97,8 +97,13 @@ bool LocalServer::install() {
     return fail(QStringLiteral("Finner ikke mariadb-install-db. Installer pakken mariadb-server."));
   const QString data = options_.folder + QStringLiteral("/data");
   if (!makePrivateFolder(data)) return fail(QStringLiteral("Kan ikke opprette mappen ") + data);
+  const QString tmp = options_.folder + QStringLiteral("/tmp");
+  if (!makePrivateFolder(tmp)) return fail(QStringLiteral("Kan ikke opprette mappen ") + tmp);
   QStringList args = {QStringLiteral("--no-defaults"),
                       QStringLiteral("--datadir=") + data,
+                      // Temporary tables in our own folder: private, and safe from
+                      // whoever cleans the shared temporary folder.
+                      QStringLiteral("--tmpdir=") + tmp,
                       QStringLiteral("--auth-root-authentication-method=normal"),
                       QStringLiteral("--skip-test-db"),
                       QStringLiteral("--skip-name-resolve"),
@@ -137,8 +142,11 @@ bool LocalServer::start() {
   QFile::remove(sock);
   QFile::remove(pidFilePath());
 
+  const QString tmp = options_.folder + QStringLiteral("/tmp");
+  if (!makePrivateFolder(tmp)) return fail(QStringLiteral("Kan ikke opprette mappen ") + tmp);
   QStringList args = {QStringLiteral("--no-defaults"),
                       QStringLiteral("--datadir=") + data,
+                      QStringLiteral("--tmpdir=") + tmp,
                       QStringLiteral("--socket=") + sock,
                       QStringLiteral("--pid-file=") + pidFilePath(),
                       QStringLiteral("--log-error=") + errorLogPath(),

@@ -77,6 +77,34 @@ TEST_F(ConnectionTest, EscapedTextCannotBreakOut) {
   EXPECT_EQ(r.value(0, 0).toLongLong(), 2);
 }
 
+TEST_F(ConnectionTest, IdsStreamAndColumnsDescribeThemselves) {
+  ASSERT_TRUE(c.exec(QStringLiteral("INSERT INTO t (id, name, n) VALUES (5, 'a', -3), (2, 'b', NULL), (9, 'c', 7)")));
+  std::vector<qint64> ids;
+  ASSERT_TRUE(c.queryIds(QStringLiteral("SELECT n FROM t ORDER BY id"), ids)) << c.lastError().toStdString();
+  EXPECT_EQ(ids, (std::vector<qint64>{0, -3, 7}));
+  ASSERT_TRUE(c.queryIds(QStringLiteral("SELECT id FROM t WHERE id>100"), ids));
+  EXPECT_TRUE(ids.empty());
+  EXPECT_FALSE(c.queryIds(QStringLiteral("SELECT nosuch FROM t"), ids));
+  EXPECT_TRUE(c.lastError().contains(QStringLiteral("nosuch")));
+
+  Result r;
+  ASSERT_TRUE(c.query(QStringLiteral("SELECT id, name AS navn, amount, d, ts, b, n, 1+1 AS x FROM t LIMIT 0"), r));
+  const auto& info = r.columnInfo();
+  ASSERT_EQ(info.size(), 8u);
+  EXPECT_TRUE(info[0].primaryKey && info[0].autoIncrement && info[0].notNull);
+  EXPECT_EQ(info[1].name, QStringLiteral("navn"));
+  EXPECT_EQ(info[1].column, QStringLiteral("name"));
+  EXPECT_EQ(info[1].table, QStringLiteral("t"));
+  EXPECT_EQ(info[1].type, ColumnInfo::Type::Text);
+  EXPECT_EQ(info[1].length, 40);
+  EXPECT_EQ(info[2].type, ColumnInfo::Type::Float);
+  EXPECT_EQ(info[3].type, ColumnInfo::Type::Date);
+  EXPECT_EQ(info[4].type, ColumnInfo::Type::DateTime);
+  EXPECT_EQ(info[5].type, ColumnInfo::Type::Binary);
+  EXPECT_EQ(info[6].type, ColumnInfo::Type::Integer);
+  EXPECT_TRUE(info[7].table.isEmpty());
+}
+
 TEST_F(ConnectionTest, ErrorsAreReportedAsText) {
   EXPECT_FALSE(c.exec(QStringLiteral("SELEC nonsense")));
   EXPECT_TRUE(c.lastError().contains(QStringLiteral("syntax"))) << c.lastError().toStdString();

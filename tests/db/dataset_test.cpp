@@ -1,6 +1,9 @@
 #include "db/dataset.h"
+#include "db/dataset_model.h"
+#include "foundation/log.h"
 #include "support/test_database.h"
 
+#include <QAbstractItemModelTester>
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 
@@ -356,9 +359,14 @@ TEST_F(DatasetTest, RequiredFieldsAndBadSources) {
   EXPECT_TRUE(d.open()) << d.lastError().toStdString();  // extra columns are fine
   d.close();
   d.setRequiredFields({QStringLiteral("name"), QStringLiteral("picture"), QStringLiteral("object_url")});
+  ResetLog();
+  SetLogToFile(true);
   EXPECT_FALSE(d.open());
   EXPECT_TRUE(d.lastError().contains(QStringLiteral("picture, object_url"))) << d.lastError().toStdString();
   EXPECT_FALSE(d.isOpen());
+  ASSERT_FALSE(LogLines().isEmpty());
+  EXPECT_TRUE(LogLines().last().endsWith(QStringLiteral("FEIL: TTable (t) mangler kolonnene: picture, object_url")));
+  ResetLog();
 
   Dataset bad(c, QStringLiteral("Bad"));
   bad.setTableName(QStringLiteral("t; DROP TABLE t"));
@@ -367,6 +375,46 @@ TEST_F(DatasetTest, RequiredFieldsAndBadSources) {
   EXPECT_FALSE(bad.open());
   EXPECT_TRUE(bad.lastError().contains(QStringLiteral("nosuchtable"))) << bad.lastError().toStdString();
   EXPECT_EQ(count(QStringLiteral("1")), 1);
+}
+
+TEST_F(DatasetTest, GridModelReadsPagesWithoutMovingTheCursor) {
+  fill(30);
+  Dataset d(c, QStringLiteral("TTable"));
+  d.setTableName(QStringLiteral("t"));
+  d.setPageSize(8);
+  d.setOrder(QStringLiteral("name"));
+  DatasetModel model(&d);
+  QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Warning);
+  model.setColumns({QStringLiteral("name"), QStringLiteral("amount"), QStringLiteral("d")},
+                   {QStringLiteral("Navn"), QStringLiteral("Beløp")});
+  EXPECT_EQ(model.rowCount(), 0);
+  ASSERT_TRUE(d.open());
+  EXPECT_EQ(model.rowCount(), 30);
+  EXPECT_EQ(model.columnCount(), 3);
+  EXPECT_EQ(model.headerData(1, Qt::Horizontal).toString(), QStringLiteral("Beløp"));
+  EXPECT_EQ(model.headerData(2, Qt::Horizontal).toString(), QStringLiteral("d"));
+  EXPECT_EQ(model.data(model.index(25, 0)).toString(), QStringLiteral("n026"));
+  d.setDisplayDecimals(QStringLiteral("amount"), 2);
+  EXPECT_EQ(model.data(model.index(2, 1)).toString(), QStringLiteral("4.50"));
+  EXPECT_DOUBLE_EQ(model.data(model.index(2, 1), Qt::EditRole).toDouble(), 4.5);
+  EXPECT_EQ(d.recNo(), 0);
+
+  // Editing a cell saves that row.
+  ASSERT_TRUE(model.flags(model.index(3, 2)) & Qt::ItemIsEditable);
+  ASSERT_TRUE(model.setData(model.index(3, 2), QDate(2026, 5, 17)));
+  EXPECT_EQ(model.data(model.index(3, 2)).toString(), QStringLiteral("17.05.2026"));
+  EXPECT_EQ(count(QStringLiteral("name='n004' AND d='2026-05-17'")), 1);
+  EXPECT_FALSE(model.setData(model.index(3, 1), QStringLiteral("mye")));
+  EXPECT_EQ(d.state(), Dataset::State::Browse);
+
+  // Rows deleted and the view re-read reach the model.
+  ASSERT_TRUE(d.moveTo(0));
+  ASSERT_TRUE(d.remove());
+  EXPECT_EQ(model.rowCount(), 29);
+  ASSERT_TRUE(d.setFilter(QStringLiteral("status=1")));
+  EXPECT_EQ(model.rowCount(), 9);  // n001, status 1, is gone
+  d.setReadOnly(true);
+  EXPECT_FALSE(model.flags(model.index(0, 0)) & Qt::ItemIsEditable);
 }
 
 }  // namespace

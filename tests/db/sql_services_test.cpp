@@ -178,15 +178,24 @@ TEST_F(Services, HourSummaries) {
     EXPECT_DOUBLE_EQ(q.value(QStringLiteral("Total")).toDouble(), k.total);
     EXPECT_TRUE(q.hasField(QStringLiteral("50%")));
   }
-  dm->CalendarFilter().OnlyMine = false;
-  const QString asset = dm->HoursByAsset();
-  EXPECT_TRUE(asset.startsWith(QStringLiteral("SELECT count(*) AS Antall, asset.serial as Serienummer,")));
-  EXPECT_TRUE(asset.endsWith(QStringLiteral("where assetid>0 AND (time_from>='2013.01.01' AND time_to<='2013.12.31 "
-                                            "23:59:59')GROUP BY assetid")));
+  // The other two summaries, whole texts.
+  const QString sums = QStringLiteral(
+      "sum(hours) AS Timer,sum(hours_50) AS \"50%\",sum(hours_100) AS \"100%\",sum(hours)+sum(hours_50)+"
+      "sum(hours_100) AS Total FROM calendar ");
+  const QString span = QStringLiteral(" AND (time_from>='2013.01.01' AND time_to<='2013.12.31 23:59:59')");
+  dm->CalendarFilter().OnlyMine = true;
+  EXPECT_EQ(dm->HoursByAsset(),
+            QStringLiteral("SELECT count(*) AS Antall, asset.serial as Serienummer, asset.assetnumber AS Utstyrnummer,"
+                           "asset.assetname AS Utstyr,") +
+                sums + QStringLiteral("LEFT JOIN asset ON calendar.assetid=asset.id where assetid>0 and calendar.userid=7") +
+                span + QStringLiteral("GROUP BY assetid"));
   EXPECT_TRUE(dm->CalProQuery().isOpen());
-  const QString order = dm->HoursByOrder();
-  EXPECT_TRUE(order.contains(QStringLiteral("orders.ordernumber AS Ordrenummer,orders.subject AS Ordre,")));
-  EXPECT_TRUE(order.endsWith(QStringLiteral("23:59:59')GROUP BY orderid")));
+  dm->CalendarFilter().OnlyMine = false;
+  EXPECT_EQ(dm->HoursByOrder(),
+            QStringLiteral("SELECT count(*) AS Antall,orders.department as Avdeling,orders.ordernumber AS Ordrenummer,"
+                           "orders.subject AS Ordre,") +
+                sums + QStringLiteral("LEFT JOIN orders ON calendar.orderid=orders.id where orderid>0") + span +
+                QStringLiteral("GROUP BY orderid"));
   EXPECT_TRUE(dm->CalProQuery().isOpen());
 }
 

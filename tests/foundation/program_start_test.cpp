@@ -1,6 +1,7 @@
 // The desktop program from the outside: a first start on an empty $APPDATA and a second
 // start with logging on, each ended the way a desktop session ends it (SIGTERM).
 #include "foundation/ini_file.h"
+#include "foundation/password_scramble.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -77,7 +78,10 @@ TEST_F(ProgramStartTest, FirstStartWritesTheSettingsFileAndALoggingRunEndsWithTh
             QFileInfo(QStringLiteral(BEDRIVO_PROGRAM)).absoluteFilePath());
 
   // Second start with the log on (and written as it goes, so the test sees when the main
-  // window shows).
+  // window shows), logging in by itself as the first login of the private server.
+  first.SetValue(QStringLiteral("STANDARD"), QStringLiteral("autologon"), QStringLiteral("1"));
+  first.SetValue(QStringLiteral("FIRMA_SQL"), QStringLiteral("Username"), QStringLiteral("admin"));
+  first.SetValue(QStringLiteral("FIRMA_SQL"), QStringLiteral("Password"), EncodePassword(QStringLiteral("admin")));
   first.SetValue(QStringLiteral("STANDARD"), QStringLiteral("LogToFile"), QStringLiteral("1"));
   first.SetValue(QStringLiteral("STANDARD"), QStringLiteral("DirectLogging"), QStringLiteral("1"));
   ASSERT_TRUE(first.Save(ini));

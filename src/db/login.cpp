@@ -1,0 +1,348 @@
+#include "db/login.h"
+
+#include "access/rights.h"
+#include "access/table_keys.h"
+#include "db/build_select.h"
+#include "db/database_module.h"
+#include "db/dataset.h"
+#include "db/open_table.h"
+#include "db/server_address.h"
+#include "db/settings_server.h"
+#include "db/sql_literals.h"
+#include "db/wait_cursor.h"
+#include "foundation/app_context.h"
+#include "foundation/ask.h"
+#include "foundation/log.h"
+#include "foundation/password_scramble.h"
+#include "foundation/settings_store.h"
+#include "foundation/workstation.h"
+
+#include <QCoreApplication>
+#include <optional>
+
+namespace bedrivo::db {
+
+namespace {
+
+const QString kSql = QString::fromLatin1(kConnectionSection);
+const QString kStd = QString::fromLatin1(kStandardSection);
+
+void Repaint() {
+  // The login runs on the window's own thread: let the progress panel paint between steps.
+  if (QCoreApplication::instance()) QCoreApplication::processEvents();
+}
+
+}  // namespace
+
+LoginFields RememberedLoginFields() {
+  LoginFields f;
+  f.user = ReadSectionString(kSql, QStringLiteral("Username"));
+  f.password = DecodePassword(ReadSectionString(kSql, QStringLiteral("Password")));
+  f.database = ReadSectionString(kSql, QStringLiteral("Database"));
+  f.server = ReadSectionString(kSql, QStringLiteral("Servername"));
+  f.loadIniFromServer = ReadSectionString(kSql, QStringLiteral("LoadIniFileFromServer")).toInt() != 0;
+  f.windowMode = ReadSectionString(kStd, QStringLiteral("ProgramWindowMode")).toInt();
+  return f;
+}
+
+LoginFields ApplyAtShorthand(const LoginFields& fields) {
+  LoginFields f = fields;
+  const qsizetype at = f.user.indexOf(QLatin1Char('@'));
+  if (at < 0) return f;
+  const QString server = f.user.mid(at + 1);
+  f.user = f.user.left(at);
+  f.server = server;
+  const qsizetype dot = server.indexOf(QLatin1Char('.'));
+  f.database = dot < 0 ? server : server.left(dot);
+  return f;
+}
+
+QString WindowModeName(int choice) {
+  switch (choice) {
+    case 1: return QStringLiteral("Win8");
+    case 2: return QStringLiteral("Win7");
+    default: return QStringLiteral("WinFrame");
+  }
+}
+
+void CloseDatabase(DatabaseModule& module) {
+  for (const QList<Dataset*>* list : {&module.tables(), &module.queries(), &module.lookupQueries()})
+    for (Dataset* d : *list) {
+      d->cancel();
+      d->close();
+    }
+  module.connection().close();
+}
+
+Login::Login(DatabaseModule& module) : m_(module) {}
+
+void Login::text(const QString& t) {
+  if (progress_) progress_->setText(t);
+  Repaint();
+}
+
+void Login::step() {
+  if (progress_) progress_->step();
+}
+
+QString Login::serverLabel() const {
+  return fields_.server.trimmed().isEmpty() ? QStringLiteral("localhost") : fields_.server;
+}
+
+bool Login::fail(const QString& logLine) {
+  CurrentUserValues& u = App().user;
+  WriteLog(logLine);
+  u.ConnectionState = -1;
+  u.LoggingIn = false;
+  return false;
+}
+
+bool Login::Run(const LoginFields& typed) {
+  CurrentUserValues& u = App().user;
+  // A new login starts from nothing: no rights, no tables of an earlier user.
+  u = CurrentUserValues();
+  u.LoggingIn = true;
+  CloseDatabase(m_);
+  if (progress_) progress_->begin(40);
+
+  fields_ = ApplyAtShorthand(typed);
+  App().window.WindowMode = WindowModeName(fields_.windowMode);
+  if (fields_.loadIniFromServer) {
+    if (parameterDownload_) {
+      parameterDownload_();
+    } else {
+      SettingsServer server;
+      server.ParameterDownload();
+    }
+  }
+  if (fields_.remember) {
+    WriteSectionString(kSql, QStringLiteral("Username"), fields_.user);
+    WriteSectionString(kSql, QStringLiteral("Password"), EncodePassword(fields_.password));
+    WriteSectionString(kSql, QStringLiteral("Database"), fields_.database);
+    WriteSectionString(kSql, QStringLiteral("Servername"), fields_.server);
+    WriteSectionString(kSql, QStringLiteral("LoadIniFileFromServer"),
+                       fields_.loadIniFromServer ? QStringLiteral("1") : QStringLiteral("0"));
+    WriteSectionString(kStd, QStringLiteral("ProgramWindowMode"), QString::number(fields_.windowMode));
+  }
+  text(QStringLiteral("kobler til ") + fields_.user + QLatin1Char('@') + fields_.server + QLatin1Char(':') +
+       fields_.database);
+  return connectAndLoad();
+}
+
+bool Login::RunAutologon(const LoginFields& typed) {
+  CurrentUserValues& u = App().user;
+  u = CurrentUserValues();
+  u.LoggingIn = true;
+  const LoginFields remembered = RememberedLoginFields();
+  fields_ = typed;
+  if (fields_.user.isEmpty()) fields_.user = remembered.user;
+  if (fields_.password.isEmpty()) fields_.password = remembered.password;
+  fields_.database = remembered.database;
+  fields_.server = remembered.server;
+  fields_.loadIniFromServer = remembered.loadIniFromServer;
+  fields_.windowMode = remembered.windowMode;
+  App().window.WindowMode = WindowModeName(fields_.windowMode);
+  CloseDatabase(m_);
+  return connectAndLoad();
+}
+
+bool Login::connectAndLoad() {
+  CurrentUserValues& u = App().user;
+  std::optional<WaitCursor> wait(std::in_place);
+  WriteLog(QStringLiteral("Kobler til databaseserver"));
+
+  ConnectionParams params;
+  params.user = fields_.user;
+  params.password = fields_.password;
+  params.database = fields_.database.trimmed().isEmpty() ? QString::fromLatin1(kDefaultDatabase) : fields_.database;
+  QString why;
+  bool reachable = true;
+  if (fields_.server.trimmed().isEmpty() && embedded_) reachable = embedded_(params, &why);
+  else ApplyServerText(fields_.server, params);
+  if (!reachable || !m_.Connect(params)) {
+    if (why.isEmpty()) why = m_.connection().lastError();
+    wait.reset();
+    ShowMessage(QStringLiteral("FEIL"), QStringLiteral("Kan ikke koble til ") + serverLabel());
+    if (!why.isEmpty()) WriteLog(QStringLiteral("DB: ") + why);
+    return fail(QStringLiteral("DB: Kan ikke koble til ") + serverLabel());
+  }
+  u.ConnectionState = 1;
+  u.ServerName = fields_.server;
+  u.TypedPassword = fields_.password;
+
+  if (!loadUser()) {
+    wait.reset();
+    CloseDatabase(m_);
+    return fail(QStringLiteral("FEIL: innloggingen ble avbrutt, brukerdata kunne ikke hentes"));
+  }
+  openLookups();
+  openTables();
+  wait.reset();
+  u.LoggingIn = false;
+  WriteLog(QStringLiteral("Innlogging ferdig"));
+  return true;
+}
+
+bool Login::loadUser() {
+  CurrentUserValues& u = App().user;
+  WriteLog(QStringLiteral("Henter brukerdata"));
+  text(QStringLiteral("Henter brukerdata for ") + fields_.user);
+  Dataset& users = m_.UserTable();
+  users.cancel();
+  users.close();
+  users.setFilter(QStringLiteral("username=") + SqlText(fields_.user));
+  if (!users.open()) {
+    // Without the staff row's answer nobody is known: nothing is granted.
+    WriteLog(QStringLiteral("SQL ERROR: ") + users.selectText());
+    WriteLog(QStringLiteral("DB: ") + users.lastError());
+    ShowMessage(QStringLiteral("FEIL"), QStringLiteral("Feil i henting av brukerdata"));
+    return false;
+  }
+  if (users.isEmpty()) {
+    u.AdministratorMode = true;
+    u.CurrentUserId = 0;
+    text(QStringLiteral("Administratormodus ..."));
+  } else {
+    users.first();
+    u.CurrentUserId = users.value(QStringLiteral("id")).toInt();
+    u.CurrentGroupId = users.value(QStringLiteral("defaultgroup")).toInt();
+    u.CurrentUserInitials = users.value(QStringLiteral("initials")).toString();
+    u.CurrentUserRealName = users.value(QStringLiteral("realname")).toString();
+    u.CurrentUserName = users.value(QStringLiteral("username")).toString();
+    u.CurrentUserPasswd = users.value(QStringLiteral("passwd")).toString();
+    u.CurrentUserDepartment = users.value(QStringLiteral("department")).toString();
+    const int company = users.value(QStringLiteral("companyid")).toInt();
+    if (company != 0) u.OwnCompanyId = company;
+    const QVariant rights = users.value(QStringLiteral("parameter"));
+    u.CurrentUserRights =
+        rights.typeId() == QMetaType::QByteArray ? QString::fromUtf8(rights.toByteArray()) : rights.toString();
+    // Per-user files follow the program user from now on.
+    SetWorkstationUser(u.CurrentUserName);
+    // Relative, so that two workstations logging in at once both count.
+    if (!m_.connection().execParams(QStringLiteral("UPDATE users SET logoncount=IFNULL(logoncount,0)+1 WHERE id=?"),
+                                    {u.CurrentUserId}))
+      WriteLog(QStringLiteral("SQL ERROR: UPDATE users SET logoncount=logoncount+1 WHERE id=") +
+               QString::number(u.CurrentUserId));
+  }
+  users.close();
+  users.setFilter(QStringLiteral("defaultgroup=") + SqlInt(u.CurrentGroupId));
+  return true;
+}
+
+void Login::openLookups() {
+  WriteLog(QStringLiteral("Henter oppslag"));
+  static const char* const kTexts[] = {
+      "Henter firmaer for oppslag...", "Henter kontakter for oppslag...", "Henter brukerer for oppslag...",
+      "Henter prosjekt for oppslag...", "Henter system for oppslag...",   "Henter tilbud for oppslag...",
+      "Henter ordre for oppslag...",    "Henter innkjøp for oppslag...",  "Henter faktura for oppslag...",
+      "Henter utstyr for oppslag...",
+  };
+  Dataset* lookups[] = {&m_.CompanyQS(), &m_.ContactQS(), &m_.UserQS(),    &m_.ProjectQS(), &m_.SystemQS(),
+                        &m_.OfferQS(),   &m_.OrderQS(),   &m_.PoQS(),      &m_.InvoiceQS(), &m_.AssetQS()};
+  for (int i = 0; i < 10; ++i) {
+    text(QString::fromUtf8(kTexts[i]));
+    Dataset& q = *lookups[i];
+    if (!q.open()) {
+      WriteLog(QStringLiteral("SQLERROR: ") + q.sql());
+      WriteLog(QStringLiteral("DB: ") + q.lastError());
+    }
+    step();
+  }
+}
+
+void Login::prepareTable(Dataset& table) {
+  const QString key = table.rightsKey();
+  const bool write = access::CanWrite(key);
+  table.setReadOnly(!write);
+  const QString progress = QStringLiteral("Klargjør tabellen ") + key +
+                           (write ? QStringLiteral(" (LES/SKRIV)") : QStringLiteral(" (LES)"));
+  text(progress);
+  step();
+  if (ReadSectionString(kSql, QStringLiteral("NO_") + key).toInt() != 0) {
+    WriteLog(progress + QStringLiteral(", valgt ikke åpnes."));
+    return;
+  }
+  const QString name = access::TableDisplayName(key);
+  text(name);
+  WriteLog(name);
+  OpenTable(table);
+}
+
+void Login::prepareQuery(Dataset& query, const QString& name) {
+  const bool write = access::CanWrite(query.rightsKey());
+  query.setReadOnly(!write);
+  text(QStringLiteral("Klargjør tabellen (query) ") + name);
+  step();
+  if (ReadSectionString(kSql, QStringLiteral("NO_") + name).toInt() != 0) {
+    WriteLog(name);
+    return;
+  }
+  WriteLog(QStringLiteral("Åpner Query ") + name);
+  if (OpenTable(query)) WriteLog(QStringLiteral("Query på ") + name + QStringLiteral(" er utført"));
+  else WriteLog(QStringLiteral("SQLERROR: ") + query.sql());
+}
+
+void Login::openTables() {
+  WriteLog(QStringLiteral("Henter tabeller"));
+  text(QStringLiteral("Henter tabeller ..."));
+  prepareTable(m_.UserTable());
+  prepareTable(m_.GroupTable());
+  prepareTable(m_.CompanyTable());
+
+  QueryParts& contact = m_.ContactQueryParts();
+  contact = {QStringLiteral("contact.*, companyname"), QStringLiteral("contact"), QStringLiteral("company"),
+             QStringLiteral("contact.companyid=company.id"), {}, {}, QStringLiteral("realname")};
+  m_.ContactQuery().setSql(BuildSelect(contact));
+  prepareQuery(m_.ContactQuery(), QStringLiteral("contact"));
+
+  m_.CalendarFilter() = CalendarFilterState();
+  m_.ApplyCalendarFilter(QString());
+  prepareTable(m_.CalendarTable());
+
+  Dataset& products = m_.ProductTable();
+  PushSection(kStd);
+  QString productTable = ReadString(QStringLiteral("LastProductTable")).trimmed();
+  if (!productTable.isEmpty() && !IsSqlIdent(productTable)) {
+    WriteLog(QStringLiteral("ADVARSEL: ugyldig varetabell \"") + productTable + QStringLiteral("\", bruker product"));
+    WriteString(QStringLiteral("LastProductTable"), QString());
+    productTable.clear();
+  }
+  ResetSection();
+  products.setTableName(productTable.isEmpty() ? QStringLiteral("product") : productTable);
+  prepareTable(products);
+  if (!products.isOpen() && products.tableName() != QLatin1String("product") && access::CanRead(QStringLiteral("product")) &&
+      ReadSectionString(kSql, QStringLiteral("NO_product")).toInt() == 0) {
+    // A stock table that is gone: back to the standard one, as choosing it again would do.
+    WriteLog(QStringLiteral("ADVARSEL: varetabellen ") + products.tableName() + QStringLiteral(" kan ikke åpnes, bruker product"));
+    WriteSectionString(kStd, QStringLiteral("LastProductTable"), QString());
+    products.setTableName(QStringLiteral("product"));
+    OpenTable(products);
+  }
+  prepareTable(m_.ProductGroupTable());
+  prepareTable(m_.PackageTable());
+  prepareTable(m_.ProjectTable());
+  prepareTable(m_.SubProjectTable());
+  prepareTable(m_.NewsTable());
+
+  QueryParts& document = m_.DocumentQueryParts();
+  document = {QString::fromLatin1(kDocumentColumns), QStringLiteral("document"), QStringLiteral("users"),
+              QStringLiteral("document.user=users.id"), {}, {}, QStringLiteral("updated DESC LIMIT 10")};
+  m_.DocumentQuery().setSql(BuildSelect(document));
+  prepareQuery(m_.DocumentQuery(), QStringLiteral("document"));
+
+  prepareTable(m_.AssetTable());
+  prepareTable(m_.BannerTable());
+  m_.JobQuery().setSql(QStringLiteral("select * from jobs"));
+  prepareQuery(m_.JobQuery(), QStringLiteral("jobs"));
+  m_.ItemsQuery().setSql(QStringLiteral("select * from items where id=1"));
+  prepareQuery(m_.ItemsQuery(), QStringLiteral("items"));
+  prepareTable(m_.OrderTable());
+  prepareTable(m_.AccountTable());
+  m_.EntriesTable().setFilter(App().period.YearEntriesFilter);
+  prepareTable(m_.EntriesTable());
+  prepareTable(m_.POTable());
+  prepareTable(m_.OfferTable());
+  prepareTable(m_.InvoiceTable());
+}
+
+}  // namespace bedrivo::db

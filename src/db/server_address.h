@@ -1,0 +1,13 @@
+#pragma once
+#include "db/connection.h"
+
+#include <QString>
+
+namespace bedrivo::db {
+
+// Turns a server text as typed in the login window or stored in the settings into
+// connection parameters: "host", "host:port", or an absolute path of a Unix socket
+// (private servers listen on a socket only). User, password and database are not touched.
+void ApplyServerText(const QString& server, ConnectionParams& params);
+
+}  // namespace bedrivo::db

@@ -1,0 +1,44 @@
+#pragma once
+// What a list screen does to its shared table, without widgets: the filter choices, the
+// free-text filter, sorting by a column, the go-to box and saving a row before the cursor
+// moves. The list and record screens call these; tests call them directly.
+#include "shell/register_description.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace bedrivo::db {
+class Dataset;
+}
+
+namespace bedrivo::shell {
+
+// The free-text filter of a register: an empty text changes nothing (true); otherwise the
+// table's filter becomes db::ContainsFilter over the register's search columns (column
+// like '%T%', joined with " OR "; "%" and "_" stay wildcards, an apostrophe or a
+// backslash matches itself) and the text is remembered under the register's search key. False when the table refused the filter (its error in lastError()).
+bool ApplyFreeTextFilter(db::Dataset& table, const RegisterDescription& d, const QString& text);
+// The remembered search text (the register's search key, section "STANDARD").
+QString RememberedSearchText(const RegisterDescription& d);
+
+// A choice of the filter band (or the matching menu entry): kChoiceAll clears the filter,
+// kChoiceFreeText applies searchText, the others set the status condition.
+bool ApplyFilterChoice(db::Dataset& table, const RegisterDescription& d, int choice, const QString& searchText);
+// The choice whose condition the table's filter is now: kChoiceAll for no filter, a status
+// choice, else kChoiceFreeText.
+int ChoiceOfFilter(const RegisterDescription& d, const QString& filter);
+
+// Orders the table by the column (a looked-up text by its key column) and keeps the cursor
+// on the row it was on.
+bool SortByColumn(db::Dataset& table, const GridColumn& column);
+
+// The go-to box: moves to the first row, in the list's order, whose field begins with the
+// text, ignoring case. The filter stays. False when no row matches (the cursor stays).
+bool GoToText(db::Dataset& table, const QString& field, const QString& text);
+
+// A row being edited or inserted is saved before the cursor moves. True when there was
+// nothing to save or the save went through; otherwise the row stays in editing and
+// *error holds the reason (empty when a rule refused the save and said so itself).
+bool SaveBeforeMove(db::Dataset& table, QString* error = nullptr);
+
+}  // namespace bedrivo::shell

@@ -1,0 +1,159 @@
+#pragma once
+// A register as data. Its list screen and record screen are built from this description:
+// the dataset, the window names, the captions, the grid columns, how the list filters and
+// searches, the related registers, and the record fields with their editors. A register
+// adds code only for what is special about it.
+#include <QColor>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <utility>
+
+namespace bedrivo::shell {
+
+struct GridColumn {
+  GridColumn() = default;
+  GridColumn(QString title, QString field, int width = 0, QString sortField = {})
+      : title(std::move(title)), field(std::move(field)), width(width), sortField(std::move(sortField)) {}
+  QString title;      // "Initialer"
+  QString field;      // the dataset field shown
+  int width = 0;      // design width in pixels; 0 leaves the grid's default
+  // A column showing a looked-up text sorts on the key column behind it.
+  QString sortField;
+  QString orderBy() const { return sortField.isEmpty() ? field : sortField; }
+};
+
+struct StatusFilter {
+  StatusFilter() = default;
+  StatusFilter(QString choice, QString condition) : choice(std::move(choice)), condition(std::move(condition)) {}
+  StatusFilter(QString choice, QString menu, QString condition)
+      : choice(std::move(choice)), menu(std::move(menu)), condition(std::move(condition)) {}
+  QString choice;     // text in the filter band's choice box: "Aktive"
+  QString menu;       // text in the "Filter" menu: "Aktive ansatte" (the choice text when empty)
+  QString condition;  // the table's filter: "activ=1"
+  QString menuText() const { return menu.isEmpty() ? choice : menu; }
+};
+
+// An entry of "Vis tilhørende": the target register's list, filtered on the current row.
+struct RelatedList {
+  QString caption;    // "Dokumenter"
+  QString target;     // the register that shows it (see related_lists.h): "documents"
+  QString condition;  // "%1" becomes the current row's id: "document.user=%1"
+};
+
+enum class EditorKind {
+  Line,      // one line of text
+  Password,  // one line, typing masked
+  Memo,      // several lines (stored with CR LF)
+  Check,     // a check box storing checkedValue / uncheckedValue
+  Choice,    // a choice box storing the chosen item's value
+  Display,   // shown, not edited
+};
+
+struct ChoiceItem {
+  QString text;
+  QVariant value;
+};
+
+struct RecordField {
+  QString caption;  // "Initialer:"; the check box text for EditorKind::Check
+  QString field;    // dataset field
+  EditorKind editor = EditorKind::Line;
+  QVariant checkedValue = 1;     // EditorKind::Check
+  QVariant uncheckedValue = 0;
+  QList<ChoiceItem> choices;     // EditorKind::Choice
+  // A button beside the field; the register connects it by this name ("Send epost").
+  QString button;
+
+  // The usual kinds, so that a register's field list reads as a list.
+  static RecordField Line(const QString& caption, const QString& field, const QString& button = {}) {
+    RecordField f;
+    f.caption = caption;
+    f.field = field;
+    f.button = button;
+    return f;
+  }
+  static RecordField Password(const QString& caption, const QString& field) {
+    RecordField f = Line(caption, field);
+    f.editor = EditorKind::Password;
+    return f;
+  }
+  static RecordField Memo(const QString& caption, const QString& field) {
+    RecordField f = Line(caption, field);
+    f.editor = EditorKind::Memo;
+    return f;
+  }
+  static RecordField Display(const QString& caption, const QString& field) {
+    RecordField f = Line(caption, field);
+    f.editor = EditorKind::Display;
+    return f;
+  }
+  static RecordField Check(const QString& caption, const QString& field, const QVariant& checked = 1,
+                           const QVariant& unchecked = 0) {
+    RecordField f = Line(caption, field);
+    f.editor = EditorKind::Check;
+    f.checkedValue = checked;
+    f.uncheckedValue = unchecked;
+    return f;
+  }
+  static RecordField Choice(const QString& caption, const QString& field, const QList<ChoiceItem>& items) {
+    RecordField f = Line(caption, field);
+    f.editor = EditorKind::Choice;
+    f.choices = items;
+    return f;
+  }
+};
+
+struct RowColour {
+  QString flagField;  // the row takes the colour when this field holds 1
+  QColor colour;
+};
+
+struct RegisterDescription {
+  // Data.
+  QString dataset;            // component name in the data module: "UserTable"
+  // Windows.
+  QString listWindowName;     // placement key: "UserListForm"
+  QString recordWindowName;   // "UserDataForm"
+  QString listCaption;        // header of the list: "Personal"
+  QString recordCaption;      // header of the record screen: "Personaldata"
+  QString recordTitle;        // window title before " [id]": "Brukerdata"
+  bool modal = false;         // the list (and its record screen) open modally
+  // The grid.
+  QString gridName;           // grid layout key ("DBGRIDS"); empty keeps no layout
+  QList<GridColumn> columns;
+  QList<RowColour> rowColours;
+  // Rows are edited in the grid itself (no record screen): a row is saved when the cursor
+  // leaves it or the list closes.
+  bool editableGrid = false;
+  // Filtering and searching.
+  bool filterBand = true;     // the band with the choice box and the search box
+  QList<StatusFilter> statusFilters;
+  QStringList searchColumns;  // the free-text filter's text columns
+  QString searchKey;          // setting remembering the search text: "UserSearchStr"
+  QString searchPrompt;       // caption of "Filtrer etter ...": "Filter på personal:"
+  QString goToField;          // the go-to box's column; empty: no go-to box
+  // What showing and closing the list do to the shared table.
+  bool goToLast = false;      // the list shows at the last row
+  bool resetFilterOnClose = false;
+  QString closeFilter;        // the filter set when the list closes (with resetFilterOnClose)
+  // Related records.
+  QList<RelatedList> related;
+  QString linkCodes;          // the related-records chooser's codes ("1" to "9", "A")
+  QString linkHeadingField;   // the field whose value heads the chooser (number or name)
+  // The record screen.
+  QList<RecordField> fields;
+  QString lastRecordKey;      // LastRecordIds entry kept by the record screen: "LastCompanyID"
+};
+
+// The items of the filter band's choice box: "Alle", "Filter ...", then the status filters.
+QStringList FilterChoices(const RegisterDescription& d);
+inline constexpr int kChoiceAll = 0;
+inline constexpr int kChoiceFreeText = 1;
+inline constexpr int kFirstStatusChoice = 2;
+
+// The window title of the record screen: recordTitle + " [" + id + "]".
+QString RecordWindowTitle(const RegisterDescription& d, qint64 id);
+
+}  // namespace bedrivo::shell
