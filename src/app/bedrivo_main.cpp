@@ -1,5 +1,6 @@
 // bedrivo: the desktop program.
 #include "access/ui/staff_screens.h"
+#include "registers/crm/ui/crm_screens.h"
 #include "comm/ui/http_download_form.h"
 #include "db/connection.h"
 #include "db/database_module.h"
@@ -125,6 +126,7 @@ int main(int argc, char** argv) {
   ui::MainFormListHost listHost(&main);
   ui::SetListHost(&listHost);
   access::ui::StaffScreens staff(module);
+  crm::ui::CrmScreens crm(module);
   products::ui::ProductScreens products(module);
   sales::ui::LineScreens lines(module);
   int rc = 0;

@@ -40,6 +40,7 @@ struct Command {
   QString area;
   QString help;  // lines for --help
   Handler run;
+  bool gui = false;  // needs fonts and painting (a QGuiApplication, offscreen)
 };
 int RegisterCommand(const Command& c);
 const QList<Command>& Commands();

@@ -6,6 +6,8 @@
 #include "foundation/log.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
+#include <memory>
 #include <cstdio>
 
 using namespace bedrivo::cli;
@@ -38,8 +40,27 @@ QString help() {
 
 }  // namespace
 
+// Areas that draw (printouts) need fonts: a GUI application on the offscreen platform
+// unless the caller chose one. The others stay a plain core application.
+bool needsGui(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    if (argv[i][0] == '-') continue;
+    for (const Command& c : Commands())
+      if (c.area == QLatin1String(argv[i])) return c.gui;
+    return false;
+  }
+  return false;
+}
+
 int main(int argc, char** argv) {
-  QCoreApplication app(argc, argv);
+  std::unique_ptr<QCoreApplication> application;
+  if (needsGui(argc, argv)) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    application = std::make_unique<QGuiApplication>(argc, argv);
+  } else {
+    application = std::make_unique<QCoreApplication>(argc, argv);
+  }
+  QCoreApplication& app = *application;
   QCoreApplication::setApplicationName(QStringLiteral("bedrivo-cli"));
   QCoreApplication::setApplicationVersion(QStringLiteral(BEDRIVO_VERSION));
   Args a;

@@ -89,7 +89,7 @@ DatabaseModule::DatabaseModule(QObject* parent) : QObject(parent), command_(c_) 
   companyMiniQuery_ = addQuery(QStringLiteral("CompanyMiniQuery"),
                                QStringLiteral("select product.vendor,companyname, COUNT(*) from product\n"
                                               "LEFT JOIN company ON product.vendor=company.id\n"
-                                              "group by companyname"),
+                                              "group by product.vendor, companyname"),
                                QStringLiteral("product"));
   // The quantity is named "antall", as in the consumption query that replaces this text,
   // so that the order on it works (the server knows no "antall" otherwise).

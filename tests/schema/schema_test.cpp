@@ -250,7 +250,7 @@ TEST_F(BusinessSchemaTest, TheRegistersStatementsRunOnTheSchema) {
       "select * from jobs ORDER BY job",
       "SELECT * FROM items WHERE orderid=1 ORDER BY date,mark",
       "select product.vendor,companyname, COUNT(*) from product\nLEFT JOIN company ON product.vendor=company.id\n"
-      "group by companyname",
+      "group by product.vendor, companyname",
       "select productcode as varenummer,COUNT(*) as varelinjer, sum(itemcount) as antall, producttext as tekst "
       "from items WHERE (date>='2026.01.01' AND date<='2026.12.31') AND orderid>0 GROUP by productcode ORDER by "
       "antall DESC",

@@ -1,0 +1,105 @@
+// bedrivo-cli contacts: the contact register's export (vCard, address file) and vCard
+// import in batch, through the same core functions as the import and export screen.
+#include "app/cli_common.h"
+#include "db/current_user.h"
+#include "db/database_module.h"
+#include "db/local_server.h"
+#include "foundation/platform_paths.h"
+#include "registers/crm/contact_files.h"
+#include "registers/crm/contact_register.h"
+
+namespace bedrivo::cli {
+namespace {
+
+constexpr char kUsageText[] =
+    "Bruk: bedrivo-cli contacts export --vcf FIL | --adr FIL\n"
+    "      bedrivo-cli contacts import FIL [--create-companies]";
+
+// The data module on the business database, logged in as the connecting user (its staff
+// row's rights apply; a login without a staff row works in administrator mode).
+bool OpenModule(const Args& a, db::DatabaseModule& dm) {
+  db::ConnectionParams p;
+  if (a.has(QStringLiteral("--server")) || a.has(QStringLiteral("--socket"))) {
+    p.host = a.value(QStringLiteral("--server"));
+    p.port = a.value(QStringLiteral("--port")).toUInt();
+    p.socket = a.value(QStringLiteral("--socket"));
+    p.user = a.value(QStringLiteral("--user"), QStringLiteral("root"));
+    if (!ReadPasswordFile(a, &p.password)) return false;
+  } else {
+    db::LocalServer server(LocalServerFolder());
+    if (!server.start()) {
+      Err(server.lastError());
+      return false;
+    }
+    p.socket = server.socketPath();
+    p.user = a.value(QStringLiteral("--user"), QStringLiteral("root"));
+    if (a.has(QStringLiteral("--password-file")) && !ReadPasswordFile(a, &p.password)) return false;
+  }
+  p.database = a.value(QStringLiteral("--database"), QStringLiteral("bedrivo"));
+  if (!dm.Connect(p)) {
+    Err(QStringLiteral("Kan ikke koble til databaseserveren: ") + dm.connection().lastError());
+    return false;
+  }
+  QString error;
+  if (db::LoadCurrentUser(dm.connection(), p.user, false, &error) == db::UserLookup::Failed) {
+    Err(QStringLiteral("Kan ikke lese brukeren ") + p.user + QStringLiteral(": ") + error);
+    return false;
+  }
+  // The whole register, as the list shows it unfiltered.
+  if (!crm::SetContactFilter(dm, QString())) {
+    Err(QStringLiteral("Kan ikke åpne kontaktene: ") + dm.ContactQuery().lastError());
+    return false;
+  }
+  return true;
+}
+
+int cmdContacts(const Args& a) {
+  const QString action = a.positional.value(1);
+  if (action == QLatin1String("export")) {
+    const QString vcf = a.value(QStringLiteral("--vcf")), adr = a.value(QStringLiteral("--adr"));
+    if (vcf.isEmpty() == adr.isEmpty() || a.positional.size() != 2) {
+      Err(QString::fromLatin1(kUsageText));
+      return kUsage;
+    }
+    db::DatabaseModule dm;
+    if (!OpenModule(a, dm)) return kFailed;
+    const crm::ContactFileResult r =
+        vcf.isEmpty() ? crm::ExportContactsAddressFile(dm, adr) : crm::ExportContactsVCard(dm, vcf);
+    if (!r.ok) return kFailed;
+    Out(QStringLiteral("%1 kontakter eksportert til ").arg(r.contacts) + (vcf.isEmpty() ? adr : vcf));
+    return kOk;
+  }
+  if (action == QLatin1String("import")) {
+    const QString file = a.positional.value(2);
+    if (file.isEmpty() || a.positional.size() != 3) {
+      Err(QString::fromLatin1(kUsageText));
+      return kUsage;
+    }
+    db::DatabaseModule dm;
+    if (!OpenModule(a, dm)) return kFailed;
+    const crm::ContactFileResult r = crm::ImportContactsVCard(dm, file, a.has(QStringLiteral("--create-companies")));
+    if (!r.ok) return kFailed;
+    Out(QStringLiteral("%1 kontakter importert fra ").arg(r.contacts) + file);
+    if (r.companiesCreated > 0) Out(QStringLiteral("%1 nye firmaer").arg(r.companiesCreated));
+    return r.rejected.isEmpty() ? kOk : kFailed;
+  }
+  Err(QString::fromLatin1(kUsageText));
+  return kUsage;
+}
+
+const int registered = [] {
+  AddValueOptions({QStringLiteral("--vcf"), QStringLiteral("--adr")});
+  return 0;
+}();
+
+}  // namespace
+
+BEDRIVO_CLI_COMMAND({QStringLiteral("contacts"),
+                     QStringLiteral("  contacts export --vcf FIL | --adr FIL\n"
+                                    "      alle kontakter til en vCard-fil eller en adressefil\n"
+                                    "  contacts import FIL [--create-companies]\n"
+                                    "      kontakter fra en vCard-fil (--create-companies: opprett firmaer\n"
+                                    "      som ikke finnes)\n"),
+                     cmdContacts});
+
+}  // namespace bedrivo::cli

@@ -1,0 +1,114 @@
+#pragma once
+// The page engine every printout draws through. One process-wide state with free
+// operations: a printout is one paint procedure (ReportProc) that draws all its pages
+// top to bottom with the operations below; the engine runs it against a printer, the
+// PDF printer, the preview or a recording surface. Positions are whole millimetres
+// from a movable column origin (OriginX) and the current line (LineY).
+#include "print/surface.h"
+
+#include <QColor>
+#include <QFont>
+#include <QPoint>
+#include <QString>
+#include <functional>
+
+namespace bedrivo::print {
+
+struct PrintEngine {
+  Surface* Canvas = nullptr;
+  bool ToPrinter = false;
+  double PixelsPerMm = 1;
+  int PageWidthMm = 210;
+  int PageHeightMm = 297;
+  int PreviewZoom = 5;
+  bool Landscape = false;
+  int OriginX = 0;
+  int LineY = 0;
+  int LineHeight = 1;
+  int MaxTextWidth = 0;
+  int MarginLeftPx = 0, MarginTopPx = 0;
+  int PageRightPx = 0, PageBottomPx = 0;
+  int PageRightMm = 0, PageBottomMm = 0;
+  int PageNumber = 1;
+  int PageCount = 0;
+  bool AutoNewLine = false;
+  // The job title: log, spooler and PDF file name. PageHeader never changes it.
+  QString PrintTitle = QStringLiteral("utskrift");
+  // The title the last PageHeader drew.
+  QString HeaderTitle;
+  bool SmallPrinterMode = false;
+  bool LabelMode = false;
+  bool LandscapeOnce = false;
+  std::function<void()> ReportProc;           // empty: the built-in test page
+  std::function<void(QPoint)> PreviewClick;   // preview pixels from the top-left margin corner
+  bool TranslateOn = false;
+  QString TranslateLang = QStringLiteral("no");
+
+  // Drawing state.
+  QFont Font;
+  QColor TextColour = Qt::black;
+  QColor FillColour = Qt::white;
+  int PenWidth = 1;
+};
+
+// The one engine of the program.
+PrintEngine& Engine();
+// Back to the state of a fresh start (tests).
+void ResetEngine();
+
+// How the engine tells the user about a failure it cannot leave to the log alone
+// (a window shows a message box; without one it is logged). Title, text.
+using MessageFunction = std::function<void(const QString&, const QString&)>;
+void SetMessageFunction(MessageFunction f);
+void ShowPrintMessage(const QString& title, const QString& text);
+
+// Runs the current ReportProc once per copy on a surface: page set-up, job title,
+// copies. The job title is PrintTitle. False with *error when the device fails.
+bool RunReport(Surface& surface, QString* error = nullptr);
+
+// Page set-up at the start of every run (the surface's job has begun).
+void PageSetup();
+
+// Drawing operations. Columns are millimetres from OriginX.
+int MmToPx(double mm);
+void SetColumnOrigin(int a);
+void SetLine(int a);
+void NewLine(double n = 1);
+void LineUp(double n = 1);
+void TextAt(int col, int dy, const QString& text);
+void Text(int col, const QString& text);
+void TextRight(int col, const QString& text);
+void TextFromRight(int col, const QString& text);
+void TextCentre(const QString& text);
+void ListLine(const QString& text);
+QString FitText(const QString& text, int maxMm);
+void SetFont(const QString& name, int size);
+void SetFontSize(int size);
+void SetBold(bool on);
+void SetFontStyle(bool bold, bool italic, bool underline);
+void SetTextColour(const QColor& rgb);
+void SetFillColour(const QColor& rgb);
+void SetPenWidth(int px);
+void ShadeLine();
+void DashedRule(int from, int to);
+bool PageFull(double n);
+void NewPage();
+void PageHeader(const QString& title, bool footer);
+QString Translate(const QString& text);
+
+// Frames used by the printouts: from the left margin at the current line to the right
+// and bottom page edges.
+void FrameToPageBottom();
+void DrawRectPx(const QRect& r);
+void DrawPolylinePx(const QVector<QPoint>& points);
+// Pixel metrics of a text in the current font (untranslated).
+double TextWidthPx(const QString& text);
+double TextHeightPx(const QString& text);
+
+// The printout that runs until a printout sets one: a test page.
+void TestPage();
+
+// Language codes of translation files: letters, digits, "_" and "-", 1 to 16 of them.
+bool IsValidLanguageCode(const QString& code);
+
+}  // namespace bedrivo::print

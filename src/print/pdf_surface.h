@@ -1,0 +1,41 @@
+#pragma once
+// The program's own PDF printer: each job becomes one PDF file. The file appears whole
+// or not at all (written to a temporary name and renamed when the job ends).
+#include "print/painter_surface.h"
+
+#include <QFile>
+#include <memory>
+
+class QPdfWriter;
+
+namespace bedrivo::print {
+
+class PdfSurface : public PainterSurface {
+ public:
+  // resolution: device dots per inch of the drawing (positions are whole pixels).
+  explicit PdfSurface(const QString& filePath, int resolution = 600);
+  ~PdfSurface() override;
+
+  bool BeginJob(const JobSetup& setup) override;
+  bool NewSheet() override;
+  bool EndJob() override;
+  bool IsPrinter() const override { return true; }
+  const QString& FilePath() const { return path_; }
+  int SheetCount() const { return sheets_; }
+
+ protected:
+  QPaintDevice* Device() const override;
+
+ private:
+  QString path_;
+  int resolution_;
+  int sheets_ = 0;
+  std::unique_ptr<QFile> file_;  // a temporary file beside the target
+  std::unique_ptr<QPdfWriter> writer_;
+};
+
+// The name the PDF printer gives a job's file: the title with characters that cannot
+// stand in a file name replaced by "_", and ".PDF".
+QString PdfFileName(const QString& jobTitle);
+
+}  // namespace bedrivo::print

@@ -1,0 +1,196 @@
+#include "print/ui/preview_window.h"
+
+#include "foundation/log.h"
+#include "print/engine.h"
+#include "print/print_settings.h"
+#include "print/ui/print_now.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QContextMenuEvent>
+#include <QFileDialog>
+#include <QMenu>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScreen>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace bedrivo::print {
+
+namespace {
+PreviewWindow* instance = nullptr;
+}
+
+PreviewPages::PreviewPages(QWidget* parent) : QWidget(parent) {
+  setAttribute(Qt::WA_OpaquePaintEvent, false);
+  setBackgroundRole(QPalette::Dark);
+  setAutoFillBackground(true);
+}
+
+QSize PreviewPages::pageSize() const { return rec_ ? rec_->PaintAreaPx() : QSize(); }
+
+void PreviewPages::SetRecording(const RecordingSurface* r) {
+  rec_ = r;
+  const QSize page = pageSize();
+  const int pages = rec_ ? rec_->PageCount() : 0;
+  // Room for exactly the pages the printout has.
+  setFixedSize(page.width() + 2 * kGap, pages * (page.height() + kGap) + kGap);
+  update();
+}
+
+int PreviewPages::PageAt(QPoint pos, QPoint* inPage) const {
+  const QSize page = pageSize();
+  if (!rec_ || page.isEmpty()) return 0;
+  const int x = pos.x() - kGap;
+  const int index = (pos.y() - kGap) / (page.height() + kGap);
+  const int y = pos.y() - kGap - index * (page.height() + kGap);
+  if (x < 0 || x >= page.width() || y < 0 || y >= page.height() || index >= rec_->PageCount()) return 0;
+  if (inPage) *inPage = QPoint(x, y);
+  return index + 1;
+}
+
+void PreviewPages::paintEvent(QPaintEvent* event) {
+  QWidget::paintEvent(event);
+  if (!rec_) return;
+  QPainter p(this);
+  p.setRenderHint(QPainter::TextAntialiasing);
+  const QSize page = pageSize();
+  for (int i = 0; i < rec_->PageCount(); ++i) {
+    const QRect r(QPoint(kGap, kGap + i * (page.height() + kGap)), page);
+    if (!r.intersects(event->rect())) continue;  // only the sheets on screen
+    p.fillRect(r, Qt::white);
+    p.save();
+    p.translate(r.topLeft());
+    p.setClipRect(QRect(QPoint(0, 0), page));
+    rec_->Replay(p, i + 1);
+    p.restore();
+  }
+}
+
+void PreviewPages::mousePressEvent(QMouseEvent* event) {
+  if (event->button() == Qt::LeftButton) Q_EMIT clicked(event->position().toPoint());
+  QWidget::mousePressEvent(event);
+}
+
+PreviewWindow& PreviewWindow::Instance() {
+  if (!instance) instance = new PreviewWindow;
+  return *instance;
+}
+
+PreviewWindow* PreviewWindow::Existing() { return instance; }
+
+PreviewWindow::PreviewWindow() : QWidget(nullptr, Qt::Window) {
+  setObjectName(QStringLiteral("UTSKRIFTFORM"));
+  setWindowTitle(QStringLiteral("Forhåndsvisning"));
+  setAttribute(Qt::WA_DeleteOnClose, false);
+  scroll_ = new QScrollArea(this);
+  scroll_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);  // centred when narrower than the window
+  pages_ = new PreviewPages;
+  scroll_->setWidget(pages_);
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(scroll_);
+  connect(pages_, &PreviewPages::clicked, this, &PreviewWindow::Clicked);
+
+  menu_ = new QMenu(this);
+  menu_->addAction(QStringLiteral("Oppdater"), this, &PreviewWindow::Refresh);
+  menu_->addAction(QStringLiteral("Utskrift"), this, [this] { PrintNow(this); });
+  menu_->addAction(QStringLiteral("Lagre"), this, &PreviewWindow::saveWithDialog);
+  QMenu* zoom = menu_->addMenu(QStringLiteral("Zoom"));
+  zoom->addAction(QStringLiteral("Zoom in"), this, &PreviewWindow::ZoomIn);
+  zoom->addAction(QStringLiteral("Zoom ut"), this, &PreviewWindow::ZoomOut);
+  zoom->addAction(QStringLiteral("Hele siden"), this, &PreviewWindow::FitWholePage);
+  zoom->addAction(QStringLiteral("Sidebredde"), this, &PreviewWindow::FitPageWidth);
+  menu_->addAction(QStringLiteral("Roter"), this, &PreviewWindow::Rotate);
+
+  const int stored = Settings().ReadInteger(QStringLiteral("PreViewZoom"));
+  if (stored > 0) Engine().PreviewZoom = stored;
+  Engine().Landscape = Settings().ReadBool(QStringLiteral("RotatedView"));
+  resize(900, 1000);
+}
+
+void PreviewWindow::Refresh() {
+  PrintEngine& e = Engine();
+  auto rec = std::make_unique<RecordingSurface>(std::max(1, e.PreviewZoom), false);
+  const bool toPrinter = e.ToPrinter;
+  e.ToPrinter = false;
+  QString error;
+  if (!RunReport(*rec, &error)) WriteLog(QStringLiteral("FEIL: Forhåndsvisning: ") + error);
+  e.ToPrinter = toPrinter;
+  pages_->SetRecording(rec.get());
+  rec_ = std::move(rec);  // the old pages go only after the widget has the new ones
+}
+
+int PreviewWindow::PageCount() const { return rec_ ? rec_->PageCount() : 0; }
+
+void PreviewWindow::setZoom(int zoom) {
+  Engine().PreviewZoom = std::max(1, zoom);
+  Refresh();
+}
+
+void PreviewWindow::ZoomIn() { setZoom(Engine().PreviewZoom + 1); }
+void PreviewWindow::ZoomOut() { setZoom(Engine().PreviewZoom - 1); }
+
+void PreviewWindow::FitWholePage() {
+  const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+  const int h = screen ? screen->availableGeometry().height() : 1000;
+  setZoom(h / (Engine().Landscape ? 210 : 297));
+}
+
+void PreviewWindow::FitPageWidth() {
+  const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+  const int w = screen ? screen->availableGeometry().width() : 1000;
+  setZoom(w / (Engine().Landscape ? 297 : 210));
+}
+
+void PreviewWindow::Rotate() {
+  PrintEngine& e = Engine();
+  e.Landscape = !e.Landscape;
+  Settings().WriteBool(QStringLiteral("RotatedView"), e.Landscape);
+  Refresh();
+}
+
+bool PreviewWindow::SaveImage(const QString& path) {
+  if (!rec_ || rec_->PageCount() == 0) return false;
+  const QSize page = rec_->PaintAreaPx();
+  QImage all(page.width(), rec_->PageCount() * page.height(), QImage::Format_RGB32);
+  all.fill(Qt::white);
+  QPainter p(&all);
+  for (int i = 1; i <= rec_->PageCount(); ++i) p.drawImage(0, (i - 1) * page.height(), rec_->RenderPage(i));
+  p.end();
+  return all.save(path, "JPG");
+}
+
+void PreviewWindow::saveWithDialog() {
+  QFileDialog dialog(this, QStringLiteral("Lagre"));
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setDefaultSuffix(QStringLiteral("jpg"));
+  dialog.setNameFilter(QStringLiteral("JPEG (*.jpg)"));
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
+  if (!SaveImage(dialog.selectedFiles().first()))
+    QMessageBox::critical(this, QStringLiteral("FEIL"), QStringLiteral("Kan ikke lagre ") + dialog.selectedFiles().first());
+}
+
+void PreviewWindow::Clicked(QPoint widgetPos) {
+  QPoint inPage;
+  PrintEngine& e = Engine();
+  if (pages_->PageAt(widgetPos, &inPage) > 0) {
+    const QPoint fromMargin = inPage - QPoint(e.MarginLeftPx, e.MarginTopPx);
+    if (e.PreviewClick)
+      e.PreviewClick(fromMargin);
+    else
+      QApplication::beep();
+  }
+  Refresh();
+}
+
+void PreviewWindow::closeEvent(QCloseEvent* event) {
+  Settings().WriteInteger(QStringLiteral("PreViewZoom"), Engine().PreviewZoom);
+  QWidget::closeEvent(event);
+}
+
+void PreviewWindow::contextMenuEvent(QContextMenuEvent* event) { menu_->exec(event->globalPos()); }
+
+}  // namespace bedrivo::print

@@ -1,0 +1,73 @@
+#pragma once
+// The preview ("Forhåndsvisning"): the current printout's pages below each other, at
+// PreviewZoom pixels per millimetre, with the context menu of the preview.
+#include "print/recording_surface.h"
+
+#include <QWidget>
+#include <memory>
+
+class QScrollArea;
+class QMenu;
+
+namespace bedrivo::print {
+
+class PreviewPages : public QWidget {
+  Q_OBJECT
+ public:
+  explicit PreviewPages(QWidget* parent = nullptr);
+  void SetRecording(const RecordingSurface* r);
+  static constexpr int kGap = 12;  // pixels between pages
+  // Page number and page-relative position of a widget position; page 0 when outside.
+  int PageAt(QPoint widgetPos, QPoint* inPage) const;
+
+ Q_SIGNALS:
+  void clicked(QPoint widgetPos);
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+
+ private:
+  QSize pageSize() const;
+  const RecordingSurface* rec_ = nullptr;
+};
+
+class PreviewWindow : public QWidget {
+  Q_OBJECT
+ public:
+  static PreviewWindow& Instance();
+  static PreviewWindow* Existing();
+
+  // Runs the printout again into the pages and repaints ("Oppdater").
+  void Refresh();
+  int PageCount() const;
+  const RecordingSurface& Recording() const { return *rec_; }
+  QMenu* ContextMenu() const { return menu_; }
+  PreviewPages* Pages() const { return pages_; }
+
+  void ZoomIn();
+  void ZoomOut();
+  void FitWholePage();  // "Hele siden"
+  void FitPageWidth();  // "Sidebredde"
+  void Rotate();        // "Roter"
+  // The whole paint area (all pages) as a JPEG picture ("Lagre").
+  bool SaveImage(const QString& path);
+  // Left click: PreviewClick with the position from the top-left margin corner.
+  void Clicked(QPoint widgetPos);
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  void contextMenuEvent(QContextMenuEvent* event) override;
+
+ private:
+  PreviewWindow();
+  void setZoom(int zoom);
+  void saveWithDialog();
+
+  QScrollArea* scroll_;
+  PreviewPages* pages_;
+  QMenu* menu_;
+  std::unique_ptr<RecordingSurface> rec_;
+};
+
+}  // namespace bedrivo::print

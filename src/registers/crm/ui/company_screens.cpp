@@ -1,0 +1,209 @@
+#include "registers/crm/ui/company_screens.h"
+
+#include "db/database_module.h"
+#include "db/dataset.h"
+#include "foundation/app_context.h"
+#include "foundation/start_program.h"
+#include "registers/crm/company_register.h"
+#include "registers/crm/countries.h"
+#include "registers/crm/crm_context.h"
+#include "registers/crm/postal_codes.h"
+#include "registers/crm/ui/crm_registers.h"
+#include "shell/ui/header_band.h"
+#include "shell/ui/record_binder.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QStyledItemDelegate>
+#include <QTableView>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace bedrivo::crm::ui {
+
+namespace {
+
+// The company list colours a row's text, not its background: the grid model gives the
+// row colour as the background, and this draws it as the text colour instead.
+class TextColourDelegate : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+
+ protected:
+  void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+    QStyledItemDelegate::initStyleOption(option, index);
+    const QVariant colour = index.data(Qt::BackgroundRole);
+    if (!colour.canConvert<QColor>() || !colour.value<QColor>().isValid()) return;
+    option->backgroundBrush = QBrush();
+    option->palette.setColor(QPalette::Text, colour.value<QColor>());
+    option->palette.setColor(QPalette::HighlightedText, colour.value<QColor>());
+  }
+};
+
+}  // namespace
+
+QColor CompanyListForm::rowTextColour(int row) const {
+  struct Peek : TextColourDelegate {
+    using TextColourDelegate::initStyleOption;
+  };
+  QStyleOptionViewItem option;
+  option.initFrom(grid());
+  Peek().initStyleOption(&option, grid()->model()->index(row, 0));
+  return option.backgroundBrush.style() == Qt::NoBrush ? option.palette.color(QPalette::Text) : QColor();
+}
+
+CompanyListForm::CompanyListForm(db::DatabaseModule& dm, QWidget* parent)
+    : ListForm(CompanyRegister(), dm.CompanyTable(), parent), dm_(dm) {
+  setObjectName(QStringLiteral("CompanyListForm"));
+  grid()->setItemDelegate(new TextColourDelegate(grid()));
+  auto* bar = new QWidget(this);
+  auto* h = new QHBoxLayout(bar);
+  h->setContentsMargins(4, 0, 4, 0);
+  pickLabel_ = new QLabel(QStringLiteral("Velg firma og trykk VELG"), bar);
+  pick_ = new QPushButton(QStringLiteral("VELG"), bar);
+  h->addWidget(pickLabel_, 1);
+  h->addWidget(pick_);
+  if (auto* v = qobject_cast<QVBoxLayout*>(layout())) v->insertWidget(1, bar);
+  pickLabel_->hide();
+  pick_->hide();
+  connect(pick_, &QPushButton::clicked, this, &CompanyListForm::pick);
+
+  // In pick mode a double click chooses the row instead of opening it.
+  disconnect(grid(), &QTableView::doubleClicked, this, nullptr);
+  connect(grid(), &QTableView::doubleClicked, this, [this] {
+    if (Crm().CompanyPickMode != CompanyPick::None) pick();
+    else editRow();
+  });
+
+  copyAddress_ = new QAction(QStringLiteral("Kopier adresse til ordre"), this);
+  connect(copyAddress_, &QAction::triggered, this, [this] {
+    Crm().CompanyPickMode = CompanyPick::CopyAddress;
+    pick();
+  });
+  addCommand(copyAddress_);
+  contacts_ = new QAction(QStringLiteral("Kontakter"), this);
+  connect(contacts_, &QAction::triggered, this, [this] {
+    if (!dataset().hasCurrent()) return;
+    Q_EMIT contactsRequested(dataset().currentId(), dataset().value(QStringLiteral("companyname")).toString());
+  });
+  relatedMenu()->insertAction(relatedMenu()->actions().value(0), contacts_);
+  relatedMenu()->menuAction()->setVisible(true);
+  format_ = new QAction(QStringLiteral("Formatér firmaer"), this);
+  connect(format_, &QAction::triggered, this, &CompanyListForm::formatRequested);
+  QMenu* advanced = menu()->addMenu(QStringLiteral("Avansert"));
+  advanced->addAction(format_);
+
+  onShow = [this] {
+    const bool picking = Crm().CompanyPickMode != CompanyPick::None;
+    pick_->setVisible(picking);
+    pickLabel_->setVisible(picking);
+    if (goToBox()) goToBox()->setFocus();
+  };
+  // Whatever way the list closes, a pick mode ends with it.
+  onClose = [] { Crm().CompanyPickMode = CompanyPick::None; };
+}
+
+void CompanyListForm::updateCommands() {
+  ListForm::updateCommands();
+  if (copyAddress_) copyAddress_->setVisible(App().doc.CurrentOrderId != 0);
+  if (contacts_) contacts_->setEnabled(dataset().hasCurrent());
+}
+
+bool CompanyListForm::pick() {
+  const CompanyPick mode = Crm().CompanyPickMode;
+  if (mode == CompanyPick::None || !dataset().hasCurrent()) return false;
+  if (mode == CompanyPick::CopyAddress && !CopyAddressToDocument(dm_)) return false;
+  Crm().CompanyPickMode = CompanyPick::None;
+  closeList();
+  return true;
+}
+
+CompanyDataForm::CompanyDataForm(db::DatabaseModule& dm, QWidget* parent)
+    : RecordForm(CompanyRegister(), dm.CompanyTable(), parent), dm_(dm) {
+  setObjectName(QStringLiteral("CompanyDataForm"));
+  countryName_ = new QLabel(this);
+  countryName_->setObjectName(QStringLiteral("countryName"));
+  contactsButton_ = new QPushButton(QStringLiteral("Vis kontakter for dette firmaet"), this);
+  contentLayout()->addWidget(countryName_);
+  contentLayout()->addWidget(contactsButton_);
+  for (const char* b : {kPostalCodeButton, kCountryButton})
+    if (QToolButton* t = fieldButton(QString::fromUtf8(b))) t->setText(QStringLiteral("?"));
+
+  if (auto* code = qobject_cast<QLineEdit*>(editor(QStringLiteral("postalcode"))))
+    connect(code, &QLineEdit::editingFinished, this, &CompanyDataForm::postalCodeLeft);
+  if (auto* country = qobject_cast<QLineEdit*>(editor(QStringLiteral("country"))))
+    connect(country, &QLineEdit::textChanged, this, &CompanyDataForm::updateCountryName);
+  connect(fieldButton(QString::fromUtf8(kPostalCodeButton)), &QToolButton::clicked, this, [this] {
+    Q_EMIT postalCodeRequested(dataset().value(QStringLiteral("postalcode")).toString());
+  });
+  connect(fieldButton(QString::fromUtf8(kCountryButton)), &QToolButton::clicked, this, [this] {
+    Crm().CurrentCountryCode = dataset().value(QStringLiteral("country")).toString();
+    Q_EMIT countryRequested();
+  });
+  connect(fieldButton(QString::fromUtf8(kMailButton)), &QToolButton::clicked, this, [this] {
+    const QString address = dataset().value(QStringLiteral("email")).toString().trimmed();
+    if (!address.isEmpty()) StartProgram(QStringLiteral("mailto:") + address);
+  });
+  connect(fieldButton(QString::fromUtf8(kHomepageButton)), &QToolButton::clicked, this, [this] {
+    const QString page = WebAddress(dataset().value(QStringLiteral("homepage")).toString());
+    if (!page.isEmpty()) StartProgram(page);
+  });
+  auto* contacts = new QAction(QStringLiteral("Kontakter"), this);
+  const auto showContacts = [this] {
+    // An unsaved company has no contacts yet.
+    const qint64 id = dataset().state() == db::Dataset::State::Insert ? 0 : dataset().currentId();
+    if (id > 0) Q_EMIT contactsRequested(id, dataset().value(QStringLiteral("companyname")).toString());
+  };
+  connect(contacts, &QAction::triggered, this, showContacts);
+  connect(contactsButton_, &QPushButton::clicked, this, showContacts);
+  addCommand(contacts);
+
+  connect(this, &RecordForm::recordShown, this, [this](qint64 id) {
+    if (dataset().state() != db::Dataset::State::Insert && id > 0) App().doc.CurrentCompanyId = static_cast<int>(id);
+    loadChoices(id);
+    updateCountryName();
+  });
+  connect(this, &RecordForm::recordClosed, this, [this] {
+    App().doc.CurrentCompanyId = 0;
+    RestoreContactFilter(dm_);
+  });
+}
+
+void CompanyDataForm::postalCodeLeft() {
+  if (!dataset().isEditing()) return;
+  const QString code = dataset().value(QStringLiteral("postalcode")).toString();
+  if (code.size() != 4) return;
+  // Without the file the town the user has is kept (the file error is shown).
+  if (!PostalCodeFileReadable()) return;
+  dataset().setValue(QStringLiteral("city"), CityFromPostalCode(code));
+  binder().load();
+}
+
+void CompanyDataForm::updateCountryName() {
+  const QVariant code = dataset().value(QStringLiteral("country"));
+  if (code.toInt() > 0 && isVisible()) countryName_->setText(CountryNameFromCode(code.toString()));
+  else if (code.toInt() <= 0) countryName_->clear();
+}
+
+void CompanyDataForm::loadChoices(qint64 id) {
+  // The drop-downs read their own lists: the shared contact query keeps its filter.
+  const auto items = [this](const QString& sql, const QVariantList& params) {
+    QList<shell::ChoiceItem> out{{QString(), QVariant()}};
+    db::Result r;
+    if (dm_.connection().queryParams(sql, params, r))
+      for (int i = 0; i < r.rowCount(); ++i) out << shell::ChoiceItem{r.value(i, 1).toString(), r.value(i, 0)};
+    return out;
+  };
+  if (auto* c = qobject_cast<QComboBox*>(editor(QStringLiteral("defaultcontact"))))
+    binder().setChoiceItems(c, items(QStringLiteral("SELECT id, realname FROM contact WHERE companyid=? ORDER BY realname"),
+                                     {id}));
+  if (auto* u = qobject_cast<QComboBox*>(editor(QStringLiteral("mycontact"))))
+    binder().setChoiceItems(u, items(QStringLiteral("SELECT id, initials FROM users ORDER BY initials"), {}));
+}
+
+}  // namespace bedrivo::crm::ui

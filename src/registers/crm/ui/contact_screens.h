@@ -1,0 +1,55 @@
+#pragma once
+// The contact list "Kontakter" (ContactListForm) and the record screen "Kontaktdata"
+// (ContactDataForm) over the contact query, whose filter and order are parts of its SQL.
+#include "shell/ui/list_form.h"
+#include "shell/ui/record_form.h"
+
+namespace bedrivo::db {
+class DatabaseModule;
+}
+
+namespace bedrivo::crm::ui {
+
+class ContactListForm : public bedrivo::ui::ListForm {
+  Q_OBJECT
+ public:
+  ContactListForm(db::DatabaseModule& dm, QWidget* parent = nullptr);
+  QAction* withCompanyAction() const { return withCompany_; }
+  QAction* withoutCompanyAction() const { return withoutCompany_; }
+  QAction* attachAction() const { return attach_; }
+  QAction* importExportAction() const { return importExport_; }
+  QAction* formatAction() const { return format_; }
+  void updateCommands() override;
+
+ public Q_SLOTS:
+  // Rebuilds the query and shows the list with the caption of the moment.
+  void rebuild();
+  void filterContactsByText();
+  void sortContacts(int column);
+
+ Q_SIGNALS:
+  void importExportRequested();
+  void formatRequested();
+
+ private:
+  db::DatabaseModule& dm_;
+  QAction *withCompany_, *withoutCompany_, *attach_, *importExport_, *format_;
+};
+
+class ContactDataForm : public bedrivo::ui::RecordForm {
+  Q_OBJECT
+ public:
+  ContactDataForm(db::DatabaseModule& dm, QWidget* parent = nullptr);
+
+ public Q_SLOTS:
+  void postalCodeLeft();
+
+ Q_SIGNALS:
+  void postalCodeRequested(const QString& code);
+
+ private:
+  void loadCompanies();
+  db::DatabaseModule& dm_;
+};
+
+}  // namespace bedrivo::crm::ui

@@ -1,0 +1,180 @@
+// The preview window and PrintNow with its printer dialog, offscreen.
+#include "print/engine.h"
+#include "print/print_job.h"
+#include "print/ui/preview_window.h"
+#include "print/ui/print_now.h"
+#include "print/ui/print_setup_form.h"
+#include "print/ui/printer_dialog.h"
+#include "print_fixture.h"
+#include "support/widgets.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QFile>
+#include <QImageReader>
+#include <QMenu>
+#include <QSpinBox>
+
+namespace bedrivo::print::test {
+namespace {
+
+// A printout of three sheets.
+void threePages() {
+  PageHeader(QStringLiteral("LISTE"), false);
+  for (int i = 1; i <= 150; ++i) {
+    if (PageFull(1)) {
+      NewPage();
+      PageHeader(QStringLiteral("LISTE"), false);
+    }
+    Text(2, QStringLiteral("Linje %1").arg(i));
+    NewLine(1);
+  }
+}
+
+class PrintUiTest : public PrintTest {
+ protected:
+  void SetUp() override {
+    PrintTest::SetUp();
+    Set("Skriver_ToppMarg", QStringLiteral("10"));
+    Set("Skriver_BunnMarg", QStringLiteral("10"));
+    Engine().PrintTitle = QStringLiteral("F77");
+    Engine().ReportProc = threePages;
+  }
+  void TearDown() override {
+    SetPrinterDialogAnswer({});
+    if (PreviewWindow* w = PreviewWindow::Existing()) w->hide();
+    PrintTest::TearDown();
+  }
+};
+
+TEST_F(PrintUiTest, PreviewShowsEveryPage) {
+  Set("PreViewZoom", QStringLiteral("2"));
+  ShowPreview();
+  PreviewWindow& w = PreviewWindow::Instance();
+  bedrivo::test::ProcessEvents();
+  ASSERT_TRUE(w.isVisible());
+  EXPECT_EQ(w.windowTitle(), QStringLiteral("Forhåndsvisning"));
+  EXPECT_EQ(w.PageCount(), 3);
+  EXPECT_NE(w.Recording().FindText(QStringLiteral("Linje 150"), 3), nullptr);
+  const int zoom = Engine().PreviewZoom;
+  EXPECT_GE(zoom, 1);
+  // The paint area holds exactly the three sheets.
+  EXPECT_EQ(w.Pages()->height(), 3 * (297 * zoom + PreviewPages::kGap) + PreviewPages::kGap);
+
+  w.ZoomIn();
+  EXPECT_EQ(Engine().PreviewZoom, zoom + 1);
+  EXPECT_EQ(w.Pages()->width(), 210 * (zoom + 1) + 2 * PreviewPages::kGap);
+  for (int i = 0; i < zoom + 3; ++i) w.ZoomOut();
+  EXPECT_EQ(Engine().PreviewZoom, 1);  // not below 1
+  EXPECT_EQ(w.PageCount(), 3);
+
+  w.Rotate();
+  EXPECT_TRUE(Engine().Landscape);
+  EXPECT_TRUE(settings_.ReadBool(QStringLiteral("RotatedView")));
+  EXPECT_EQ(w.Pages()->width(), 297 + 2 * PreviewPages::kGap);
+  w.Rotate();
+
+  // "Lagre": the whole paint area as one JPEG picture.
+  const QString jpg = dir_.filePath(QStringLiteral("forhånd.jpg"));
+  ASSERT_TRUE(w.SaveImage(jpg));
+  QImageReader r(jpg);
+  EXPECT_EQ(r.format(), QByteArray("jpeg"));
+  EXPECT_EQ(r.size(), QSize(210, 3 * 297));
+
+  QStringList entries;
+  for (QAction* a : w.ContextMenu()->actions()) entries << a->text();
+  EXPECT_EQ(entries, (QStringList{QStringLiteral("Oppdater"), QStringLiteral("Utskrift"), QStringLiteral("Lagre"),
+                                  QStringLiteral("Zoom"), QStringLiteral("Roter")}));
+  w.close();
+  EXPECT_EQ(settings_.ReadInteger(QStringLiteral("PreViewZoom")), 1);
+}
+
+TEST_F(PrintUiTest, PreviewClickReportsThePositionFromTheMarginCorner) {
+  Set("PreViewZoom", QStringLiteral("4"));
+  QPoint seen(-1, -1);
+  Engine().PreviewClick = [&](QPoint p) { seen = p; };
+  ShowPreview();
+  PreviewWindow& w = PreviewWindow::Instance();
+  // 30 mm right and 20 mm down on the second sheet.
+  const int zoom = Engine().PreviewZoom;
+  const QPoint onSheet2(PreviewPages::kGap + 30 * zoom, PreviewPages::kGap + 297 * zoom + PreviewPages::kGap + 20 * zoom);
+  w.Clicked(onSheet2);
+  EXPECT_EQ(seen, QPoint(30 * zoom - 25 * zoom, 20 * zoom - 10 * zoom));
+  Engine().PreviewClick = {};
+}
+
+TEST_F(PrintUiTest, PrintNowToTheBuiltInPdfPrinter) {
+  Set("PDF-mappe", dir_.path());
+  // Cancelled in the dialog: nothing printed.
+  SetPrinterDialogAnswer([](PrinterDialog&) { return false; });
+  EXPECT_FALSE(PrintNow());
+  EXPECT_FALSE(QFile::exists(dir_.filePath(QStringLiteral("F77.PDF"))));
+
+  QStringList offered;
+  SetPrinterDialogAnswer([&](PrinterDialog& d) {
+    for (int i = 0; i < d.PrinterBox()->count(); ++i) offered << d.PrinterBox()->itemText(i);
+    d.PrinterBox()->setCurrentIndex(d.PrinterBox()->findText(PdfPrinterName()));
+    return true;
+  });
+  EXPECT_TRUE(PrintNow());
+  EXPECT_EQ(offered.value(0), PdfPrinterName());
+  EXPECT_TRUE(QFile::exists(dir_.filePath(QStringLiteral("F77.PDF"))));
+  EXPECT_EQ(Engine().PrintTitle, QStringLiteral("F77"));  // printing again from the preview names it the same
+}
+
+TEST_F(PrintUiTest, DirectPrintingSkipsTheDialog) {
+  Set("PDF-mappe", dir_.path());
+  Set("Skriver_VisDialog", QStringLiteral("1"));
+  Set("DefaultPrinterName", PdfPrinterName());
+  bool asked = false;
+  SetPrinterDialogAnswer([&](PrinterDialog&) { return asked = true; });
+  Engine().LandscapeOnce = true;
+  EXPECT_TRUE(PrintNow());
+  EXPECT_FALSE(asked);
+  EXPECT_FALSE(Engine().LandscapeOnce);  // one print only
+  EXPECT_TRUE(QFile::exists(dir_.filePath(QStringLiteral("F77.PDF"))));
+}
+
+TEST_F(PrintUiTest, PrintSetupLoadsAndStoresTheSettings) {
+  Set("DefaultPrinterName", PdfPrinterName());
+  Set("Skriver_ToppMarg", QStringLiteral("abc"));  // unreadable: the screen shows 25
+  Set("Skriver_VenstreMarg", QStringLiteral("15"));
+  Set("Skriver_VisDialog", QStringLiteral("1"));
+  Set("Girojustering", QStringLiteral("x"));
+  PrintSetupForm form;
+  form.show();
+  bedrivo::test::ProcessEvents();
+  EXPECT_EQ(form.windowTitle(), QStringLiteral("Utskriftsinnstillinger"));
+  ASSERT_NE(form.Printers()->currentItem(), nullptr);
+  EXPECT_EQ(form.Printers()->currentItem()->text(), PdfPrinterName());
+  EXPECT_EQ(form.Margin(0)->value(), 25);
+  EXPECT_EQ(form.Margin(2)->value(), 15);
+  EXPECT_TRUE(form.Direct()->isChecked());
+  EXPECT_EQ(form.HeaderFont()->currentText(), QStringLiteral("Verdana"));
+  EXPECT_EQ(form.Language()->text(), QStringLiteral("no"));
+
+  form.LandscapeBox()->setChecked(true);
+  EXPECT_TRUE(Engine().Landscape);  // at once
+  form.Margin(1)->setValue(12);
+  form.Direct()->setChecked(false);
+  form.Language()->setText(QStringLiteral("../../x"));
+  auto* useDefault = qobject_cast<QPushButton*>(bedrivo::test::FindChildByText(&form, QStringLiteral("Bruk standardskriver")));
+  ASSERT_NE(useDefault, nullptr);
+  useDefault->click();
+  form.close();
+
+  EXPECT_EQ(settings_.ReadString(QStringLiteral("DefaultPrinterName"), QStringLiteral("?")), QString());
+  EXPECT_EQ(settings_.ReadString(QStringLiteral("Skriver_Index")), QStringLiteral("-1"));
+  EXPECT_EQ(settings_.ReadString(QStringLiteral("Skriver_ToppMarg")), QStringLiteral("25"));
+  EXPECT_EQ(settings_.ReadString(QStringLiteral("Skriver_BunnMarg")), QStringLiteral("12"));
+  EXPECT_EQ(settings_.ReadString(QStringLiteral("Skriver_VisDialog")), QStringLiteral("0"));
+  EXPECT_TRUE(settings_.ReadBool(QStringLiteral("RotatedView")));
+  EXPECT_EQ(settings_.ReadString(QStringLiteral("TranselateLang")), QStringLiteral("no"));
+  EXPECT_EQ(settings_.ReadString(QStringLiteral("Girojustering")), QStringLiteral("-4"));
+}
+
+}  // namespace
+}  // namespace bedrivo::print::test
