@@ -8,6 +8,7 @@
 // The database is the large demo database (bedrivo-cli demo-data --size large). Each run
 // adds its lines to a new order of its own and removes them (with the order) afterwards
 // unless --keep is given; the recalculation writes every product row on both sides.
+#include "../bench_common.h"
 #include "db/database_module.h"
 #include "db/open_table.h"
 #include "db/sql_literals.h"
@@ -32,35 +33,20 @@ using namespace bedrivo;
 
 namespace {
 
-struct Options {
-  QString socket = qEnvironmentVariable("BEDRIVO_BENCH_SOCKET");
-  QString database = QStringLiteral("bench_large");
-  QString user = QStringLiteral("root");
-  QString password;
-  QString client = QStringLiteral("mariadb");
+struct Options : bench::ServerOptions {
   int lines = 1000;
   int runs = 3;
   bool keep = false;
 };
 
-void say(const QString& s) {
-  std::printf("%s\n", s.toUtf8().constData());
-  std::fflush(stdout);
-}
+void say(const QString& s) { bench::Say(s); }
 
 [[noreturn]] void die(const QString& s) {
   std::fprintf(stderr, "%s\n", s.toUtf8().constData());
   std::exit(1);
 }
 
-db::ConnectionParams params(const Options& o) {
-  db::ConnectionParams p;
-  p.socket = o.socket;
-  p.user = o.user;
-  p.password = o.password;
-  p.database = o.database;
-  return p;
-}
+db::ConnectionParams params(const Options& o) { return o.Params(); }
 
 // The client runs a script in one process, output to /dev/null; wall time in ms.
 double clientRun(const Options& o, const QString& script) {
@@ -70,18 +56,9 @@ double clientRun(const Options& o, const QString& script) {
   if (!f.open(QIODevice::WriteOnly)) die(QStringLiteral("cannot write ") + path);
   f.write(script.toUtf8());
   f.close();
-  QProcess p;
-  QStringList args = {QStringLiteral("--batch"), QStringLiteral("--user=") + o.user, o.database};
-  if (!o.socket.isEmpty()) args.prepend(QStringLiteral("--socket=") + o.socket);
-  if (!o.password.isEmpty()) args.prepend(QStringLiteral("--password=") + o.password);
-  p.setStandardInputFile(path);
-  p.setStandardOutputFile(QProcess::nullDevice());
-  QElapsedTimer t;
-  t.start();
-  p.start(o.client, args);
-  if (!p.waitForFinished(-1) || p.exitCode() != 0)
-    die(o.client + QStringLiteral(" failed: ") + QString::fromUtf8(p.readAllStandardError()));
-  return t.nsecsElapsed() / 1e6;
+  const double ms = bench::ClientRunFile(o, path);
+  if (ms < 0) std::exit(1);
+  return ms;
 }
 
 struct Product {
@@ -206,12 +183,8 @@ int main(int argc, char** argv) {
   for (int i = 1; i < a.size(); ++i) {
     const QString& k = a[i];
     const QString v = i + 1 < a.size() ? a[i + 1] : QString();
-    if (k == QLatin1String("--socket")) o.socket = v, ++i;
-    else if (k == QLatin1String("--database")) o.database = v, ++i;
-    else if (k == QLatin1String("--user")) o.user = v, ++i;
-    else if (k == QLatin1String("--password")) o.password = v, ++i;
-    else if (k == QLatin1String("--client")) o.client = v, ++i;
-    else if (k == QLatin1String("--lines")) o.lines = std::max(1, v.toInt()), ++i;
+    if (o.TakeOption(k, v, i)) continue;
+    if (k == QLatin1String("--lines")) o.lines = std::max(1, v.toInt()), ++i;
     else if (k == QLatin1String("--runs")) o.runs = std::max(1, v.toInt()), ++i;
     else if (k == QLatin1String("--keep")) o.keep = true;
     else {

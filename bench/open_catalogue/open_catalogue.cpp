@@ -8,6 +8,7 @@
 // The database is a demo database: bedrivo-cli demo-data --size large --database bench_large.
 // The socket defaults to BEDRIVO_BENCH_SOCKET; the user is root without a password (the
 // private server), or --user/--password.
+#include "../bench_common.h"
 #include "db/database_module.h"
 #include "foundation/app_context.h"
 
@@ -25,12 +26,7 @@ using namespace bedrivo;
 
 namespace {
 
-struct Options {
-  QString socket = qEnvironmentVariable("BEDRIVO_BENCH_SOCKET");
-  QString database = QStringLiteral("bench_large");
-  QString user = QStringLiteral("root");
-  QString password;
-  QString client = QStringLiteral("mariadb");
+struct Options : bench::ServerOptions {
   int rows = 200;
   int runs = 3;
   bool detail = false;
@@ -39,10 +35,7 @@ struct Options {
   QString sessionSql = QStringLiteral("SET SESSION tmp_table_size=1073741824, max_heap_table_size=1073741824");
 };
 
-void say(const QString& s) {
-  std::printf("%s\n", s.toUtf8().constData());
-  std::fflush(stdout);
-}
+void say(const QString& s) { bench::Say(s); }
 
 long peakKb() {
   rusage u{};
@@ -63,12 +56,7 @@ bool programPass(const Options& o, QList<Timing>* timings, double* totalMs) {
   QElapsedTimer all;
   all.start();
   db::DatabaseModule dm;
-  db::ConnectionParams p;
-  p.socket = o.socket;
-  p.user = o.user;
-  p.password = o.password;
-  p.database = o.database;
-  if (!dm.Connect(p)) {
+  if (!dm.Connect(o.Params())) {
     std::fprintf(stderr, "connect: %s\n", dm.connection().lastError().toUtf8().constData());
     return false;
   }
@@ -102,22 +90,7 @@ bool programPass(const Options& o, QList<Timing>* timings, double* totalMs) {
 }
 
 // The client reading the same SELECTs in one process, output to /dev/null.
-double clientRun(const Options& o, const QString& scriptPath) {
-  QProcess p;
-  QStringList args = {QStringLiteral("--batch"), QStringLiteral("--user=") + o.user, o.database};
-  if (!o.socket.isEmpty()) args.prepend(QStringLiteral("--socket=") + o.socket);
-  if (!o.password.isEmpty()) args.prepend(QStringLiteral("--password=") + o.password);
-  p.setStandardInputFile(scriptPath);
-  p.setStandardOutputFile(QProcess::nullDevice());
-  QElapsedTimer t;
-  t.start();
-  p.start(o.client, args);
-  if (!p.waitForFinished(-1) || p.exitCode() != 0) {
-    std::fprintf(stderr, "%s failed: %s\n", o.client.toUtf8().constData(), p.readAllStandardError().constData());
-    return -1;
-  }
-  return t.nsecsElapsed() / 1e6;
-}
+double clientRun(const Options& o, const QString& scriptPath) { return bench::ClientRunFile(o, scriptPath); }
 
 }  // namespace
 
@@ -128,12 +101,8 @@ int main(int argc, char** argv) {
   for (int i = 1; i < a.size(); ++i) {
     const QString& k = a[i];
     const QString v = i + 1 < a.size() ? a[i + 1] : QString();
-    if (k == QLatin1String("--socket")) o.socket = v, ++i;
-    else if (k == QLatin1String("--database")) o.database = v, ++i;
-    else if (k == QLatin1String("--user")) o.user = v, ++i;
-    else if (k == QLatin1String("--password")) o.password = v, ++i;
-    else if (k == QLatin1String("--client")) o.client = v, ++i;
-    else if (k == QLatin1String("--rows")) o.rows = v.toInt(), ++i;
+    if (o.TakeOption(k, v, i)) continue;
+    if (k == QLatin1String("--rows")) o.rows = v.toInt(), ++i;
     else if (k == QLatin1String("--runs")) o.runs = std::max(1, v.toInt()), ++i;
     else if (k == QLatin1String("--detail")) o.detail = true;
     else if (k == QLatin1String("--server-defaults")) o.sessionSql.clear();
