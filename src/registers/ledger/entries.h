@@ -57,6 +57,7 @@ struct EntryValues {
   int companyid = 0, projectid = 0, subprojectid = 0, assetid = 0;
   QString invoiceno;
   QString department;
+  double vatsum = 0;  // as saved (the rule derives it; not read on input)
 };
 
 // Inserts the posting through EntriesTable (its rules number it, derive vatsum and book

@@ -19,6 +19,12 @@ namespace bedrivo::sales {
 // False with *error when the record cannot be read or does not exist.
 bool SelectDocument(db::DatabaseModule& dm, DocumentKind kind, qint64 id, QString* error);
 
+// "Ny" of a document list: a row being edited is saved first, then a new row is inserted
+// and saved at once (numbering and defaults by the table's rules) and left in edit state as
+// the current record. Returns its id (also when the list's filter does not show it: then it
+// is not current); 0 when it could not be made (reported, or refused by the numbering).
+qint64 NewDocument(db::DatabaseModule& dm, DocumentKind kind);
+
 // Id of the document with that number (exact, not case sensitive; the first by id); 0 when
 // there is none or the number is empty.
 qint64 FindDocumentId(db::Connection& c, DocumentKind kind, const QString& number);
