@@ -1,16 +1,22 @@
 #include "app/cli_common.h"
 
+#include "db/database_module.h"
 #include "db/local_server.h"
+#include "db/login.h"
+#include "foundation/settings_store.h"
+#include "foundation/startup.h"
 #include "foundation/platform_paths.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <cstdio>
 
 namespace bedrivo::cli {
 
 namespace {
 QStringList& valueOptions() {
-  static QStringList list = {"--server", "--port", "--socket", "--database", "--user", "--password-file", "--folder"};
+  static QStringList list = {"--server", "--port", "--socket", "--database", "--user", "--password-file", "--password", "--folder", "--settings"};
   return list;
 }
 QList<Command>& registry() {
@@ -89,6 +95,54 @@ bool AdminConnection(const Args& a, db::Connection& c, bool withDatabase) {
   if (withDatabase) p.database = a.value(QStringLiteral("--database"));
   if (!c.open(p)) {
     Err(QStringLiteral("Kan ikke koble til databaseserveren: ") + c.lastError());
+    return false;
+  }
+  return true;
+}
+
+void OpenCliSettings(const Args& a) {
+  const QString file = a.has(QStringLiteral("--settings"))
+                           ? QFileInfo(a.value(QStringLiteral("--settings"))).absoluteFilePath()
+                           : DecideMainSettingsFile(QDir::currentPath());
+  Settings().OpenSettingsFile(file);
+  Settings().SetSettingsFolder(QFileInfo(file).absolutePath());
+  Settings().ResetSection();
+}
+
+bool StaffLogin(const Args& a, db::DatabaseModule& dm) {
+  OpenCliSettings(a);
+  db::LoginFields f = db::RememberedLoginFields();
+  if (a.has(QStringLiteral("--user"))) {
+    f.user = a.value(QStringLiteral("--user"));
+    f.password.clear();
+  }
+  if (a.has(QStringLiteral("--password"))) f.password = a.value(QStringLiteral("--password"));
+  if (a.has(QStringLiteral("--password-file")) && !ReadPasswordFile(a, &f.password)) return false;
+  if (a.has(QStringLiteral("--socket"))) {
+    f.server = a.value(QStringLiteral("--socket"));
+  } else if (a.has(QStringLiteral("--server"))) {
+    f.server = a.value(QStringLiteral("--server"));
+    if (!a.value(QStringLiteral("--port")).isEmpty()) f.server += QLatin1Char(':') + a.value(QStringLiteral("--port"));
+  }
+  if (a.has(QStringLiteral("--database"))) f.database = a.value(QStringLiteral("--database"));
+  f.remember = false;
+  f.loadIniFromServer = false;
+  if (f.user.isEmpty()) {
+    Err(QStringLiteral("--user NAVN mangler"));
+    return false;
+  }
+  db::Login login(dm);
+  login.setEmbeddedServer([](db::ConnectionParams& p, QString* error) {
+    db::LocalServer server(LocalServerFolder());
+    if (!server.start()) {
+      *error = server.lastError();
+      return false;
+    }
+    p.socket = server.socketPath();
+    return true;
+  });
+  if (!login.Run(f)) {
+    Err(QStringLiteral("Innloggingen mislyktes for ") + f.user + QStringLiteral(" på ") + login.serverLabel());
     return false;
   }
   return true;

@@ -9,6 +9,10 @@
 #include <QStringList>
 #include <functional>
 
+namespace bedrivo::db {
+class DatabaseModule;
+}
+
 namespace bedrivo::cli {
 
 struct Args {
@@ -34,6 +38,17 @@ inline constexpr int kOk = 0, kFailed = 1, kUsage = 2;
 bool AdminConnection(const Args& a, db::Connection& c, bool withDatabase);
 // Reads the password of --password-file (trimmed). False with a message on failure.
 bool ReadPasswordFile(const Args& a, QString* password);
+
+// The settings file of --settings, or the one the desktop program would use.
+void OpenCliSettings(const Args& a);
+
+// Logs in as a staff user, as the desktop program does (db::Login): the account of --user
+// with --password or --password-file on the server of --server [--port] or --socket and
+// the --database given; what is not given comes from the remembered login of the
+// settings; no server at all means the private server. The rights of the staff row of that
+// account apply afterwards (an account without a staff row is the administrator). The
+// register rules must be installed on the module first. False with a message on stderr.
+bool StaffLogin(const Args& a, db::DatabaseModule& dm);
 
 using Handler = std::function<int(const Args&)>;
 struct Command {

@@ -3,6 +3,7 @@
 // header file, the status sums, and operations that fail half-way leaving nothing behind.
 #include "documents_fixture.h"
 #include "registers/sales/delivery.h"
+#include "registers/sales/document_filters.h"
 #include "registers/sales/document_status.h"
 #include "registers/sales/document_totals.h"
 #include "registers/sales/invoices.h"
@@ -415,6 +416,56 @@ TEST_F(OrdersInvoices, StatusSumsOverTheListNeverDivideByZero) {
   EXPECT_EQ(OrderStatusHeading(2), QStringLiteral("Sum 2 ordrer:"));
   EXPECT_EQ(InvoiceStatusHeading(3), QStringLiteral("Sum 3 fakturaer:"));
   EXPECT_EQ(StatusPercent(16.666), QStringLiteral("16.67%"));
+}
+
+TEST_F(OrdersInvoices, ListFiltersKeepTypedTextLiteralAndSelectWhatTheySay) {
+  const auto orders = [&](const QString& filter) { return count(QStringLiteral("orders WHERE ") + filter); };
+  document(DocumentKind::Order, QStringLiteral("subject='O''Brien \\\\ 100%', userid=7, status='Pågående'"));
+  document(DocumentKind::Order, QStringLiteral("subject='Tak', userid=3, persons='KA, OL', status='Utsatt'"));
+  document(DocumentKind::Order, QStringLiteral("subject='Vegg', userid=7, status='Ferdig'"));
+  document(DocumentKind::Order, QStringLiteral("subject='Gulv', userid=3, persons='KA', status='Pågående'"));
+  const struct {
+    QString filter;
+    int rows;
+  } cases[] = {
+      {DocumentSearchFilter(QStringLiteral("O'Brien")), 1},
+      {DocumentSearchFilter(QStringLiteral("\\")), 1},
+      {DocumentSearchFilter(QStringLiteral("'; DROP TABLE orders; --")), 0},
+      {DocumentSearchFilter(QStringLiteral("T_k")), 1},  // "_" typed stays a wildcard
+      {DocumentStatusFilter(QStringLiteral("Pågående")), 2},
+      {DocumentStatusFilter(QStringLiteral("x' OR '1'='1")), 0},
+      {OrdersNotFinishedFilter(), 3},
+      {MyOrdersInProgressFilter(7, QStringLiteral("OL")), 2},
+      {MyOrdersInProgressFilter(7, QString()), 1},
+      {MyOrdersInProgressFilter(7, QStringLiteral("\" OR 1=1 OR \"")), 1},
+      {MyInvolvedOrdersFilter(7, QStringLiteral("OL")), 3},
+      {DocumentCompanyFilter(0), 0},
+  };
+  for (const auto& c : cases) EXPECT_EQ(orders(c.filter), c.rows) << c.filter.toStdString();
+  EXPECT_EQ(DocumentCompanyFilter(0), QStringLiteral("companyid=0"));
+  EXPECT_EQ(DocumentStatusFilter(QStringLiteral("Ferdig")), QStringLiteral("status='Ferdig'"));
+
+  // Receivables: approved, or overdue and unpaid in any status but a credit note.
+  const QDate today = QDate::currentDate();
+  const struct {
+    const char* status;
+    int payd;
+    int dueInDays;
+    bool outstanding, overdue;
+  } invoices[] = {
+      {"Fakturert", 0, 10, true, false}, {"Purring", 0, -3, true, true},   {"Betalt", 1, -3, false, false},
+      {"Kreditnota", 0, -3, false, false}, {"Ikke fakturert", 0, -1, true, true}, {"Feil", 0, 5, false, false},
+  };
+  for (const auto& i : invoices) {
+    clear({"invoice"});
+    document(DocumentKind::Invoice, QStringLiteral("status='%1', payd=%2, paymentdate=%3")
+                                        .arg(QString::fromUtf8(i.status))
+                                        .arg(i.payd)
+                                        .arg(db::SqlDate(today.addDays(i.dueInDays))));
+    EXPECT_EQ(count(QStringLiteral("invoice WHERE ") + InvoicesOutstandingFilter(today)), i.outstanding ? 1 : 0) << i.status;
+    EXPECT_EQ(count(QStringLiteral("invoice WHERE ") + InvoicesOverdueFilter(today)), i.overdue ? 1 : 0) << i.status;
+  }
+  EXPECT_EQ(LastWeekFilter(QDate(2026, 3, 8)), QStringLiteral("orderdate>'2026.03.01'"));
 }
 
 }  // namespace

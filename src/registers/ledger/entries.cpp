@@ -23,8 +23,7 @@ QDate& lastEntryDate() {
   return date;
 }
 
-const char* const kEntryLock = "entryno";
-constexpr int kEntryLockSeconds = 20;
+const char* const kEntryLock = kEntryNumberLock;
 
 double num(const QVariant& v) { return v.isNull() ? 0 : v.toDouble(); }
 
@@ -71,11 +70,10 @@ int PostingAccount(const QString& settingKey) {
   return ok ? account : 0;
 }
 
-bool NextEntryNumber(db::Connection& c, qint64* next, QString* error) {
+bool NextEntryNumber(db::Connection& c, qint64* next, QString* error, bool lockingRead) {
   db::Result r;
-  // A locking read: a number another transaction has just saved is seen once it commits.
-  if (!c.query(QStringLiteral("SELECT entryno FROM entries WHERE entryno IS NOT NULL ORDER BY entryno DESC LIMIT 1 "
-                              "FOR UPDATE"),
+  if (!c.query(QStringLiteral("SELECT entryno FROM entries WHERE entryno IS NOT NULL ORDER BY entryno DESC LIMIT 1") +
+                   (lockingRead ? QStringLiteral(" FOR UPDATE") : QString()),
                r)) {
     if (error) *error = c.lastError();
     return false;
@@ -140,8 +138,15 @@ void InstallLedgerRules(db::DatabaseModule& dm) {
     if (d.state() == db::Dataset::State::Insert) {
       QString error;
       qint64 next = 0;
-      if (!TakeNumberLock(*c, QString::fromLatin1(kEntryLock), kEntryLockSeconds, &error) ||
-          !(state->lockHeld = true, NextEntryNumber(*c, &next, &error))) {
+      const QString lock = QString::fromLatin1(kEntryLock);
+      bool locking = false, ok = true;
+      // As for documents: a lock held for the caller's whole transaction needs no locking read.
+      if (state->lockHeld || !HoldsNumberLock(*c, lock)) {
+        ok = TakeNumberLock(*c, lock, kEntryLockSeconds, &error);
+        state->lockHeld = ok;
+        locking = c->inTransaction();
+      }
+      if (!ok || !NextEntryNumber(*c, &next, &error, locking)) {
         reportFailure(QStringLiteral("Kan ikke lage nytt posteringsnummer: ") + error);
         return false;
       }

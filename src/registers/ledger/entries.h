@@ -33,9 +33,14 @@ namespace bedrivo::ledger {
 // - calculated inclvat := sum + vatsum; looked-up companyname (CompanyQS).
 void InstallLedgerRules(db::DatabaseModule& dm);
 
-// The highest entryno of all postings + 1 (1 for an empty table). False with the server's
-// text in *error when it cannot be read.
-bool NextEntryNumber(db::Connection& c, qint64* next, QString* error);
+// The highest entryno of all postings + 1 (1 for an empty table); lockingRead as for
+// document numbers. False with the server's text in *error when it cannot be read.
+bool NextEntryNumber(db::Connection& c, qint64* next, QString* error, bool lockingRead = false);
+
+// The numbering lock of postings, for operations that post inside their own transaction:
+// made before the transaction begins, ended after it (see NumberLockScope).
+inline constexpr const char* kEntryNumberLock = "entryno";
+inline constexpr int kEntryLockSeconds = 20;
 
 // sum / 100 × VatRates[vatcode]; NULL reads as code 0. False for a code outside 0-4.
 bool EntryVatSum(double sum, const QVariant& vatcode, double* vatsum);

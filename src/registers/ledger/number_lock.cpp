@@ -16,14 +16,28 @@ QString NumberLockName(const db::Connection& c, const QString& what) {
   return QStringLiteral("bedrivo.%1.%2").arg(database, what).left(64);
 }
 
+bool HoldsNumberLock(db::Connection& c, const QString& what) {
+  db::Result r;
+  return c.queryParams(QStringLiteral("SELECT IS_USED_LOCK(?) = CONNECTION_ID()"), {NumberLockName(c, what)}, r) &&
+         r.rowCount() > 0 && r.value(0, 0).toInt() == 1;
+}
+
+NumberLockScope::NumberLockScope(db::Connection& c, const QString& what, int seconds) : c_(c), what_(what) {
+  if (HoldsNumberLock(c, what)) {
+    ok_ = true;
+    return;
+  }
+  ok_ = taken_ = TakeNumberLock(c, what, seconds, &error_);
+}
+
+NumberLockScope::~NumberLockScope() {
+  if (taken_) ReleaseNumberLock(c_, what_);
+}
+
 bool TakeNumberLock(db::Connection& c, const QString& what, int seconds, QString* error) {
   const QString name = NumberLockName(c, what);
   db::Result r;
-  if (!c.queryParams(QStringLiteral("SELECT IS_USED_LOCK(?) = CONNECTION_ID()"), {name}, r)) {
-    if (error) *error = c.lastError();
-    return false;
-  }
-  if (r.rowCount() > 0 && r.value(0, 0).toInt() == 1) return true;
+  if (HoldsNumberLock(c, what)) return true;
   if (!c.queryParams(QStringLiteral("SELECT GET_LOCK(?, ?)"), {name, seconds}, r)) {
     if (error) *error = c.lastError();
     return false;

@@ -15,15 +15,13 @@ QString DocumentTableName(DocumentKind kind) {
   return QStringLiteral("orders");
 }
 
-bool NextDocumentNumber(db::Connection& c, DocumentKind kind, qint64* next, QString* error) {
+bool NextDocumentNumber(db::Connection& c, DocumentKind kind, qint64* next, QString* error, bool lockingRead) {
   const QString table = DocumentTableName(kind);
-  // A locking read sees the latest committed rows and waits for a number another
-  // transaction has taken but not yet committed.
-  const QString sql =
-      kind == DocumentKind::PurchaseOrder
-          ? QStringLiteral("SELECT ordernumber, id FROM po ORDER BY CAST(ordernumber AS DECIMAL(40,0)) DESC, id DESC "
-                           "LIMIT 1 FOR UPDATE")
-          : QStringLiteral("SELECT ordernumber, id FROM `%1` ORDER BY id DESC LIMIT 1 FOR UPDATE").arg(table);
+  QString sql = kind == DocumentKind::PurchaseOrder
+                    ? QStringLiteral("SELECT ordernumber, id FROM po ORDER BY CAST(ordernumber AS DECIMAL(40,0)) DESC, "
+                                     "id DESC LIMIT 1")
+                    : QStringLiteral("SELECT ordernumber, id FROM `%1` ORDER BY id DESC LIMIT 1").arg(table);
+  if (lockingRead) sql += QStringLiteral(" FOR UPDATE");
   db::Result r;
   if (!c.query(sql, r)) {
     if (error) *error = c.lastError();
@@ -45,6 +43,9 @@ bool NextDocumentNumber(db::Connection& c, DocumentKind kind, qint64* next, QStr
   *next = last + 1;
   return true;
 }
+
+DocumentNumberingScope::DocumentNumberingScope(db::Connection& c, DocumentKind kind)
+    : ledger::NumberLockScope(c, DocumentTableName(kind), kNumberLockSeconds) {}
 
 bool TakeNumberLock(db::Connection& c, DocumentKind kind, QString* error) {
   return ledger::TakeNumberLock(c, DocumentTableName(kind), kNumberLockSeconds, error);

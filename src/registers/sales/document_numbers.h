@@ -6,6 +6,7 @@
 // purchase orders from the highest number. An empty table starts at 1. The number that
 // counts must be a whole number; otherwise numbering stops with a message (caption "FEIL")
 // and no document is made.
+#include "registers/ledger/number_lock.h"
 #include "registers/sales/line_query.h"
 
 #include <QString>
@@ -19,16 +20,24 @@ namespace bedrivo::sales {
 // "orders", "po", "offer", "invoice".
 QString DocumentTableName(DocumentKind kind);
 
-// The number the next document of the kind gets, read with a locking read (so a number
-// another transaction has just taken is seen once it commits). False with the reason in
+// The number the next document of the kind gets. With lockingRead the rows are read as
+// committed last (and a number another transaction has taken but not committed is waited
+// for); otherwise as the connection's transaction sees them. False with the reason in
 // *error when the number that counts is not a whole number or the table cannot be read.
-bool NextDocumentNumber(db::Connection& c, DocumentKind kind, qint64* next, QString* error);
+bool NextDocumentNumber(db::Connection& c, DocumentKind kind, qint64* next, QString* error, bool lockingRead = false);
 
 // The numbering lock of one kind on one database (GET_LOCK), held from drawing the number
 // until the new row is written. Taking it again on the same connection while held does not
 // nest. False with *error when another workstation holds it longer than the timeout.
 bool TakeNumberLock(db::Connection& c, DocumentKind kind, QString* error);
 void ReleaseNumberLock(db::Connection& c, DocumentKind kind);
+
+// An operation inserting documents of the kind inside its own transaction holds the lock
+// for the whole transaction (see ledger::NumberLockScope): made before it begins.
+class DocumentNumberingScope : public ledger::NumberLockScope {
+ public:
+  DocumentNumberingScope(db::Connection& c, DocumentKind kind);
+};
 
 // Seconds a workstation waits for the numbering lock.
 inline constexpr int kNumberLockSeconds = 20;

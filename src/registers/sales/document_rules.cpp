@@ -4,6 +4,7 @@
 #include "foundation/app_context.h"
 #include "foundation/ask.h"
 #include "foundation/log.h"
+#include "registers/ledger/number_lock.h"
 #include "registers/sales/document_numbers.h"
 #include "registers/sales/due_date.h"
 #include "registers/sales/invoice_settings.h"
@@ -54,14 +55,21 @@ void installNumbering(db::DatabaseModule& dm, DocumentKind kind) {
     if (d.state() != db::Dataset::State::Insert || App().IsImportRunning(tableName)) return true;
     QString error;
     qint64 next = 0;
-    if (!TakeNumberLock(*c, kind, &error)) {
-      numberFailure(error);
-      return false;
+    // Held for an operation's whole transaction: the plain read sees every number. Taken
+    // here: held until the row is written; inside a transaction begun without it only a
+    // locking read is sure to see the last number.
+    bool locking = false;
+    if (state->lockHeld || !ledger::HoldsNumberLock(*c, tableName)) {
+      if (!TakeNumberLock(*c, kind, &error)) {
+        numberFailure(error);
+        return false;
+      }
+      state->lockHeld = true;
+      locking = c->inTransaction();
     }
-    state->lockHeld = true;
-    if (!NextDocumentNumber(*c, kind, &next, &error)) {
+    if (!NextDocumentNumber(*c, kind, &next, &error, locking)) {
       numberFailure(error);
-      ReleaseNumberLock(*c, kind);
+      if (state->lockHeld) ReleaseNumberLock(*c, kind);
       state->lockHeld = false;
       return false;
     }

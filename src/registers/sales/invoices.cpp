@@ -5,6 +5,7 @@
 #include "foundation/ask.h"
 #include "foundation/log.h"
 #include "registers/ledger/entries.h"
+#include "registers/ledger/number_lock.h"
 #include "registers/sales/document_open.h"
 #include "registers/sales/document_totals.h"
 #include "registers/sales/invoice_settings.h"
@@ -105,8 +106,11 @@ bool ApproveInvoice(db::DatabaseModule& dm, PostingResult* result) {
   PostingResult posted;
   bool refused = false;
   {
+    // Postings are numbered under their lock for the whole transaction.
+    ledger::NumberLockScope numbering(c, QString::fromLatin1(ledger::kEntryNumberLock), ledger::kEntryLockSeconds);
+    if (!numbering.ok()) why = QStringLiteral("Kan ikke lage nytt posteringsnummer: ") + numbering.error();
     db::TransactionGuard tx(c);
-    if (!tx.ok()) why = c.lastError();
+    if (why.isEmpty() && !tx.ok()) why = c.lastError();
     if (why.isEmpty() && lockedState(c, id, &status, &payd, &why) && !InvoiceNeedsApproval(status, payd)) refused = true;
     // An invoice not yet posted follows its lines up to this moment.
     if (why.isEmpty() && !refused) SumDocumentTotals(c, DocumentKind::Invoice, id, &why);
@@ -193,8 +197,11 @@ bool PayInvoice(db::DatabaseModule& dm, const InvoicePayment& payment, PostingRe
   bool refused = false;
   PostingResult posted;
   {
+    // Postings are numbered under their lock for the whole transaction.
+    ledger::NumberLockScope numbering(c, QString::fromLatin1(ledger::kEntryNumberLock), ledger::kEntryLockSeconds);
+    if (!numbering.ok()) why = QStringLiteral("Kan ikke lage nytt posteringsnummer: ") + numbering.error();
     db::TransactionGuard tx(c);
-    if (!tx.ok()) why = c.lastError();
+    if (why.isEmpty() && !tx.ok()) why = c.lastError();
     if (why.isEmpty() && lockedState(c, id, &status, &payd, &why) && !InvoicePayable(status, payd)) refused = true;
     if (why.isEmpty() && !refused) {
       ledger::EntryValues e;

@@ -11,6 +11,7 @@
 #include "registers/sales/add_product_line.h"
 #include "registers/sales/bulk_lines.h"
 #include "registers/sales/delivery.h"
+#include "registers/sales/document_numbers.h"
 #include "registers/sales/document_open.h"
 #include "registers/sales/document_totals.h"
 #include "registers/sales/due_date.h"
@@ -146,6 +147,8 @@ bool CreateOrder(db::DatabaseModule& dm, qint64 companyId, const QList<OrderLine
   QString why;
   qint64 id = 0;
   {
+    DocumentNumberingScope numbering(dm.connection(), DocumentKind::Order);
+    if (!numbering.ok()) return fail(NumberFailureText(numbering.error()));
     db::TransactionGuard tx(dm.connection());
     if (!tx.ok()) return fail(dm.connection().lastError());
     if (!orders.insert()) {
@@ -219,8 +222,10 @@ bool InvoiceOrder(db::DatabaseModule& dm, OrderInvoiceResult* result) {
   QString why;
   OrderInvoiceResult made;
   {
+    DocumentNumberingScope numbering(c, DocumentKind::Invoice);
+    if (!numbering.ok()) why = NumberFailureText(numbering.error());
     db::TransactionGuard tx(c);
-    if (!tx.ok()) why = c.lastError();
+    if (why.isEmpty() && !tx.ok()) why = c.lastError();
     // The lines still to invoice, locked: a second "Faktura" elsewhere waits and then
     // finds nothing left.
     db::Result open;
@@ -370,8 +375,10 @@ qint64 DuplicateOrder(db::DatabaseModule& dm) {
   QString why;
   qint64 id = 0;
   {
+    DocumentNumberingScope numbering(c, DocumentKind::Order);
+    if (!numbering.ok()) why = NumberFailureText(numbering.error());
     db::TransactionGuard tx(c);
-    if (!tx.ok()) why = c.lastError();
+    if (why.isEmpty() && !tx.ok()) why = c.lastError();
     if (why.isEmpty() && !orders.insert()) why = failText(orders);
     if (why.isEmpty()) {
       for (const auto& [field, value] : header) orders.setValue(field, value);

@@ -1,0 +1,199 @@
+// bedrivo-cli orders|invoices: orders and invoices from scripts (a web shop's orders, for
+// example), logged in as a staff user so that the desktop program's rights apply. The same
+// core functions the order and invoice screens call.
+#include "access/rights.h"
+#include "app/cli_common.h"
+#include "db/database_module.h"
+#include "foundation/app_context.h"
+#include "registers/products/product_rules.h"
+#include "registers/sales/document_open.h"
+#include "registers/sales/invoices.h"
+#include "registers/sales/items_list.h"
+#include "registers/sales/orders.h"
+
+#include <QDate>
+
+namespace bedrivo::cli {
+namespace {
+
+const char* const kOrdersHelp =
+    "  orders create --company ID [--line VARENR:ANTALL]...   ny ordre, skriver ordrenummeret\n"
+    "  orders deliver NUMMER [--as-registered]                 lever hele ordren (eller som registrert)\n"
+    "  orders invoice NUMMER                                   ordren blir faktura, skriver fakturanummeret\n"
+    "      innlogging som ansatt: --user NAVN (--password PASSORD | --password-file FIL)\n"
+    "      [--server VERT [--port N] | --socket STI] [--database NAVN] [--settings FIL]\n";
+const char* const kInvoicesHelp =
+    "  invoices approve NUMMER                                 godkjenn og poster fakturaen\n"
+    "  invoices pay NUMMER [--amount BELØP] [--date ÅÅÅÅ-MM-DD] registrer betalingen og posteringen\n"
+    "      innlogging som for orders\n";
+
+// The module with the register rules, logged in as the staff user.
+bool Open(const Args& a, db::DatabaseModule& dm) {
+  sales::InstallSalesRules(dm);
+  products::InstallProductRules(dm);
+  return StaffLogin(a, dm);
+}
+
+// The rights the operation needs, each "W" on its table; a clear refusal otherwise.
+bool Allowed(const QStringList& tables, const QString& what) {
+  for (const QString& t : tables) {
+    if (access::CanWrite(t)) continue;
+    Err(QStringLiteral("Ingen tilgang: brukeren %1 har ikke skrivetilgang til %2 (%3)")
+            .arg(App().user.CurrentUserName.isEmpty() ? App().user.CurrentUserInitials : App().user.CurrentUserName,
+                 t, what));
+    return false;
+  }
+  return true;
+}
+
+bool Select(db::DatabaseModule& dm, sales::DocumentKind kind, const QString& number, const QString& name) {
+  const qint64 id = sales::FindDocumentId(dm.connection(), kind, number);
+  if (id == 0) {
+    Err(QStringLiteral("Finner ikke %1 %2").arg(name, number));
+    return false;
+  }
+  QString error;
+  if (!sales::SelectDocument(dm, kind, id, &error)) {
+    Err(error);
+    return false;
+  }
+  return true;
+}
+
+// "VARENR:ANTALL"; the code may itself hold ":" (the quantity is after the last one).
+bool ParseLine(const QString& text, sales::OrderLineRequest* line) {
+  const int at = text.lastIndexOf(QLatin1Char(':'));
+  if (at <= 0) return false;
+  bool ok = false;
+  line->productcode = text.left(at);
+  line->quantity = QString(text.mid(at + 1)).replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
+  return ok;
+}
+
+int OrdersUsage() {
+  Err(QStringLiteral("Bruk:\n") + QString::fromUtf8(kOrdersHelp));
+  return kUsage;
+}
+
+int cmdOrders(const Args& a) {
+  const QString action = a.positional.value(1);
+  const QString number = a.positional.value(2);
+  if (action == QLatin1String("create")) {
+    bool ok = false;
+    const qint64 company = a.value(QStringLiteral("--company")).toLongLong(&ok);
+    if (!ok || company <= 0) return OrdersUsage();
+    QList<sales::OrderLineRequest> lines;
+    for (const QString& l : a.values(QStringLiteral("--line"))) {
+      sales::OrderLineRequest r;
+      if (!ParseLine(l, &r)) {
+        Err(QStringLiteral("Feil i --line ") + l + QStringLiteral(" (VARENR:ANTALL)"));
+        return kUsage;
+      }
+      lines << r;
+    }
+    db::DatabaseModule dm;
+    if (!Open(a, dm)) return kFailed;
+    if (!Allowed({QStringLiteral("orders"), QStringLiteral("items")}, QStringLiteral("ny ordre"))) return kFailed;
+    sales::NewOrderResult made;
+    QString error;
+    if (!sales::CreateOrder(dm, company, lines, &made, &error)) {
+      Err(error);
+      return kFailed;
+    }
+    Out(made.number);
+    return kOk;
+  }
+  if ((action != QLatin1String("deliver") && action != QLatin1String("invoice")) || number.isEmpty())
+    return OrdersUsage();
+  db::DatabaseModule dm;
+  if (!Open(a, dm)) return kFailed;
+  if (action == QLatin1String("deliver")) {
+    if (!Allowed({QStringLiteral("items")}, QStringLiteral("levering"))) return kFailed;
+    if (!Select(dm, sales::DocumentKind::Order, number, QStringLiteral("ordre"))) return kFailed;
+    const QString status = dm.OrderTable().value(QStringLiteral("status")).toString();
+    if (sales::OrderDeliveryFrozen(status)) {
+      Err(QStringLiteral("Ordre %1 har status %2 og leveres ikke").arg(number, status));
+      return kFailed;
+    }
+    if (!sales::DeliverOrder(dm, !a.has(QStringLiteral("--as-registered")))) return kFailed;
+    Out(QStringLiteral("Ordre %1 er levert").arg(number));
+    return kOk;
+  }
+  if (!Allowed({QStringLiteral("orders"), QStringLiteral("invoice"), QStringLiteral("items")},
+               QStringLiteral("fakturering")))
+    return kFailed;
+  if (!Select(dm, sales::DocumentKind::Order, number, QStringLiteral("ordre"))) return kFailed;
+  sales::OrderInvoiceResult r;
+  if (!sales::InvoiceOrder(dm, &r)) return kFailed;
+  if (r.invoiceId == 0) return kFailed;  // nothing left to invoice; told on stderr
+  Out(r.invoiceNumber);
+  return kOk;
+}
+
+int cmdInvoices(const Args& a) {
+  const QString action = a.positional.value(1);
+  const QString number = a.positional.value(2);
+  if ((action != QLatin1String("approve") && action != QLatin1String("pay")) || number.isEmpty()) {
+    Err(QStringLiteral("Bruk:\n") + QString::fromUtf8(kInvoicesHelp));
+    return kUsage;
+  }
+  sales::InvoicePayment payment;
+  bool amount = false;
+  double sum = 0;
+  QDate date;
+  if (action == QLatin1String("pay")) {
+    if (a.has(QStringLiteral("--amount"))) {
+      sum = QString(a.value(QStringLiteral("--amount"))).replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&amount);
+      if (!amount) {
+        Err(QStringLiteral("Feil beløp: ") + a.value(QStringLiteral("--amount")));
+        return kUsage;
+      }
+    }
+    if (a.has(QStringLiteral("--date"))) {
+      date = QDate::fromString(a.value(QStringLiteral("--date")), Qt::ISODate);
+      if (!date.isValid()) {
+        Err(QStringLiteral("Feil dato: ") + a.value(QStringLiteral("--date")));
+        return kUsage;
+      }
+    }
+  }
+  db::DatabaseModule dm;
+  if (!Open(a, dm)) return kFailed;
+  if (!Allowed({QStringLiteral("invoice"), QStringLiteral("entries")},
+               action == QLatin1String("pay") ? QStringLiteral("betaling") : QStringLiteral("godkjenning")))
+    return kFailed;
+  if (!Select(dm, sales::DocumentKind::Invoice, number, QStringLiteral("faktura"))) return kFailed;
+  sales::PostingResult posted;
+  if (action == QLatin1String("approve")) {
+    if (!sales::ApproveInvoice(dm, &posted)) return kFailed;
+    Out(QStringLiteral("Faktura %1 er godkjent, postering %2: %3 fra konto %4 til konto %5")
+            .arg(number)
+            .arg(posted.entryno)
+            .arg(posted.sum, 0, 'f', 2)
+            .arg(posted.fromAccount)
+            .arg(posted.toAccount));
+    return kOk;
+  }
+  payment = sales::PaymentDefaults(dm);
+  if (amount) payment.sum = sum;
+  if (date.isValid()) payment.date = date;
+  if (!sales::PayInvoice(dm, payment, &posted)) return kFailed;
+  Out(QStringLiteral("Faktura %1 er betalt, postering %2: %3 fra konto %4 til konto %5")
+          .arg(number)
+          .arg(posted.entryno)
+          .arg(posted.sum, 0, 'f', 2)
+          .arg(posted.fromAccount)
+          .arg(posted.toAccount));
+  return kOk;
+}
+
+const int registered = [] {
+  AddValueOptions({QStringLiteral("--company"), QStringLiteral("--line"), QStringLiteral("--amount"),
+                   QStringLiteral("--date")});
+  RegisterCommand({QStringLiteral("orders"), QString::fromUtf8(kOrdersHelp), cmdOrders});
+  RegisterCommand({QStringLiteral("invoices"), QString::fromUtf8(kInvoicesHelp), cmdInvoices});
+  return 0;
+}();
+
+}  // namespace
+}  // namespace bedrivo::cli

@@ -1,0 +1,113 @@
+#pragma once
+// The real bedrivo-cli against a fresh business database: staff users with MySQL accounts,
+// a settings file with the posting accounts, and a way to run the program and read what it
+// says.
+#include "db/sql_literals.h"
+#include "support/test_database.h"
+
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace bedrivo::test {
+
+struct CliRun {
+  int exit = -1;
+  QString out, err;
+};
+
+class CliTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    db_ = new TestDatabase(QString::fromLatin1(::testing::UnitTest::GetInstance()->current_test_suite()->name()));
+  }
+  static void TearDownTestSuite() {
+    delete db_;
+    db_ = nullptr;
+  }
+  void SetUp() override {
+    ASSERT_TRUE(db_->error().isEmpty()) << db_->error().toStdString();
+    sql = &db_->connection();
+    for (const char* t : {"items", "orders", "invoice", "entries", "accounts", "product", "company", "users"})
+      ASSERT_TRUE(sql->exec(QStringLiteral("DELETE FROM `%1`").arg(QLatin1String(t))));
+    QFile ini(home.filePath(QStringLiteral("kvistel.ini")));
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write("[STANDARD]\r\nPosteringKontoFaktura=3000\r\nPosteringKontoFordring=1500\r\nPosteringKontoBank=1920\r\n");
+    ini.close();
+    exec(QStringLiteral("INSERT INTO accounts (account, bankaccount, sum) VALUES (3000,0,0), (1500,0,0), (1920,1,0)"));
+    company = exec(QStringLiteral("INSERT INTO company SET companyname='Nettbutikken AS', city='Oslo'"));
+  }
+  void TearDown() override {
+    for (const QString& u : accounts_) sql->exec(QStringLiteral("DROP USER IF EXISTS '%1'@'localhost'").arg(u));
+    accounts_.clear();
+  }
+
+  qint64 exec(const QString& statement) {
+    EXPECT_TRUE(sql->exec(statement)) << sql->lastError().toStdString() << " in " << statement.toStdString();
+    return static_cast<qint64>(sql->lastInsertId());
+  }
+  QVariant one(const QString& query) {
+    db::Result r;
+    EXPECT_TRUE(sql->query(query, r)) << sql->lastError().toStdString();
+    return r.rowCount() ? r.value(0, 0) : QVariant();
+  }
+  void product(const QString& code, double instock, double price) {
+    exec(QStringLiteral("INSERT INTO product SET productcode=%1, producttext='Vare', instock=%2, price=%3, real_cost=1, "
+                        "piece='STK'")
+             .arg(db::SqlText(code))
+             .arg(instock)
+             .arg(price));
+  }
+  // A MySQL account and its staff row with the rights text given. Names are per database,
+  // since accounts are server-wide.
+  QString staff(const QString& who, const QString& rights) {
+    const QString name = (who + QLatin1Char('_') + db_->name()).left(30);
+    accounts_ << name;
+    exec(QStringLiteral("DROP USER IF EXISTS '%1'@'localhost'").arg(name));
+    exec(QStringLiteral("CREATE USER '%1'@'localhost' IDENTIFIED BY 'passord'").arg(name));
+    exec(QStringLiteral("GRANT SELECT, INSERT, UPDATE, DELETE ON `%1`.* TO '%2'@'localhost'").arg(db_->name(), name));
+    exec(QStringLiteral("INSERT INTO users SET username=%1, initials=%2, realname=%1, parameter=%3, activ=1")
+             .arg(db::SqlText(name), db::SqlText(who.left(3).toUpper()), db::SqlText(rights)));
+    return name;
+  }
+  static QString allRights() {
+    QString r;
+    for (const char* t : {"orders", "items", "invoice", "entries", "accounts", "product", "company", "contact", "users"})
+      r += QString::fromLatin1(t) + QStringLiteral("=RWDI;\r\n");
+    return r;
+  }
+  CliRun run(const QString& user, const QStringList& args) {
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("APPDATA"), home.path());
+    p.setProcessEnvironment(env);
+    p.setWorkingDirectory(home.path());
+    p.start(QStringLiteral(BEDRIVO_CLI),
+            args + QStringList{QStringLiteral("--socket"), TestServerSocket(), QStringLiteral("--database"), db_->name(),
+                               QStringLiteral("--user"), user, QStringLiteral("--password"), QStringLiteral("passord"),
+                               QStringLiteral("--settings"), home.filePath(QStringLiteral("kvistel.ini"))});
+    CliRun r;
+    if (!p.waitForFinished(120000)) {
+      p.kill();
+      p.waitForFinished();
+      r.err = QStringLiteral("timeout");
+      return r;
+    }
+    r.exit = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    r.out = QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+    r.err = QString::fromUtf8(p.readAllStandardError()).trimmed();
+    return r;
+  }
+
+  static TestDatabase* db_;
+  db::Connection* sql = nullptr;
+  QTemporaryDir home;
+  qint64 company = 0;
+  QStringList accounts_;
+};
+
+inline TestDatabase* CliTest::db_ = nullptr;
+
+}  // namespace bedrivo::test

@@ -1,0 +1,108 @@
+// bedrivo-cli orders|invoices end to end: the real program, logged in as staff users,
+// from a new order to a paid invoice, with refusals for missing rights and bad input.
+#include "cli_fixture.h"
+
+using namespace bedrivo;
+
+namespace {
+
+class OrdersCli : public test::CliTest {};
+
+TEST_F(OrdersCli, FromAWebShopOrderToAPaidInvoice) {
+  product(QStringLiteral("P1"), 10, 100);
+  product(QStringLiteral("P:2"), 5, 50);  // a code with ":" in it
+  const QString seller = staff(QStringLiteral("selger"), allRights());
+
+  test::CliRun r = run(seller, {QStringLiteral("orders"), QStringLiteral("create"), QStringLiteral("--company"),
+                                QString::number(company), QStringLiteral("--line"), QStringLiteral("P1:3"),
+                                QStringLiteral("--line"), QStringLiteral("P:2:2")});
+  ASSERT_EQ(r.exit, 0) << r.err.toStdString();
+  EXPECT_EQ(r.out, QStringLiteral("1"));
+  EXPECT_EQ(one(QStringLiteral("SELECT ordertotal FROM orders WHERE ordernumber='1'")).toDouble(), 400);
+  EXPECT_EQ(one(QStringLiteral("SELECT COUNT(*) FROM items")).toInt(), 2);
+  EXPECT_EQ(one(QStringLiteral("SELECT userid FROM orders")).toLongLong(),
+            one(QStringLiteral("SELECT id FROM users")).toLongLong());
+
+  r = run(seller, {QStringLiteral("orders"), QStringLiteral("deliver"), QStringLiteral("1")});
+  ASSERT_EQ(r.exit, 0) << r.err.toStdString();
+  EXPECT_DOUBLE_EQ(one(QStringLiteral("SELECT instock FROM product WHERE productcode='P1'")).toDouble(), 7);
+  EXPECT_DOUBLE_EQ(one(QStringLiteral("SELECT instock FROM product WHERE productcode='P:2'")).toDouble(), 3);
+  EXPECT_TRUE(one(QStringLiteral("SELECT deliverydate FROM orders")).toDate().isValid());
+
+  r = run(seller, {QStringLiteral("orders"), QStringLiteral("invoice"), QStringLiteral("1")});
+  ASSERT_EQ(r.exit, 0) << r.err.toStdString();
+  EXPECT_EQ(r.out, QStringLiteral("1"));
+  EXPECT_EQ(one(QStringLiteral("SELECT COUNT(*) FROM items WHERE invoiceid>0")).toInt(), 2);
+
+  r = run(seller, {QStringLiteral("invoices"), QStringLiteral("approve"), QStringLiteral("1")});
+  ASSERT_EQ(r.exit, 0) << r.err.toStdString();
+  EXPECT_EQ(r.out, QStringLiteral("Faktura 1 er godkjent, postering 1: 400.00 fra konto 3000 til konto 1500"));
+
+  r = run(seller, {QStringLiteral("invoices"), QStringLiteral("pay"), QStringLiteral("1"), QStringLiteral("--amount"),
+                   QStringLiteral("400"), QStringLiteral("--date"), QStringLiteral("2026-01-31")});
+  ASSERT_EQ(r.exit, 0) << r.err.toStdString();
+  EXPECT_EQ(r.out, QStringLiteral("Faktura 1 er betalt, postering 2: 400.00 fra konto 1500 til konto 1920"));
+  EXPECT_EQ(one(QStringLiteral("SELECT status FROM invoice")).toString(), QStringLiteral("Betalt"));
+  EXPECT_EQ(one(QStringLiteral("SELECT paymentdate FROM invoice")).toDate(), QDate(2026, 1, 31));
+  EXPECT_DOUBLE_EQ(one(QStringLiteral("SELECT sum FROM accounts WHERE account=1500")).toDouble(), 0);
+  EXPECT_DOUBLE_EQ(one(QStringLiteral("SELECT sum FROM accounts WHERE account=1920")).toDouble(), 500);
+
+  // Nothing twice.
+  r = run(seller, {QStringLiteral("invoices"), QStringLiteral("approve"), QStringLiteral("1")});
+  EXPECT_EQ(r.exit, 1);
+  EXPECT_TRUE(r.err.contains(QStringLiteral("allerede godkjent"))) << r.err.toStdString();
+  r = run(seller, {QStringLiteral("orders"), QStringLiteral("invoice"), QStringLiteral("1")});
+  EXPECT_EQ(r.exit, 1);
+  EXPECT_EQ(one(QStringLiteral("SELECT COUNT(*) FROM invoice")).toInt(), 1);
+  EXPECT_EQ(one(QStringLiteral("SELECT COUNT(*) FROM entries")).toInt(), 2);
+}
+
+TEST_F(OrdersCli, RightsLoginAndInputAreChecked) {
+  product(QStringLiteral("P1"), 10, 100);
+  const QString reader = staff(QStringLiteral("lager"), QStringLiteral("orders=R;\r\nitems=R;\r\ninvoice=R;\r\n"));
+  const QString seller = staff(QStringLiteral("selger"), allRights());
+  const struct {
+    const char* what;
+    QString user;
+    QStringList args;
+    int exit;
+    const char* says;
+  } cases[] = {
+      {"no write right", reader,
+       {QStringLiteral("orders"), QStringLiteral("create"), QStringLiteral("--company"), QString::number(company)}, 1,
+       "Ingen tilgang: brukeren"},
+      {"unknown product", seller,
+       {QStringLiteral("orders"), QStringLiteral("create"), QStringLiteral("--company"), QString::number(company),
+        QStringLiteral("--line"), QStringLiteral("NOPE:1")},
+       1, "Finner ikke varenummer: NOPE"},
+      {"unknown company", seller,
+       {QStringLiteral("orders"), QStringLiteral("create"), QStringLiteral("--company"), QStringLiteral("999999")}, 1,
+       "Finner ikke firma 999999"},
+      {"unknown order", seller, {QStringLiteral("orders"), QStringLiteral("deliver"), QStringLiteral("77")}, 1,
+       "Finner ikke ordre 77"},
+      {"bad line", seller,
+       {QStringLiteral("orders"), QStringLiteral("create"), QStringLiteral("--company"), QString::number(company),
+        QStringLiteral("--line"), QStringLiteral("P1")},
+       2, "Feil i --line P1"},
+      {"no action", seller, {QStringLiteral("invoices"), QStringLiteral("approve")}, 2, "Bruk:"},
+  };
+  for (const auto& c : cases) {
+    const test::CliRun r = run(c.user, c.args);
+    EXPECT_EQ(r.exit, c.exit) << c.what << ": " << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains(QString::fromUtf8(c.says))) << c.what << ": " << r.err.toStdString();
+  }
+  EXPECT_EQ(one(QStringLiteral("SELECT COUNT(*) FROM orders")).toInt(), 0);
+
+  // A wrong password is a failed login.
+  QProcess p;
+  p.start(QStringLiteral(BEDRIVO_CLI),
+          {QStringLiteral("orders"), QStringLiteral("invoice"), QStringLiteral("1"), QStringLiteral("--socket"),
+           test::TestServerSocket(), QStringLiteral("--database"), db_->name(), QStringLiteral("--user"), seller,
+           QStringLiteral("--password"), QStringLiteral("feil"), QStringLiteral("--settings"),
+           home.filePath(QStringLiteral("kvistel.ini"))});
+  ASSERT_TRUE(p.waitForFinished(120000));
+  EXPECT_EQ(p.exitCode(), 1);
+  EXPECT_TRUE(QString::fromUtf8(p.readAllStandardError()).contains(QStringLiteral("Innloggingen mislyktes")));
+}
+
+}  // namespace
