@@ -3,6 +3,7 @@
 // not go out), the delete and pay rules of the list, its colours, and the due date that
 // follows the terms typed on the record screen.
 #include "document_screens_fixture.h"
+#include "shell/ui/related_lists.h"
 
 #include <QTableView>
 #include <QToolButton>
@@ -133,6 +134,16 @@ TEST_F(InvoiceScreensTest, ListDeletesOnlyUnapprovedAndPaysOnlyApprovedUnpaid) {
   EXPECT_EQ(colour(paid), QColor(Qt::gray));
   EXPECT_EQ(colour(overdue), QColor(Qt::red));
   EXPECT_NE(colour(approved), QColor(Qt::red));
+
+  // Another register's "Vis tilhørende": the preset filter stands, the band is hidden.
+  exec(QStringLiteral("UPDATE invoice SET companyid=5 WHERE id=%1").arg(paid));
+  ASSERT_TRUE(bedrivo::ui::ShowRelatedList(QStringLiteral("invoices"), QStringLiteral("companyid=5"), QString()));
+  EXPECT_EQ(t.filter(), QStringLiteral("companyid=5"));
+  EXPECT_EQ(t.rowCount(), 1);
+  EXPECT_TRUE(list.filterBand()->isHidden());
+  screens->ShowInvoiceList();
+  EXPECT_FALSE(list.filterBand()->isHidden());
+  list.chooseFilter(QStringLiteral("Alle"));
 
   // "Slett": an approved invoice stays with the message; a draft goes after the question.
   ASSERT_TRUE(t.locate(approved));

@@ -338,4 +338,36 @@ TEST_F(OrderScreensTest, TerminalDialogImportsLinesAndListsWhatItCouldNotFind) {
   EXPECT_TRUE(dialog.fileText()->toPlainText().contains(QStringLiteral("123,5")));
 }
 
+TEST_F(OrderScreensTest, RightsMakeTheScreenReadOnlyAndSayWhy) {
+  const qint64 orderId = document(sales::DocumentKind::Order, QStringLiteral("status='Pågående'"));
+  line(QStringLiteral("orderid"), orderId, QStringLiteral("A1"), 1);
+  struct Case {
+    QString rights;
+    QString caption;
+    bool header, lines;
+  };
+  const QList<Case> cases = {
+      {QStringLiteral("orders=RW;items=RW;"), QStringLiteral("Ordredata"), true, true},
+      {QStringLiteral("orders=R;items=RW;"), QStringLiteral("Ordredata (skrivebeskyttet)"), false, true},
+      {QStringLiteral("orders=RW;items=R;"), QStringLiteral("Ordredata (varelinjer skrivebeskyttet)"), true, false},
+  };
+  for (const Case& c : cases) {
+    App().user.AdministratorMode = false;
+    App().user.CurrentUserRights = c.rights;
+    db::Dataset& orders = dm->OrderTable();
+    orders.close();
+    orders.setReadOnly(false);
+    ASSERT_TRUE(db::OpenTable(orders));
+    ASSERT_TRUE(orders.locate(orderId));
+    screens->ShowOrderRecord();
+    OrderDataForm& form = orderForm();
+    EXPECT_EQ(form.headerBand()->captionLabel()->text(), c.caption) << c.rights.toStdString();
+    EXPECT_EQ(form.headerEditable(), c.header) << c.rights.toStdString();
+    EXPECT_EQ(form.linesEditable(), c.lines) << c.rights.toStdString();
+    EXPECT_EQ(form.deliverAllAction()->isVisible(), c.header) << c.rights.toStdString();
+    EXPECT_EQ(form.addressButton()->isEnabled(), c.header) << c.rights.toStdString();
+    form.closeRecord();
+  }
+}
+
 }  // namespace

@@ -104,7 +104,7 @@ QComboBox* EditableTextBox(QWidget* parent, bedrivo::ui::RecordBinder& binder, c
 }  // namespace
 
 DocumentForm::DocumentForm(db::DatabaseModule& dm, const DocumentDescriptor& kind, QWidget* parent)
-    : RecordForm(kind.record, DocumentTable(dm, kind.kind), Commands{true, true, false}, parent),
+    : RecordForm(kind.record, DocumentTable(dm, kind.kind), Commands{kind.navigation, kind.navigation, false}, parent),
       dm_(dm),
       kind_(kind) {
   buildHeader();

@@ -34,6 +34,7 @@ DocumentDescriptor MakeOrder() {
   d.paymentTerms = OrderPaymentTerms();
   d.persons = true;
   d.startDate = true;
+  d.navigation = true;
   d.record.dataset = QStringLiteral("OrderTable");
   d.record.recordWindowName = QStringLiteral("OrderDataForm");
   d.record.recordCaption = d.recordCaption;

@@ -29,6 +29,7 @@ struct DocumentDescriptor {
   bool persons = false;       // "Personer:" in the extended panel (orders)
   bool startDate = false;     // "Startdato:" (orders)
   bool dueDate = false;       // "Forfallsdato:" (invoices)
+  bool navigation = false;    // "Ny post", "Forrige post", "Neste post" (orders)
   // A description of the record screen for the shared framework (dataset, window names).
   shell::RegisterDescription record;
 };

@@ -9,6 +9,7 @@
 #include "registers/sales/ui/order_forms.h"
 #include "registers/sales/ui/terminal_form.h"
 #include "shell/screen_registry.h"
+#include "shell/ui/related_lists.h"
 
 #include <QAction>
 #include <QToolButton>
@@ -46,6 +47,33 @@ DocumentScreens::DocumentScreens(db::DatabaseModule& dm, QObject* parent)
   orderData_->showTerminal = [this] { ShowTerminal(DocumentKind::Order); };
   invoiceData_->showTerminal = [this] { ShowTerminal(DocumentKind::Invoice); };
 
+  // The related-records chooser of the record screens ("136A" and "1A"); registers not in
+  // this build leave their entries without effect.
+  connect(orderData_.get(), &bedrivo::ui::RecordForm::linkChosen, this, [this](int entry) {
+    db::Dataset& t = dm_.OrderTable();
+    const QString id = QString::number(t.currentId()), number = t.value(QStringLiteral("ordernumber")).toString();
+    if (entry == 1) bedrivo::ui::ShowRelatedList(QStringLiteral("documents"), QStringLiteral("document.orderid=") + id,
+                                                 QStringLiteral("Ordre: ") + number);
+    if (entry == 3) bedrivo::ui::ShowRelatedList(QStringLiteral("hours"), QStringLiteral("orderid=") + id, number);
+    if (entry == 6) bedrivo::ui::ShowRelatedList(QStringLiteral("purchaseorders"), QStringLiteral("orderid=") + id, number);
+    if (entry == 10) bedrivo::ui::ShowRelatedList(QStringLiteral("deviations"), QStringLiteral("orderid=") + id, number);
+  });
+  connect(invoiceData_.get(), &bedrivo::ui::RecordForm::linkChosen, this, [this](int entry) {
+    db::Dataset& t = dm_.InvoiceTable();
+    const QString id = QString::number(t.currentId()), number = t.value(QStringLiteral("ordernumber")).toString();
+    if (entry == 1) bedrivo::ui::ShowRelatedList(QStringLiteral("documents"), QStringLiteral("document.invoiceid=") + id,
+                                                 QStringLiteral("Faktura: ") + number);
+    if (entry == 10) bedrivo::ui::ShowRelatedList(QStringLiteral("deviations"), QStringLiteral("invoiceid=") + id, number);
+  });
+  // Other registers' "Vis tilhørende": the orders or invoices of a condition.
+  bedrivo::ui::RegisterRelatedList(QStringLiteral("orders"), [this](const QString& condition, const QString&) {
+    orderList_->showList();
+    orderList_->setListFilter(condition);
+  });
+  bedrivo::ui::RegisterRelatedList(QStringLiteral("invoices"), [this](const QString& condition, const QString&) {
+    invoiceList_->showInvoices(condition);
+  });
+
   shell::RegisterScreen(QStringLiteral("OrderList"), [this] { ShowOrderList(); });
   shell::RegisterScreen(QStringLiteral("InvoiceList"), [this] { ShowInvoiceList(); });
   shell::RegisterScreen(QStringLiteral("OrderRecord"), [this] { ShowOrderRecord(); });
@@ -67,6 +95,8 @@ DocumentScreens::DocumentScreens(db::DatabaseModule& dm, QObject* parent)
 DocumentScreens::~DocumentScreens() {
   for (const char* key : kScreens) shell::UnregisterScreen(QString::fromLatin1(key));
   LineHooks().showDocument = nullptr;
+  bedrivo::ui::UnregisterRelatedList(QStringLiteral("orders"));
+  bedrivo::ui::UnregisterRelatedList(QStringLiteral("invoices"));
 }
 
 void DocumentScreens::ShowOrderList() { orderList_->showList(); }
