@@ -370,4 +370,50 @@ TEST_F(OrderScreensTest, RightsMakeTheScreenReadOnlyAndSayWhy) {
   }
 }
 
+TEST_F(OrderScreensTest, HeaderOffersActiveProjectsTheDepartmentListAndClearsWithX) {
+  const QString std = QString::fromLatin1(kStandardSection);
+  WriteSectionString(std, QStringLiteral("Arbeid_Timekonto1"), QStringLiteral("3000"));
+  WriteSectionString(std, QStringLiteral("Avdeling1"), QStringLiteral("Salg"));
+  WriteSectionString(std, QStringLiteral("Arbeid_Timekonto3"), QStringLiteral("3100"));
+  WriteSectionString(std, QStringLiteral("Avdeling3"), QStringLiteral("Service"));
+  const qint64 active = insertRow(QStringLiteral("project"),
+                                  {{QStringLiteral("projectnumber"), QStringLiteral("'P1'")},
+                                   {QStringLiteral("projectname"), QStringLiteral("'Aktiv'")},
+                                   {QStringLiteral("projectstatus"), QStringLiteral("10")}},
+                                  QString());
+  const qint64 closed = insertRow(QStringLiteral("project"),
+                                  {{QStringLiteral("projectnumber"), QStringLiteral("'P2'")},
+                                   {QStringLiteral("projectname"), QStringLiteral("'Avsluttet'")},
+                                   {QStringLiteral("projectstatus"), QStringLiteral("20")}},
+                                  QString());
+  const qint64 orderId = document(sales::DocumentKind::Order, QStringLiteral("status='Pågående', vatcode=1"));
+  line(QStringLiteral("orderid"), orderId, QStringLiteral("A1"), 1, QStringLiteral("vatcode=0"));
+  ASSERT_TRUE(db::OpenTable(dm->OrderTable()));
+  ASSERT_TRUE(dm->OrderTable().locate(orderId));
+  screens->ShowOrderRecord();
+  OrderDataForm& form = orderForm();
+  auto* project = qobject_cast<QComboBox*>(form.editor(QStringLiteral("projectid")));
+  ASSERT_TRUE(project);
+  EXPECT_GE(project->findText(QStringLiteral("P1 Aktiv")), 0);
+  EXPECT_LT(project->findText(QStringLiteral("P2 Avsluttet")), 0);
+  QStringList departments;
+  for (int i = 0; i < form.departmentBox()->count(); ++i) departments << form.departmentBox()->itemText(i);
+  EXPECT_EQ(departments, (QStringList{QStringLiteral("3000  Salg"), QStringLiteral("3100  Service")}));
+
+  choose(project, QStringLiteral("P1 Aktiv"));
+  EXPECT_EQ(dm->OrderTable().value(QStringLiteral("projectid")).toLongLong(), active);
+  form.clearButton(QStringLiteral("projectid"))->click();
+  EXPECT_EQ(dm->OrderTable().value(QStringLiteral("projectid")).toInt(), 0);
+  form.saveAction()->trigger();
+  // An order already on a closed project still shows it.
+  exec(QStringLiteral("UPDATE orders SET projectid=%1 WHERE id=%2").arg(closed).arg(orderId));
+  form.refreshAction()->trigger();
+  test::ProcessEvents();
+  EXPECT_EQ(project->currentText(), QStringLiteral("P2 Avsluttet"));
+
+  // The order's VAT code onto every line.
+  form.findChild<QToolButton*>(QStringLiteral("VatToLinesButton"))->click();
+  EXPECT_EQ(value(QStringLiteral("SELECT vatcode FROM items WHERE orderid=%1").arg(orderId)).toInt(), 1);
+}
+
 }  // namespace

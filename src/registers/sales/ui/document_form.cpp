@@ -10,6 +10,7 @@
 #include "foundation/log.h"
 #include "foundation/settings_store.h"
 #include "print/ui/print_now.h"
+#include "registers/sales/bulk_line_prices.h"
 #include "registers/sales/document_totals.h"
 #include "registers/sales/line_query.h"
 #include "registers/sales/orders.h"
@@ -233,7 +234,20 @@ void DocumentForm::buildHeader() {
   place(QStringLiteral("MVA:"), display(QStringLiteral("orderVAT")));
   QLineEdit* vat = line(QStringLiteral("vatcode"));
   vat->setToolTip(QStringLiteral("Momskode: 0=Vanlig moms 1=matmoms 4=uten moms"));
-  place(QStringLiteral("Kode:"), vat);
+  auto* vatRow = new QWidget(page);
+  auto* vh = new QHBoxLayout(vatRow);
+  vh->setContentsMargins(0, 0, 0, 0);
+  vh->addWidget(vat, 1);
+  vatButton_ = new QToolButton(vatRow);
+  vatButton_->setObjectName(QStringLiteral("VatToLinesButton"));
+  vatButton_->setText(QStringLiteral("Oppdater til samme momskode for alle varelinjer"));
+  vh->addWidget(vatButton_);
+  connect(vatButton_, &QToolButton::clicked, this, [this] {
+    if (!headerEditable_ || !linesEditable_) return;
+    if (!SetVatCodeOnAllLines(dm_, kind_.kind)) return;
+    sumLines();
+  });
+  place(QStringLiteral("Kode:"), vatRow);
   if (col != 0) col = 0, ++row;
 
   auto* address = new QPlainTextEdit(page);
@@ -277,7 +291,7 @@ void DocumentForm::buildHeader() {
   place(QStringLiteral("Volum m^3:"), line(QStringLiteral("volume")));
   asset_ = choice(QStringLiteral("assetid"), {});
   place(QStringLiteral("Utstyr:"), withClear(asset_, QStringLiteral("assetid")));
-  department_ = EditableTextBox(page, b, QStringLiteral("department"), DepartmentChoices());
+  department_ = EditableTextBox(page, b, QStringLiteral("department"), {});
   place(QStringLiteral("Avdeling:"), department_);
   job_ = choice(QStringLiteral("jobid"), {});
   place(QStringLiteral("Jobb:"), withClear(job_, QStringLiteral("jobid")));
@@ -359,11 +373,20 @@ void DocumentForm::loadChoices() {
   bedrivo::ui::RecordBinder& b = binder();
   b.setChoiceItems(company_, LookupItems(dm_.CompanyQS(), {QStringLiteral("companyname")}));
   b.setChoiceItems(user_, LookupItems(dm_.UserQS(), {QStringLiteral("realname")}));
-  b.setChoiceItems(project_, LookupItems(dm_.ProjectQS(), {QStringLiteral("projectnumber"), QStringLiteral("projectname")}));
+  loadProjects();
   b.setChoiceItems(system_, LookupItems(dm_.SystemQS(), {QStringLiteral("systemnumber"), QStringLiteral("systemname")}));
   b.setChoiceItems(asset_, LookupItems(dm_.AssetQS(), {QStringLiteral("assetnumber"), QStringLiteral("assetname")}));
   b.setChoiceItems(job_, QueryItems(dm_.connection(), QStringLiteral("SELECT id, subject FROM jobs ORDER BY subject")));
   restrictContacts(restrictedTo_);
+}
+
+void DocumentForm::loadProjects() {
+  // Only active projects are offered (and the document's own, whatever its state).
+  const int project = dataset().isOpen() ? dataset().value(QStringLiteral("projectid")).toInt() : 0;
+  binder().setChoiceItems(project_, QueryItems(dm_.connection(),
+                                               QStringLiteral("SELECT id, CONCAT_WS(' ', projectnumber, projectname) "
+                                                              "FROM project WHERE projectstatus=10 OR id=") +
+                                                   db::SqlInt(project) + QStringLiteral(" ORDER BY projectnumber")));
 }
 
 void DocumentForm::restrictContacts(qint64 companyId) {
@@ -419,6 +442,13 @@ void DocumentForm::prepareOpening() {
   App().doc.LastItemMark.clear();
   restrictedTo_ = 0;
   loadChoices();
+  // The department list as the settings say now.
+  const QString department = department_->currentText();
+  department_->clear();
+  department_->addItems(DepartmentChoices());
+  department_->setCurrentIndex(-1);
+  department_->setEditText(department);
+  binder().load();
 }
 
 void DocumentForm::showEvent(QShowEvent* e) {
@@ -432,6 +462,7 @@ void DocumentForm::followRecord(qint64 id) {
   if (t.state() == db::Dataset::State::Insert && binder().userTyped()) saveRecord();
   setContext(id);
   restrictContacts(0);
+  loadProjects();
   documentShown();
   sumLines();
   updateButtons();
@@ -465,6 +496,7 @@ void DocumentForm::sumLines() {
 void DocumentForm::refreshDocument() {
   if (!leaveRow()) return;
   if (!dataset().refresh()) reportFailure(dataset().lastError());
+  loadProjects();
   sumLines();
 }
 
@@ -495,6 +527,7 @@ void DocumentForm::updateButtons() {
   const bool itemsWrite = access::CanWrite(QStringLiteral("items")) && !dm_.ItemsQuery().isReadOnly();
   linesEditable_ = LinesEditable(kind_.kind, status, itemsWrite) && t.hasCurrent();
   grid_->setEditable(linesEditable_);
+  vatButton_->setEnabled(headerEditable_ && linesEditable_);
   bar_->setEnabled(linesEditable_);
   note_->setEditable(headerEditable_);
   noteMarker_->setText(t.value(QStringLiteral("object_text")).toString().trimmed().isEmpty() ? QString()

@@ -109,6 +109,7 @@ class DocumentForm : public bedrivo::ui::RecordForm {
   void loadChoices();
   void prepareOpening();
   void restrictContacts(qint64 companyId);
+  void loadProjects();
   void followRecord(qint64 id);
   void afterClose();
   void showProfit();
@@ -119,6 +120,7 @@ class DocumentForm : public bedrivo::ui::RecordForm {
   QLabel *profitPercent_ = nullptr, *noteMarker_ = nullptr;
   QGroupBox* extended_ = nullptr;
   QToolButton* addressButton_ = nullptr;
+  QToolButton* vatButton_ = nullptr;
   QList<QToolButton*> clearButtons_;
   QWidget* buttonPanel_ = nullptr;
   LineEditorBar* bar_ = nullptr;
