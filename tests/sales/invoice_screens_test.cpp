@@ -3,6 +3,8 @@
 // not go out), the delete and pay rules of the list, its colours, and the due date that
 // follows the terms typed on the record screen.
 #include "document_screens_fixture.h"
+#include "print/engine.h"
+#include "print/ui/preview_window.h"
 #include "shell/ui/related_lists.h"
 
 #include <QTableView>
@@ -203,6 +205,23 @@ TEST_F(InvoiceScreensTest, NewInvoiceIsNumberedDueByTheTermsAndReadOnlyOnceAppro
   EXPECT_FALSE(form.terminalAction()->isEnabled());
   EXPECT_TRUE(form.statusBox()->isEnabled());  // any status may still be chosen by hand
   EXPECT_FALSE(form.mailAction()->isEnabled());
+}
+
+TEST_F(InvoiceScreensTest, PreviewShowsThePrintoutUnderTheJobTitleWithoutApproving) {
+  const qint64 id = invoice(QStringLiteral("ordernumber='88', status='Ikke fakturert'"));
+  for (int i = 0; i < 60; ++i) line(QStringLiteral("invoiceid"), id, QStringLiteral("L%1").arg(i), 1);
+  open(id);
+  invoiceForm().panelButton(QStringLiteral("Forhåndsvis utskrift"))->click();
+  test::ProcessEvents();
+  print::PreviewWindow* preview = print::PreviewWindow::Existing();
+  ASSERT_TRUE(preview);
+  EXPECT_TRUE(preview->isVisible());
+  EXPECT_GE(preview->PageCount(), 2);
+  EXPECT_EQ(print::Engine().PrintTitle, QStringLiteral("F88"));
+  // A preview is no printout: nothing is asked or posted.
+  EXPECT_TRUE(answers->questions().isEmpty());
+  EXPECT_EQ(value(QStringLiteral("SELECT status FROM invoice WHERE id=%1").arg(id)).toString(), QStringLiteral("Ikke fakturert"));
+  preview->close();
 }
 
 }  // namespace
