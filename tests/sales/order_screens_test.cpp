@@ -366,6 +366,10 @@ TEST_F(OrderScreensTest, RightsMakeTheScreenReadOnlyAndSayWhy) {
     EXPECT_EQ(form.linesEditable(), c.lines) << c.rights.toStdString();
     EXPECT_EQ(form.deliverAllAction()->isVisible(), c.header) << c.rights.toStdString();
     EXPECT_EQ(form.addressButton()->isEnabled(), c.header) << c.rights.toStdString();
+    orderList().showList();
+    EXPECT_EQ(orderList().headerBand()->captionLabel()->text(),
+              c.header ? QStringLiteral("Ordrer") : QStringLiteral("Ordrer (skrivebeskyttet)"));
+    orderList().closeList();
     form.closeRecord();
   }
 }

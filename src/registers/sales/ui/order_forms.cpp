@@ -11,6 +11,7 @@
 #include "registers/sales/orders.h"
 #include "registers/sales/ui/document_filters.h"
 #include "registers/sales/ui/order_print_forms.h"
+#include "shell/ui/header_band.h"
 #include "shell/ui/record_binder.h"
 
 #include <QAction>
@@ -91,6 +92,7 @@ void OrderListForm::updateCommands() {
   if (!finished_) return;
   const db::Dataset& t = dataset();
   finished_->setEnabled(t.hasCurrent() && !t.isReadOnly());
+  headerBand()->setCaption(t.isOpen() && t.isReadOnly() ? QStringLiteral("Ordrer (skrivebeskyttet)") : QStringLiteral("Ordrer"));
   const int customer = filterChoice()->findText(QStringLiteral("Denne kunden")) - shell::kFirstStatusChoice;
   if (customer >= 0 && customer < statusActions().size()) {
     const QString name = t.hasCurrent() ? t.value(QStringLiteral("companyname")).toString() : QString();
