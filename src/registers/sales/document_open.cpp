@@ -15,6 +15,8 @@ bool SelectDocument(db::DatabaseModule& dm, DocumentKind kind, qint64 id, QStrin
   };
   db::Dataset& t = DocumentTable(dm, kind);
   if (t.isEditing() && !t.post()) return fail(t.lastError());
+  // Read again, as a screen does on show: another workstation may have changed it.
+  if (t.isOpen()) t.refresh();
   if (!t.isOpen() || !t.locate(id)) {
     t.setFilter(QStringLiteral("id=") + db::SqlInt(id));
     if (!db::OpenTable(t, true)) return fail(QStringLiteral("Kan ikke åpne ") + DocumentTableName(kind));

@@ -13,7 +13,7 @@ class DatabaseModule;
 namespace bedrivo::sales {
 
 // What a record screen does on show, without widgets: the kind's table is opened with the
-// user's rights (OpenTable) and put on the record (its filter becomes "id=<id>" when the
+// user's rights (OpenTable), read again and put on the record (its filter becomes "id=<id>" when the
 // record is outside the current view), the document context is that document alone
 // (the other kinds' ids 0), CurrentVatCode its vatcode, and the line query shows its lines.
 // False with *error when the record cannot be read or does not exist.

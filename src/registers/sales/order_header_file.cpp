@@ -12,11 +12,11 @@ namespace bedrivo::sales {
 namespace {
 
 QString encode(QString text) {
-  return text.replace(QLatin1Char(';'), QStringLiteral("&#59;")).replace(QStringLiteral("\r\n"), QStringLiteral("<br>"));
+  return text.replace(QLatin1Char(';'), QStringLiteral("<semikolon>")).replace(QStringLiteral("\r\n"), QStringLiteral("<br>"));
 }
 
 QString decode(QString text) {
-  return text.replace(QStringLiteral("<br>"), QStringLiteral("\r\n")).replace(QStringLiteral("&#59;"), QStringLiteral(";"));
+  return text.replace(QStringLiteral("<br>"), QStringLiteral("\r\n")).replace(QStringLiteral("<semikolon>"), QStringLiteral(";"));
 }
 
 QString fieldText(const QVariant& v) {

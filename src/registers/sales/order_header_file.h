@@ -4,7 +4,7 @@
 // deliveryaddress, payment, object_text, deliverycondition, department, projectid,
 // systemid, assetid, jobid, transport, weight, volume, pricelock, lockedprice,
 // pricelocktext, vatcode, currency. CR LF in a text is written "<br>"; a ";" in a text is
-// written "&#59;" so that it cannot shift the fields. Reading splits at ";" and the last
+// written "<semikolon>" so that it cannot shift the fields. Reading splits at ";" and the last
 // field runs to the end of the line.
 #include <QList>
 #include <QPair>

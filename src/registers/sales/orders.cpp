@@ -345,7 +345,7 @@ qint64 DuplicateOrder(db::DatabaseModule& dm) {
   for (const QString& f : OrderHeaderFields()) header.append({f, orders.value(f)});
   db::Result lines;
   if (!c.queryParams(QStringLiteral("SELECT productcode, producttext, price, itemcount, piece, discount, mark, cost, "
-                                    "VATcode, serial FROM items WHERE orderid=? ORDER BY id"),
+                                    "VATcode, serial, EAN, weight FROM items WHERE orderid=? ORDER BY id"),
                      {sourceId}, lines)) {
     ReportFailure(QStringLiteral("Kan ikke lese varelinjene: ") + c.lastError());
     return 0;
@@ -385,9 +385,9 @@ qint64 DuplicateOrder(db::DatabaseModule& dm) {
     if (why.isEmpty()) SelectDocument(dm, DocumentKind::Order, id, &why);
     if (why.isEmpty() && lines.rowCount() > 0 &&
         AddLinesInBulk(dm, lines.rowCount(), [&](db::Dataset& d, int r) {
-          static const char* const names[] = {"productcode", "producttext", "price", "itemcount", "piece",
-                                              "discount",    "mark",        "cost",  "VATcode",   "serial"};
-          for (int i = 0; i < kClipboardFields; ++i) d.setValue(QString::fromLatin1(names[i]), lines.value(r, i));
+          static const char* const names[] = {"productcode", "producttext", "price",  "itemcount", "piece", "discount",
+                                              "mark",        "cost",        "VATcode", "serial",   "EAN",   "weight"};
+          for (int i = 0; i < 12; ++i) d.setValue(QString::fromLatin1(names[i]), lines.value(r, i));
         }) < 0)
       why = QStringLiteral("varelinjene");
     if (why.isEmpty() && !SumDocumentLines(dm, DocumentKind::Order)) why = QStringLiteral("summene");

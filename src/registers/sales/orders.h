@@ -92,7 +92,7 @@ inline constexpr const char* kCreditOrderQuestion = "Gjør ordren om til kredito
 
 // "Dupliser": a new order (own number, today's date, "Ikke startet") with the header
 // fields of the order header file and copies of all lines (code, text, price, quantity,
-// unit, discount, mark, cost, VAT code, serial; nothing delivered). The copy is made in
+// unit, discount, mark, cost, VAT code, serial, EAN, weight; nothing delivered). The copy is made in
 // memory; the header file and the line clipboard file are written as well, as before.
 // The new order becomes the current record and the document context. Returns its id, 0
 // on failure (reported; nothing made).
