@@ -9,6 +9,7 @@
 #include "foundation/encodings.h"
 #include "foundation/log.h"
 #include "foundation/settings_store.h"
+#include "print/print_settings.h"
 #include "print/ui/print_now.h"
 #include "registers/sales/bulk_line_prices.h"
 #include "registers/sales/document_totals.h"
@@ -540,12 +541,15 @@ void DocumentForm::updateButtons() {
 
 bool DocumentForm::printDocument() {
   if (!leaveRow() || !dataset().hasCurrent()) return false;
+  // The screens print in the normal list font (a print dialog may have left the large one).
+  print::Settings().WriteInteger(QStringLiteral("Salgutskrift_Or_FontSize"), 8);
   const print::Printout p = kind_.kind == DocumentKind::Invoice ? print::Printout::Invoice : print::Printout::Order;
   return print::PrintDocumentNow(dm_.connection(), p, static_cast<int>(dataset().currentId()), this);
 }
 
 bool DocumentForm::previewDocument() {
   if (!leaveRow() || !dataset().hasCurrent()) return false;
+  print::Settings().WriteInteger(QStringLiteral("Salgutskrift_Or_FontSize"), 8);
   const print::Printout p = kind_.kind == DocumentKind::Invoice ? print::Printout::Invoice : print::Printout::Order;
   return print::PreviewDocument(dm_.connection(), p, static_cast<int>(dataset().currentId()), this);
 }

@@ -9,6 +9,7 @@
 #include "print/database_document_source.h"
 #include "print/document_printout.h"
 #include "print/engine.h"
+#include "print/print_settings.h"
 #include "print/ui/print_now.h"
 #include "registers/sales/document_rules.h"
 #include "registers/sales/due_date.h"
@@ -299,6 +300,7 @@ bool InvoiceDataForm::printReminder() {
   db::Dataset& t = dataset();
   if (!t.hasCurrent() || !leaveRow()) return false;
   const qint64 id = t.currentId();
+  print::Settings().WriteInteger(QStringLiteral("Salgutskrift_Or_FontSize"), 8);
   print::DatabaseDocumentSource source(dm_.connection());
   print::PrintOptions() = print::InvoiceScreenOptions(t.value(QStringLiteral("pricelock")).toInt() == 1);
   print::PrintOptions().ReminderMode = true;
