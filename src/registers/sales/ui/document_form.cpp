@@ -11,6 +11,8 @@
 #include "foundation/settings_store.h"
 #include "print/print_settings.h"
 #include "print/ui/print_now.h"
+#include "registers/crm/persons_chooser.h"
+#include "registers/crm/ui/persons_select_form.h"
 #include "registers/sales/bulk_line_prices.h"
 #include "registers/sales/document_totals.h"
 #include "registers/sales/line_query.h"
@@ -306,7 +308,23 @@ void DocumentForm::buildHeader() {
   place(QStringLiteral("Fortjeneste:"), profit);
   transport_ = EditableTextBox(page, b, QStringLiteral("transport"), StandardTexts(QStringLiteral("txl")));
   place(QStringLiteral("Transportmåte:"), transport_);
-  if (kind_.persons) place(QStringLiteral("Personer:"), line(QStringLiteral("persons")));
+  if (kind_.persons) {
+    auto* row = new QWidget(page);
+    auto* h = new QHBoxLayout(row);
+    h->setContentsMargins(0, 0, 0, 0);
+    h->addWidget(line(QStringLiteral("persons")), 1);
+    auto* choose = new QToolButton(row);
+    choose->setObjectName(QStringLiteral("PersonsButton"));
+    choose->setText(QStringLiteral("..."));
+    h->addWidget(choose);
+    clearButtons_ << choose;  // follows the header's editability like the "X" buttons
+    connect(choose, &QToolButton::clicked, this, [this] {
+      if (!headerEditable_) return;
+      crm::ChoosePersons(dataset(), crm::ui::PersonsPickerWindow(dm_.connection(), this));
+      binder().load();
+    });
+    place(QStringLiteral("Personer:"), row);
+  }
   page = savedPage;
 
   buttonPanel_ = new QWidget(this);
