@@ -2,6 +2,7 @@
 // from "&Ordre" to a paid invoice with stock, totals and postings checked at each step;
 // a credit order; "Dupliser"; the terminal dialog; the list's filters with awkward texts.
 #include "document_screens_fixture.h"
+#include "registers/sales/ui/line_hooks.h"
 #include "registers/sales/ui/order_print_forms.h"
 #include "registers/sales/ui/terminal_form.h"
 
@@ -418,6 +419,21 @@ TEST_F(OrderScreensTest, HeaderOffersActiveProjectsTheDepartmentListAndClearsWit
   // The order's VAT code onto every line.
   form.findChild<QToolButton*>(QStringLiteral("VatToLinesButton"))->click();
   EXPECT_EQ(value(QStringLiteral("SELECT vatcode FROM items WHERE orderid=%1").arg(orderId)).toInt(), 1);
+}
+
+TEST_F(OrderScreensTest, LineScreensOpenTheDocumentModallyUntilItCloses) {
+  const qint64 orderId = document(sales::DocumentKind::Order, QStringLiteral("status='Pågående'"));
+  ASSERT_TRUE(sales::ui::LineHooks().showDocument);
+  bool shown = false;
+  QTimer::singleShot(0, [&] {
+    shown = orderForm().isVisible() && orderForm().isModal() && App().doc.CurrentOrderId == orderId;
+    orderForm().closeRecord();
+  });
+  sales::ui::LineHooks().showDocument(sales::DocumentKind::Order, orderId);
+  EXPECT_TRUE(shown);
+  EXPECT_FALSE(orderForm().isVisible());
+  EXPECT_FALSE(orderForm().isModal());
+  EXPECT_EQ(App().doc.CurrentOrderId, 0);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "shell/ui/related_lists.h"
 
 #include <QAction>
+#include <QEventLoop>
 #include <QToolButton>
 
 namespace bedrivo::sales::ui {
@@ -78,7 +79,8 @@ DocumentScreens::DocumentScreens(db::DatabaseModule& dm, QObject* parent)
   shell::RegisterScreen(QStringLiteral("InvoiceList"), [this] { ShowInvoiceList(); });
   shell::RegisterScreen(QStringLiteral("OrderRecord"), [this] { ShowOrderRecord(); });
   shell::RegisterScreen(QStringLiteral("InvoiceRecord"), [this] { ShowInvoiceRecord(); });
-  // A line's document, from the transactions list: its record screen, modal.
+  // A line's document, from the transactions list: its record screen, modal. The call
+  // returns when the screen closes, since the caller puts the table's view back then.
   LineHooks().showDocument = [this](DocumentKind kind, qint64 id) {
     DocumentForm* form = kind == DocumentKind::Order     ? static_cast<DocumentForm*>(orderData_.get())
                          : kind == DocumentKind::Invoice ? static_cast<DocumentForm*>(invoiceData_.get())
@@ -87,8 +89,15 @@ DocumentScreens::DocumentScreens(db::DatabaseModule& dm, QObject* parent)
     db::Dataset& t = DocumentTable(dm_, kind);
     if (!t.isOpen() && !db::OpenTable(t)) return;
     if (!t.locate(id)) return;
+    if (form->isVisible()) form->closeRecord();
+    if (form->isVisible()) return;  // it could not leave its row: the user has been told
     form->setWindowModality(Qt::ApplicationModal);
+    QEventLoop loop;
+    const auto closed = connect(form, &bedrivo::ui::RecordForm::recordClosed, &loop, &QEventLoop::quit);
     form->openDocument();
+    if (form->isVisible()) loop.exec();
+    disconnect(closed);
+    form->setWindowModality(Qt::NonModal);
   };
 }
 
