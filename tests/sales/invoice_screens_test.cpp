@@ -224,4 +224,33 @@ TEST_F(InvoiceScreensTest, PreviewShowsThePrintoutUnderTheJobTitleWithoutApprovi
   preview->close();
 }
 
+TEST_F(InvoiceScreensTest, ReceivablesFiltersOfTheList) {
+  invoice(QStringLiteral("ordernumber='1', status='Fakturert', payd=0"));
+  invoice(QStringLiteral("ordernumber='2', status='Ikke fakturert', payd=0"));
+  invoice(QStringLiteral("ordernumber='3', status='Ikke fakturert', payd=0, paymentdate=CURDATE() - INTERVAL 2 DAY"));
+  invoice(QStringLiteral("ordernumber='4', status='Kreditnota', payd=0, paymentdate=CURDATE() - INTERVAL 2 DAY"));
+  invoice(QStringLiteral("ordernumber='5', status='Betalt', payd=1, paymentdate=CURDATE() - INTERVAL 2 DAY"));
+  invoice(QStringLiteral("ordernumber='6', status='Purring', payd=0, paymentdate=CURDATE() - INTERVAL 2 DAY, "
+                         "orderdate=CURDATE() - INTERVAL 30 DAY"));
+  screens->ShowInvoiceList();
+  db::Dataset& t = dm->InvoiceTable();
+  struct Case {
+    QString choice;
+    QStringList numbers;
+  };
+  const QList<Case> cases = {
+      {QStringLiteral("Utestående"), {QStringLiteral("1"), QStringLiteral("3"), QStringLiteral("6")}},
+      {QStringLiteral("Forfalt"), {QStringLiteral("3"), QStringLiteral("6")}},
+      {QStringLiteral("Ikke fakturert"), {QStringLiteral("2"), QStringLiteral("3")}},
+      {QStringLiteral("Siste uke"), {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4"), QStringLiteral("5")}},
+  };
+  for (const Case& c : cases) {
+    invoiceList().chooseFilter(c.choice);
+    QStringList got;
+    for (int i = 0; i < t.rowCount(); ++i) got << t.valueAt(i, QStringLiteral("ordernumber")).toString();
+    EXPECT_EQ(got, c.numbers) << c.choice.toStdString() << ": " << t.filter().toStdString();
+    EXPECT_EQ(invoiceList().filterChoice()->currentText(), c.choice);
+  }
+}
+
 }  // namespace
