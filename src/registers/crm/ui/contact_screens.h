@@ -33,7 +33,8 @@ class ContactListForm : public bedrivo::ui::ListForm {
 
  private:
   db::DatabaseModule& dm_;
-  QAction *withCompany_, *withoutCompany_, *attach_, *importExport_, *format_;
+  QAction *withCompany_ = nullptr, *withoutCompany_ = nullptr, *attach_ = nullptr, *importExport_ = nullptr,
+          *format_ = nullptr;
 };
 
 class ContactDataForm : public bedrivo::ui::RecordForm {
@@ -43,6 +44,8 @@ class ContactDataForm : public bedrivo::ui::RecordForm {
 
  public Q_SLOTS:
   void postalCodeLeft();
+  // The related-records chooser of the shown contact. The entry chosen, 0 for none.
+  int showRelated();
 
  Q_SIGNALS:
   void postalCodeRequested(const QString& code);
