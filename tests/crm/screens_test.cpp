@@ -127,6 +127,19 @@ TEST_F(CrmScreensTest, PostalTownAndCountryOnTheCompanyScreen) {
   EXPECT_EQ(App().doc.CurrentCompanyId, acme);
   form.updateCountryName();
   EXPECT_EQ(form.countryName()->text(), U("Norway"));
+  // The code shows with three digits; what is stored stays the number.
+  auto* country = qobject_cast<QLineEdit*>(form.editor(U("country")));
+  ASSERT_NE(country, nullptr);
+  EXPECT_EQ(country->text(), U("047"));
+  EXPECT_FALSE(dm->CompanyTable().isEditing());
+  country->setFocus();
+  country->selectAll();
+  QTest::keyClicks(country, U("8"));
+  EXPECT_EQ(country->text(), U("8"));  // not while typing
+  Q_EMIT country->editingFinished();
+  EXPECT_EQ(country->text(), U("008"));
+  EXPECT_EQ(dm->CompanyTable().value(U("country")).toInt(), 8);
+  EXPECT_EQ(form.countryName()->text(), U("Albania"));
 
   auto* code = qobject_cast<QLineEdit*>(form.editor(U("postalcode")));
   ASSERT_NE(code, nullptr);

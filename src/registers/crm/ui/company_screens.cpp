@@ -156,15 +156,36 @@ CompanyDataForm::CompanyDataForm(db::DatabaseModule& dm, QWidget* parent)
   countryName_ = new QLabel(this);
   countryName_->setObjectName(QStringLiteral("countryName"));
   contactsButton_ = new QPushButton(QStringLiteral("Vis kontakter for dette firmaet"), this);
-  contentLayout()->addWidget(countryName_);
   contentLayout()->addWidget(contactsButton_);
   for (const char* b : {kPostalCodeButton, kCountryButton})
     if (QToolButton* t = fieldButton(QString::fromUtf8(b))) t->setText(QStringLiteral("?"));
+  // The country's name stands beside its code, before the "?".
+  QToolButton* countryButton = fieldButton(QString::fromUtf8(kCountryButton));
+  auto* countryRow = countryButton ? qobject_cast<QHBoxLayout*>(countryButton->parentWidget()->layout()) : nullptr;
+  if (countryRow) {
+    countryName_->setParent(countryButton->parentWidget());
+    countryName_->setMinimumWidth(200);
+    countryRow->insertWidget(countryRow->indexOf(countryButton), countryName_);
+  } else {
+    contentLayout()->insertWidget(0, countryName_);
+  }
 
   if (auto* code = qobject_cast<QLineEdit*>(editor(QStringLiteral("postalcode"))))
     connect(code, &QLineEdit::editingFinished, this, &CompanyDataForm::postalCodeLeft);
-  if (auto* country = qobject_cast<QLineEdit*>(editor(QStringLiteral("country"))))
+  if (auto* country = qobject_cast<QLineEdit*>(editor(QStringLiteral("country")))) {
     connect(country, &QLineEdit::textChanged, this, &CompanyDataForm::updateCountryName);
+    // The code shows with three digits ("047"); only the shown text changes, and not while
+    // the user is typing in it.
+    const auto threeDigits = [country](bool typing) {
+      bool ok = false;
+      const int code = country->text().trimmed().toInt(&ok);
+      if (!ok || code < 0 || code > 999 || country->text().size() == 3 || (typing && country->hasFocus())) return;
+      const QSignalBlocker quiet(country);
+      country->setText(QStringLiteral("%1").arg(code, 3, 10, QLatin1Char('0')));
+    };
+    connect(country, &QLineEdit::textChanged, this, [threeDigits] { threeDigits(true); });
+    connect(country, &QLineEdit::editingFinished, this, [threeDigits] { threeDigits(false); });
+  }
   connect(fieldButton(QString::fromUtf8(kPostalCodeButton)), &QToolButton::clicked, this, [this] {
     Q_EMIT postalCodeRequested(dataset().value(QStringLiteral("postalcode")).toString());
   });
