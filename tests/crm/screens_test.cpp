@@ -239,6 +239,16 @@ TEST_F(CrmScreensTest, RelatedRecordsOfACompanyOfferOnlyRegistersThatExist) {
   EXPECT_EQ(lists.shown, (QStringList{U("orders: companyid=%1 / Ordrer").arg(acme),
                                       U("documents: document.companyid=%1 / Dokument: Acme AS").arg(acme)}));
 
+  // The record screen's menu entries go the same way.
+  form.updateButtons();
+  const QList<QAction*> menu = form.relatedActions();
+  ASSERT_EQ(menu.size(), 2);
+  EXPECT_EQ(menu[0]->text(), U("Timeregistreringer"));
+  EXPECT_FALSE(menu[0]->isEnabled());
+  EXPECT_TRUE(menu[1]->isEnabled());
+  menu[1]->trigger();
+  EXPECT_EQ(lists.shown.value(2), U("documents: document.companyid=%1 / Dokument: Acme AS").arg(acme));
+
   // The list has the chooser as a command, and "Vis tilhørende" opens with the same captions.
   lists.shown.clear();
   RunChooser([&] { list.linksAction()->trigger(); }, U("Varetransaksjoner"));

@@ -97,11 +97,14 @@ CompanyListForm::CompanyListForm(db::DatabaseModule& dm, QWidget* parent)
   relatedMenu()->insertAction(relatedMenu()->actions().value(0), contacts_);
   relatedMenu()->menuAction()->setVisible(true);
   // The entries open their lists with the company's own captions ("Dokument: " + name).
-  const QList<int> entryOf = {1, 3, 2, 8, 4, 5, 6, 7};  // the related entries' chooser numbers, in menu order
-  for (int i = 0; i < relatedActions().size() && i < entryOf.size(); ++i) {
+  for (int i = 0; i < relatedActions().size() && i < description().related.size(); ++i) {
+    int entry = 0;
+    for (int e = 1; e <= 10 && entry == 0; ++e)
+      if (CompanyRelatedTarget(e, 0, QString()).target == description().related[i].target) entry = e;
+    if (entry == 0) continue;
     QAction* a = relatedActions()[i];
     disconnect(a, &QAction::triggered, this, nullptr);
-    connect(a, &QAction::triggered, this, [this, entry = entryOf[i]] {
+    connect(a, &QAction::triggered, this, [this, entry] {
       const qint64 id = savedId();
       if (id > 0)
         OpenRelatedTarget(CompanyRelatedTarget(entry, id, dataset().value(QStringLiteral("companyname")).toString()));
@@ -210,6 +213,16 @@ CompanyDataForm::CompanyDataForm(db::DatabaseModule& dm, QWidget* parent)
   connect(contacts, &QAction::triggered, this, showContacts);
   connect(contactsButton_, &QPushButton::clicked, this, showContacts);
   addCommand(contacts);
+  // "Timeregistreringer" and "Dokumenter" of the menu open those registers' lists.
+  for (const auto& [caption, entry] : {std::pair{"Timeregistreringer", 3}, std::pair{"Dokumenter", 1}}) {
+    auto* a = new QAction(QString::fromUtf8(caption), this);
+    connect(a, &QAction::triggered, this, [this, entry = entry] {
+      if (const qint64 id = savedId())
+        OpenRelatedTarget(CompanyRelatedTarget(entry, id, dataset().value(QStringLiteral("companyname")).toString()));
+    });
+    addCommand(a);
+    related_ << qMakePair(a, entry);
+  }
 
   if (QToolButton* b = contactButton()) {
     connect(b, &QToolButton::clicked, this, [this] {
@@ -259,6 +272,21 @@ CompanyDataForm::CompanyDataForm(db::DatabaseModule& dm, QWidget* parent)
   });
   // CrmScreens gives the contact list its filter from before back.
   connect(this, &RecordForm::recordClosed, this, [] { App().doc.CurrentCompanyId = 0; });
+}
+
+QList<QAction*> CompanyDataForm::relatedActions() const {
+  QList<QAction*> out;
+  for (const auto& r : related_) out << r.first;
+  return out;
+}
+
+void CompanyDataForm::updateButtons() {
+  RecordForm::updateButtons();
+  const bool saved = savedId() > 0;
+  for (const auto& [action, entry] : related_)
+    action->setEnabled(saved && RelatedTargetAvailable(CompanyRelatedTarget(entry, 0, QString())));
+  const bool writable = dataset().isOpen() && !dataset().isReadOnly();
+  if (QToolButton* b = folderButton()) b->setEnabled(writable);
 }
 
 qint64 CompanyDataForm::savedId() const {

@@ -59,6 +59,9 @@ class CompanyDataForm : public bedrivo::ui::RecordForm {
   QToolButton* folderButton() const;
   QToolButton* openLocalFolderButton() const { return openLocal_; }
   QToolButton* openFolderInBrowserButton() const { return openBrowser_; }
+  // The menu's "Timeregistreringer" and "Dokumenter".
+  QList<QAction*> relatedActions() const;
+  void updateButtons() override;
 
  public Q_SLOTS:
   // Leaving the postal code field: the town of a four-character code.
@@ -85,6 +88,7 @@ class CompanyDataForm : public bedrivo::ui::RecordForm {
   QLabel* countryName_;
   QPushButton* contactsButton_;
   QToolButton *openLocal_ = nullptr, *openBrowser_ = nullptr;
+  QList<QPair<QAction*, int>> related_;  // menu entry, related-records entry
 };
 
 }  // namespace bedrivo::crm::ui

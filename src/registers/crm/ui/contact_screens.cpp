@@ -146,6 +146,20 @@ ContactDataForm::ContactDataForm(db::DatabaseModule& dm, QWidget* parent)
     disconnect(linkImage(), &QToolButton::clicked, this, nullptr);
     connect(linkImage(), &QToolButton::clicked, this, &ContactDataForm::showRelated);
   }
+  documents_ = new QAction(QStringLiteral("Dokumenter"), this);
+  connect(documents_, &QAction::triggered, this, [this] {
+    if (dataset().state() == db::Dataset::State::Insert || !dataset().hasCurrent()) return;
+    OpenRelatedTarget(
+        ContactRelatedTarget(1, dataset().currentId(), dataset().value(QStringLiteral("realname")).toString()));
+  });
+  addCommand(documents_);
+}
+
+void ContactDataForm::updateButtons() {
+  RecordForm::updateButtons();
+  if (documents_)
+    documents_->setEnabled(dataset().hasCurrent() && dataset().state() != db::Dataset::State::Insert &&
+                           RelatedTargetAvailable(ContactRelatedTarget(1, 0, QString())));
 }
 
 int ContactDataForm::showRelated() {

@@ -41,6 +41,9 @@ class ContactDataForm : public bedrivo::ui::RecordForm {
   Q_OBJECT
  public:
   ContactDataForm(db::DatabaseModule& dm, QWidget* parent = nullptr);
+  // The menu's "Dokumenter".
+  QAction* documentsAction() const { return documents_; }
+  void updateButtons() override;
 
  public Q_SLOTS:
   void postalCodeLeft();
@@ -53,6 +56,7 @@ class ContactDataForm : public bedrivo::ui::RecordForm {
  private:
   void loadCompanies();
   db::DatabaseModule& dm_;
+  QAction* documents_ = nullptr;
 };
 
 }  // namespace bedrivo::crm::ui
