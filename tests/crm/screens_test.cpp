@@ -3,6 +3,7 @@
 // persons chooser's check list.
 #include "crm_db_fixture.h"
 #include "db/dataset_model.h"
+#include "registers/crm/company_register.h"
 #include "registers/crm/contact_register.h"
 #include "registers/crm/ui/company_screens.h"
 #include "registers/crm/ui/contact_screens.h"
@@ -16,6 +17,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QTimer>
@@ -265,6 +267,27 @@ TEST_F(CrmScreensTest, RelatedRecordsOfACompanyOfferOnlyRegistersThatExist) {
   EXPECT_EQ(form.showRelated(), 0);
   form.cancelRecord();
   EXPECT_TRUE(lists.shown.isEmpty());
+}
+
+TEST_F(CrmScreensTest, ANewCompanyShowsTheDefaultsItIsSavedWith) {
+  CrmScreens screens(*dm);
+  const size_t rules = dm->CompanyTable().rules().newRecord.size();
+  InstallCompanyRules(*dm);  // once is enough
+  EXPECT_EQ(dm->CompanyTable().rules().newRecord.size(), rules);
+  screens.ShowCompanyList();
+  CompanyDataForm& form = *screens.companyData();
+  screens.companyList()->newRow();
+  ASSERT_TRUE(form.isVisible());
+  auto* tax = qobject_cast<QCheckBox*>(form.editor(U("tax")));
+  ASSERT_NE(tax, nullptr);
+  EXPECT_TRUE(tax->isChecked());
+  EXPECT_EQ(qobject_cast<QLineEdit*>(form.editor(U("country")))->text(), U("047"));
+  EXPECT_EQ(form.countryName()->text(), U("Norway"));
+  QTest::keyClicks(qobject_cast<QLineEdit*>(form.editor(U("companyname"))), U("Fritak AS"));
+  tax->click();  // not liable for VAT, as the screen shows
+  ASSERT_TRUE(form.saveRecord());
+  EXPECT_EQ(one(U("SELECT CONCAT(country, '/', tax) FROM company WHERE companyname='Fritak AS'")).toString(), U("47/0"));
+  form.closeRecord();
 }
 
 TEST_F(CrmScreensTest, TheCompanyFolderIsStoredAsItsWebAddress) {
