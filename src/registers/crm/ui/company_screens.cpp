@@ -238,7 +238,7 @@ CompanyDataForm::CompanyDataForm(db::DatabaseModule& dm, QWidget* parent)
     insert->setToolTip(QString::fromUtf8(kFolderButton));
     connect(insert, &QToolButton::clicked, this, &CompanyDataForm::insertFolder);
     auto* row = qobject_cast<QHBoxLayout*>(insert->parentWidget()->layout());
-    const auto add = [this, insert, row](const char* name) {
+    const auto add = [insert, row](const char* name) {
       auto* b = new QToolButton(insert->parentWidget());
       b->setObjectName(QString::fromUtf8(name));
       b->setText(QString::fromUtf8(name));
