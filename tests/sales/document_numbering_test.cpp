@@ -87,6 +87,28 @@ TEST_F(DocumentNumbering, ANumberTakenElsewhereMeanwhileIsNotUsedTwice) {
   EXPECT_EQ(one(QStringLiteral("SELECT COUNT(DISTINCT ordernumber) FROM orders")).toInt(), 3);
 }
 
+TEST_F(DocumentNumbering, ATransactionBegunBeforeTheLockStillSeesTheLastNumber) {
+  rows(DocumentKind::Order, {QStringLiteral("10")});
+  db::DatabaseModule other;
+  ASSERT_TRUE(other.Connect(db_->params()));
+  InstallSalesRules(other);
+  db::Dataset& mine = dm->OrderTable();
+  ASSERT_TRUE(db::OpenTable(mine));
+  {
+    db::TransactionGuard tx(dm->connection());
+    db::Result seen;  // the transaction's view is fixed from here on
+    ASSERT_TRUE(dm->connection().query(QStringLiteral("SELECT COUNT(*) FROM orders"), seen));
+    const qint64 theirs = NewDocument(other, DocumentKind::Order);
+    other.OrderTable().cancel();
+    ASSERT_EQ(numberOf(DocumentKind::Order, theirs), QStringLiteral("11"));
+    ASSERT_TRUE(mine.insert());
+    ASSERT_TRUE(mine.post()) << mine.lastError().toStdString();
+    ASSERT_TRUE(tx.commit());
+  }
+  EXPECT_EQ(one(QStringLiteral("SELECT GROUP_CONCAT(ordernumber ORDER BY id) FROM orders")).toString(),
+            QStringLiteral("10,11,12"));
+}
+
 TEST_F(DocumentNumbering, AnImportKeepsItsOwnNumbers) {
   rows(DocumentKind::Invoice, {QStringLiteral("9")});
   App().SetImportRunning(QStringLiteral("invoice"), true);
