@@ -14,7 +14,7 @@
 #include "registers/sales/document_rules.h"
 #include "registers/sales/due_date.h"
 #include "registers/sales/invoice_settings.h"
-#include "registers/sales/ui/document_filters.h"
+#include "registers/sales/document_filters.h"
 #include "shell/ui/header_band.h"
 #include "shell/ui/record_binder.h"
 
@@ -61,7 +61,7 @@ shell::RegisterDescription InvoiceListDescription() {
   // Paid is grey; overdue and unpaid is red (the later colour wins where both would).
   d.rowColours = {{QStringLiteral("ListGrey"), QColor(Qt::gray)}, {QStringLiteral("ListRed"), QColor(Qt::red)}};
   for (const char* s : {"Ikke fakturert", "Fakturert", "Purring", "Betalt", "Feil"})
-    d.statusFilters << shell::StatusFilter(QString::fromUtf8(s), QStringLiteral("status=") + db::SqlText(QString::fromUtf8(s)));
+    d.statusFilters << shell::StatusFilter(QString::fromUtf8(s), DocumentStatusFilter(QString::fromUtf8(s)));
   // Made when chosen (see InvoiceListForm).
   d.statusFilters << shell::StatusFilter(QStringLiteral("Utestående"), QStringLiteral("payd=-1"));
   d.statusFilters << shell::StatusFilter(QStringLiteral("Forfalt"), QStringLiteral("payd=-2"));
@@ -89,11 +89,11 @@ InvoiceListForm::InvoiceListForm(db::DatabaseModule& dm, QWidget* parent)
       d.setValue(QStringLiteral("ListRed"), !paid && Overdue(d) ? 1 : 0);
     });
   }
-  setDynamicFilter(QStringLiteral("Utestående"), [] { return OutstandingInvoicesFilter(QDate::currentDate()); });
-  setDynamicFilter(QStringLiteral("Forfalt"), [] { return OverdueInvoicesFilter(QDate::currentDate()); });
+  setDynamicFilter(QStringLiteral("Utestående"), [] { return InvoicesOutstandingFilter(QDate::currentDate()); });
+  setDynamicFilter(QStringLiteral("Forfalt"), [] { return InvoicesOverdueFilter(QDate::currentDate()); });
   setDynamicFilter(QStringLiteral("Denne kunden"), [this] {
     const db::Dataset& i = dataset();
-    return CustomerFilter(i.hasCurrent() ? i.value(QStringLiteral("companyid")).toLongLong() : 0);
+    return DocumentCompanyFilter(i.hasCurrent() ? i.value(QStringLiteral("companyid")).toLongLong() : 0);
   });
   setDynamicFilter(QStringLiteral("Siste uke"), [] { return LastWeekFilter(QDate::currentDate()); });
 

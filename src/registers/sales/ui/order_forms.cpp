@@ -9,7 +9,7 @@
 #include "registers/sales/delivery.h"
 #include "registers/sales/document_totals.h"
 #include "registers/sales/orders.h"
-#include "registers/sales/ui/document_filters.h"
+#include "registers/sales/document_filters.h"
 #include "registers/sales/ui/order_print_forms.h"
 #include "shell/ui/header_band.h"
 #include "shell/ui/record_binder.h"
@@ -42,8 +42,8 @@ shell::RegisterDescription OrderListDescription() {
                {QStringLiteral("Lever.dato"), QStringLiteral("deliverydate"), 80}};
   d.rowColours = {{QStringLiteral("ListGrey"), QColor(Qt::gray)}};
   for (const char* s : {"Ikke startet", "Pågående", "Utsatt", "Ferdig", "Faktura", "Kontant", "Venter på kontroll"})
-    d.statusFilters << shell::StatusFilter(QString::fromUtf8(s), QStringLiteral("status=") + db::SqlText(QString::fromUtf8(s)));
-  d.statusFilters << shell::StatusFilter(QStringLiteral("Ikke ferdig"), OpenOrdersFilter());
+    d.statusFilters << shell::StatusFilter(QString::fromUtf8(s), DocumentStatusFilter(QString::fromUtf8(s)));
+  d.statusFilters << shell::StatusFilter(QStringLiteral("Ikke ferdig"), OrdersNotFinishedFilter());
   // Made when chosen (see OrderListForm).
   d.statusFilters << shell::StatusFilter(QStringLiteral("Denne kunden"), QStringLiteral("companyid=-1"));
   d.statusFilters << shell::StatusFilter(QStringLiteral("Mine pågående"), QStringLiteral("userid=-1"));
@@ -69,10 +69,10 @@ OrderListForm::OrderListForm(db::DatabaseModule& dm, QWidget* parent)
   setDynamicFilter(QStringLiteral("Denne kunden"), [this] {
     // An empty list has no customer: "companyid=0" shows the orders without one.
     const db::Dataset& o = dataset();
-    return CustomerFilter(o.hasCurrent() ? o.value(QStringLiteral("companyid")).toLongLong() : 0);
+    return DocumentCompanyFilter(o.hasCurrent() ? o.value(QStringLiteral("companyid")).toLongLong() : 0);
   });
   setDynamicFilter(QStringLiteral("Mine pågående"), [] {
-    return MyOngoingOrdersFilter(App().user.CurrentUserId, App().user.CurrentUserInitials);
+    return MyOrdersInProgressFilter(App().user.CurrentUserId, App().user.CurrentUserInitials);
   });
   involved_ = new QAction(QStringLiteral("Mine involverte"), this);
   connect(involved_, &QAction::triggered, this, [this] {
