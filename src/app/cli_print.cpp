@@ -6,12 +6,19 @@
 #include "print/database_document_source.h"
 #include "print/document_printout.h"
 #include "print/engine.h"
+#include "print/pdf_surface.h"
 #include "print/print_job.h"
+#include "print/print_settings.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <optional>
+#include <thread>
 
 namespace bedrivo::cli {
 namespace {
@@ -44,10 +51,102 @@ bool sendToPrinter(const QString& printer, const QString& title, const QString& 
 void openSettings(const Args& a) {
   const QString file = a.has(QStringLiteral("--settings")) ? QFileInfo(a.value(QStringLiteral("--settings"))).absoluteFilePath()
                                                             : DecideMainSettingsFile(QDir::currentPath());
-  Settings().OpenSettingsFile(file);
+  // Read only: the batch never writes the workstation's settings back, so it skips the
+  // stamp OpenSettingsFile puts into them (which looks up the host, its domain and its
+  // network addresses).
+  Settings().MainFile().Load(file);
+  Settings().SetMainFilePath(file);
   Settings().SetSettingsFolder(QFileInfo(file).absolutePath());
   Settings().ResetSection();
 }
+
+// One document as the reading thread hands it over, in the order the numbers were given.
+struct ReadDocument {
+  enum Kind { Ready, Skipped, Failed, End } kind = End;
+  print::PreparedPrintout printout;
+  QString error;  // shown by the printing thread, so that messages keep the documents' order
+};
+
+// Connects and reads the documents on a thread of its own while the calling thread
+// loads the fonts and prints: the batch's reading and drawing share the two cores. A
+// few documents are read ahead at most.
+class DocumentReader {
+ public:
+  DocumentReader(const Args& connection, bool invoice, const QStringList& numbers)
+      : thread_([this, connection, invoice, numbers] { run(connection, invoice, numbers); }) {}
+  ~DocumentReader() {
+    {
+      const std::lock_guard<std::mutex> lock(mutex_);
+      stop_ = true;
+    }
+    changed_.notify_all();
+    thread_.join();
+  }
+
+  // The next document; End after the last one or after a failure that stops the batch.
+  ReadDocument Next() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    changed_.wait(lock, [this] { return !queue_.empty(); });
+    ReadDocument d = std::move(queue_.front());
+    queue_.pop_front();
+    changed_.notify_all();
+    return d;
+  }
+
+ private:
+  static constexpr std::size_t kReadAhead = 4;
+
+  // False when the batch was given up.
+  bool push(ReadDocument d) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    changed_.wait(lock, [this] { return stop_ || queue_.size() < kReadAhead; });
+    if (stop_) return false;
+    queue_.push_back(std::move(d));
+    changed_.notify_all();
+    return true;
+  }
+
+  void run(const Args& connection, bool invoice, const QStringList& numbers) {
+    readAll(connection, invoice, numbers);
+    const std::lock_guard<std::mutex> lock(mutex_);
+    queue_.push_back(ReadDocument());  // End, even past the read-ahead limit
+    changed_.notify_all();
+  }
+
+  void readAll(const Args& connection, bool invoice, const QStringList& numbers) {
+    db::Connection c;
+    if (!AdminConnection(connection, c, true)) {  // it tells why
+      push({ReadDocument::Failed, {}, QString()});
+      return;
+    }
+    const print::DocumentKind kind = invoice ? print::DocumentKind::Invoice : print::DocumentKind::Order;
+    const print::Printout printout = invoice ? print::Printout::Invoice : print::Printout::Order;
+    print::DatabaseDocumentSource source(c);
+    for (const QString& number : numbers) {
+      ReadDocument d;
+      int id = 0;
+      if (!source.FindDocumentId(kind, number, &id, &d.error)) {
+        d.kind = ReadDocument::Failed;  // the database failed: no point in the next ones
+        push(std::move(d));
+        return;
+      }
+      if (id == 0) {
+        d.kind = ReadDocument::Skipped;
+        d.error = (invoice ? QStringLiteral("Finner ikke faktura ") : QStringLiteral("Finner ikke ordre ")) + number;
+      } else {
+        d.kind = print::ReadScreenPrintout(source, printout, id, &d.printout, &d.error) ? ReadDocument::Ready
+                                                                                        : ReadDocument::Skipped;
+      }
+      if (!push(std::move(d))) return;
+    }
+  }
+
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::deque<ReadDocument> queue_;
+  bool stop_ = false;
+  std::thread thread_;  // last: starts when everything above exists
+};
 
 int cmdPrint(const Args& a) {
   const QString what = a.positional.value(1);
@@ -57,42 +156,31 @@ int cmdPrint(const Args& a) {
   if ((what != QLatin1String("order") && what != QLatin1String("invoice")) || numbers.isEmpty() ||
       (folder.isEmpty() && !a.has(QStringLiteral("--printer"))))
     return usage();
+  const bool toPrinter = a.has(QStringLiteral("--printer"));
+  if (toPrinter && printerName.isEmpty()) return usage();
 
   openSettings(a);
   Args withDb = a;
   if (!withDb.has(QStringLiteral("--database"))) withDb.options.insert(QStringLiteral("--database"), QStringLiteral("bedrivo"));
-  db::Connection c;
-  if (!AdminConnection(withDb, c, true)) return kFailed;
+  DocumentReader reader(withDb, what == QLatin1String("invoice"), numbers);
+  print::PrepareFonts({print::Settings().ReadString(QStringLiteral("Skriver_Font")),
+                       print::Settings().ReadString(QStringLiteral("Skriver_HeaderFont"))},
+                      print::kPdfResolution);
 
-  const bool toPrinter = a.has(QStringLiteral("--printer"));
-  if (toPrinter && printerName.isEmpty()) return usage();
-  QTemporaryDir spool;  // the PDFs for the printer when no --pdf folder is given
-
-  const bool invoice = what == QLatin1String("invoice");
-  const print::DocumentKind kind = invoice ? print::DocumentKind::Invoice : print::DocumentKind::Order;
-  const print::Printout printout = invoice ? print::Printout::Invoice : print::Printout::Order;
-  print::DatabaseDocumentSource source(c);
+  std::optional<QTemporaryDir> spool;  // the PDFs for the printer when no --pdf folder is given
+  if (folder.isEmpty()) spool.emplace();
   int failures = 0;
-  for (const QString& number : numbers) {
-    int id = 0;
-    QString error;
-    if (!source.FindDocumentId(kind, number, &id, &error)) {
-      Err(error);
-      return kFailed;
-    }
-    if (id == 0) {
-      Err((invoice ? QStringLiteral("Finner ikke faktura ") : QStringLiteral("Finner ikke ordre ")) + number);
+  for (ReadDocument d = reader.Next(); d.kind != ReadDocument::End; d = reader.Next()) {
+    if (!d.error.isEmpty()) Err(d.error);
+    if (d.kind == ReadDocument::Failed) return kFailed;
+    if (d.kind == ReadDocument::Skipped) {
       ++failures;
       continue;
     }
-    if (!print::PrepareScreenPrintout(source, printout, id, &error)) {
-      Err(error);
-      ++failures;
-      continue;
-    }
+    print::UsePrintout(d.printout);
     print::TakePrintOrientation();
-    QString path;
-    if (!print::PrintToPdfFolder(folder.isEmpty() ? spool.path() : folder, &path, &error)) {
+    QString path, error;
+    if (!print::PrintToPdfFolder(spool ? spool->path() : folder, &path, &error)) {
       Err(error);
       ++failures;
       continue;
