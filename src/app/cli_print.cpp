@@ -1,6 +1,7 @@
 // bedrivo-cli print: order confirmations and invoices in batch, to the PDF printer (files
 // named as it names them: O<n>.PDF, F<n>.PDF) and/or to a printer of the system.
 #include "app/cli_common.h"
+#include "foundation/log.h"
 #include "foundation/settings_store.h"
 #include "foundation/startup.h"
 #include "print/database_document_source.h"
@@ -15,6 +16,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
 #include <deque>
 #include <mutex>
 #include <optional>
@@ -148,7 +151,7 @@ class DocumentReader {
   std::thread thread_;  // last: starts when everything above exists
 };
 
-int cmdPrint(const Args& a) {
+int printDocuments(const Args& a) {
   const QString what = a.positional.value(1);
   const QStringList numbers = a.positional.mid(2);
   const QString folder = a.value(QStringLiteral("--pdf"));
@@ -192,6 +195,16 @@ int cmdPrint(const Args& a) {
     }
   }
   return failures == 0 ? kOk : kFailed;
+}
+
+int cmdPrint(const Args& a) {
+  const int code = printDocuments(a);
+  // Every file is written and closed, the reading thread has ended and closed its
+  // connection. What is left is tearing down the GUI application, the font caches and
+  // some sixty libraries, a few milliseconds of every call: skip it.
+  SaveLogAtExit();
+  std::fflush(nullptr);
+  std::_Exit(code);
 }
 
 const int registered = [] {

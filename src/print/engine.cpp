@@ -345,9 +345,19 @@ void ListLine(const QString& text) {
 
 QString FitText(const QString& text, int maxMm) {
   if (maxMm <= 4 || maxMm >= 1000 || !canvas()) return text;
-  QString t = text;
-  while (!t.isEmpty() && canvas()->TextExtent(t).width() / state().PixelsPerMm > maxMm) t.chop(1);
-  return t;
+  const auto fits = [&text, maxMm](qsizetype length) {
+    return canvas()->TextExtent(text.left(length)).width() / state().PixelsPerMm <= maxMm;
+  };
+  if (fits(text.size())) return text;
+  // The longest beginning that fits: a text grows with every character, so a halving
+  // search finds it in a few measurements where cutting one character at a time would
+  // shape a long product text a hundred times.
+  qsizetype lo = 0, hi = text.size();  // lo fits (the empty text always does), hi does not
+  while (hi - lo > 1) {
+    const qsizetype mid = lo + (hi - lo) / 2;
+    (fits(mid) ? lo : hi) = mid;
+  }
+  return text.left(lo);
 }
 
 void SetFont(const QString& name, int size) {

@@ -132,16 +132,33 @@ TEST_F(EngineTest, RightAlignedAndCentredTexts) {
 }
 
 TEST_F(EngineTest, FitTextCutsToTheWidth) {
+  const QString text = QStringLiteral("En svært lang varetekst som ikke får plass i kolonnen");
   QString cut, untouched;
   Run([&] {
-    cut = FitText(QStringLiteral("En svært lang varetekst som ikke får plass i kolonnen"), 20);
+    cut = FitText(text, 20);
     untouched = FitText(QStringLiteral("En svært lang varetekst"), 4);
     Text(0, cut);
   });
   EXPECT_FALSE(cut.isEmpty());
-  EXPECT_TRUE(QStringLiteral("En svært lang varetekst som ikke får plass i kolonnen").startsWith(cut));
+  EXPECT_TRUE(text.startsWith(cut));
   EXPECT_LT(cut.size(), 30);
   EXPECT_EQ(untouched, QStringLiteral("En svært lang varetekst"));
+
+  // The longest beginning that fits: one more character would not.
+  for (const int maxMm : {5, 20, 33, 60, 500}) {
+    SCOPED_TRACE(maxMm);
+    double fitMm = 0, nextMm = 0;
+    Run([&] {
+      cut = FitText(text, maxMm);
+      fitMm = TextWidthPx(cut) / Engine().PixelsPerMm;
+      nextMm = TextWidthPx(text.left(cut.size() + 1)) / Engine().PixelsPerMm;
+    });
+    EXPECT_TRUE(text.startsWith(cut));
+    EXPECT_LE(fitMm, maxMm);
+    if (cut.size() < text.size()) {
+      EXPECT_GT(nextMm, maxMm);
+    }
+  }
 }
 
 TEST_F(EngineTest, PageBreaksStartEachSheetAtTheTopMargin) {
