@@ -4,6 +4,7 @@
 #include "foundation/log.h"
 #include "foundation/settings_store.h"
 #include "foundation/startup.h"
+#include "print/country_file.h"
 #include "print/database_document_source.h"
 #include "print/document_printout.h"
 #include "print/engine.h"
@@ -19,6 +20,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -75,8 +77,10 @@ struct ReadDocument {
 // few documents are read ahead at most.
 class DocumentReader {
  public:
-  DocumentReader(const Args& connection, bool invoice, const QStringList& numbers)
-      : thread_([this, connection, invoice, numbers] { run(connection, invoice, numbers); }) {}
+  DocumentReader(const Args& connection, bool invoice, const QStringList& numbers,
+                 std::shared_ptr<const print::CountryFile> countries)
+      : countries_(std::move(countries)),
+        thread_([this, connection, invoice, numbers] { run(connection, invoice, numbers); }) {}
   ~DocumentReader() {
     {
       const std::lock_guard<std::mutex> lock(mutex_);
@@ -125,6 +129,7 @@ class DocumentReader {
     const print::DocumentKind kind = invoice ? print::DocumentKind::Invoice : print::DocumentKind::Order;
     const print::Printout printout = invoice ? print::Printout::Invoice : print::Printout::Order;
     print::DatabaseDocumentSource source(c);
+    source.SetCountryFile(countries_);
     for (const QString& number : numbers) {
       ReadDocument d;
       int id = 0;
@@ -144,6 +149,7 @@ class DocumentReader {
     }
   }
 
+  const std::shared_ptr<const print::CountryFile> countries_;
   std::mutex mutex_;
   std::condition_variable changed_;
   std::deque<ReadDocument> queue_;
@@ -165,7 +171,9 @@ int printDocuments(const Args& a) {
   openSettings(a);
   Args withDb = a;
   if (!withDb.has(QStringLiteral("--database"))) withDb.options.insert(QStringLiteral("--database"), QStringLiteral("bedrivo"));
-  DocumentReader reader(withDb, what == QLatin1String("invoice"), numbers);
+  // The settings belong to this thread: the country file's place is looked up here.
+  DocumentReader reader(withDb, what == QLatin1String("invoice"), numbers,
+                        std::make_shared<print::CountryFile>(print::CountryFile::RegisterPath()));
   print::PrepareFonts({print::Settings().ReadString(QStringLiteral("Skriver_Font")),
                        print::Settings().ReadString(QStringLiteral("Skriver_HeaderFont"))},
                       print::kPdfResolution);
