@@ -335,6 +335,13 @@ TEST_F(DocumentPdfTest, CliKeepsTheOrderOfALongBatch) {
   EXPECT_EQ(printed, (QStringList{QStringLiteral("O1002.PDF"), QStringLiteral("O1001.PDF"), QStringLiteral("O1002.PDF"),
                                   QStringLiteral("O1001.PDF"), QStringLiteral("O1002.PDF"), QStringLiteral("O1001.PDF")}));
   EXPECT_TRUE(pdfText(out + QStringLiteral("/O1001.PDF")).contains(QStringLiteral("ORDREBEKREFTELSE")));
+  // The batch tool packs the streams at zlib's fastest level (zlib header 78 01), which
+  // only works while its own zlib entry points are the ones Qt's writer binds to.
+  QFile pdf(out + QStringLiteral("/O1001.PDF"));
+  ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+  const QByteArray bytes = pdf.readAll();
+  EXPECT_GT(bytes.count(QByteArray("stream\n\x78\x01")), 2);
+  EXPECT_EQ(bytes.count(QByteArray("stream\n\x78\x9c")), 0);
 
   run(QStringLiteral(BEDRIVO_CLI),
       QStringList{QStringLiteral("print"), QStringLiteral("order"), QStringLiteral("1001"), QStringLiteral("--socket"),
