@@ -16,6 +16,7 @@
 #include "registers/products/product_rules.h"
 #include "registers/products/ui/product_screens.h"
 #include "registers/sales/items_list.h"
+#include "registers/sales/ui/document_screens.h"
 #include "registers/sales/ui/line_screens.h"
 #include "shell/ui/database_connect_form.h"
 #include "shell/ui/main_form.h"
@@ -129,6 +130,8 @@ int main(int argc, char** argv) {
   crm::ui::CrmScreens crm(module);
   products::ui::ProductScreens products(module);
   sales::ui::LineScreens lines(module);
+  sales::ui::DocumentScreens documents(module);
+  documents.pickAddress = [&crm] { crm.PickCompany(crm::CompanyPick::CopyAddress); };
   int rc = 0;
   if (cancelled) {
     // "&Avbryt": the program ends without showing the main window.

@@ -253,6 +253,32 @@ TEST_F(ContactRegister, FreeTextFilterAttachAndDetach) {
   EXPECT_EQ(one(U("SELECT companyid FROM contact WHERE realname='Ola'")).toLongLong(), 0);
 }
 
+TEST_F(ContactRegister, AFilterChangeSavesTheContactBeingEditedOrChangesNothing) {
+  const qint64 kari = insert(U("contact"), {{"realname", U("Kari")}});
+  insert(U("contact"), {{"realname", U("Per")}, {"companyid", 5}});
+  ASSERT_TRUE(SetContactFilter(*dm, QString()));
+  db::Dataset& q = dm->ContactQuery();
+  ASSERT_TRUE(q.locate(kari));
+  ASSERT_TRUE(q.edit());
+  ASSERT_TRUE(q.setValue(U("title"), U("Sjef")));
+  ASSERT_TRUE(SetContactFilter(*dm, QString::fromLatin1(kWithoutCompanyCondition)));
+  EXPECT_EQ(one(U("SELECT title FROM contact WHERE id=?"), {kari}).toString(), U("Sjef"));
+  EXPECT_EQ(values(q, U("realname")), QStringList{U("Kari")});
+
+  // A save the database refuses (a name longer than the column): the filter stays, the
+  // typing stays in the row, and the user is told.
+  ASSERT_TRUE(q.locate(kari));
+  ASSERT_TRUE(q.edit());
+  ASSERT_TRUE(q.setValue(U("realname"), QString(70, QLatin1Char('x'))));
+  EXPECT_FALSE(SetContactFilter(*dm, QString()));
+  EXPECT_EQ(dm->ContactQueryParts().filter, QString::fromLatin1(kWithoutCompanyCondition));
+  EXPECT_TRUE(q.isEditing());
+  EXPECT_EQ(q.value(U("realname")).toString(), QString(70, QLatin1Char('x')));
+  ASSERT_EQ(env.answers->messages().size(), 1);
+  EXPECT_TRUE(env.answers->messages()[0].startsWith(U("FEIL: Kontakten som redigeres kan ikke lagres: ")));
+  q.cancel();
+}
+
 TEST_F(ContactRegister, BatchFormattingOfContacts) {
   env.installPostalCodes();
   const qint64 k = insert(U("contact"), {{"realname", U("kari  nordmann as")}, {"postalcode", U("5003")},

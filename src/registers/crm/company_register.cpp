@@ -11,6 +11,17 @@
 
 namespace bedrivo::crm {
 
+void InstallCompanyRules(db::DatabaseModule& dm) {
+  db::Dataset& t = dm.CompanyTable();
+  static const char kInstalled[] = "bedrivoCompanyRules";
+  if (t.property(kInstalled).toBool()) return;
+  t.setProperty(kInstalled, true);
+  t.rules().newRecord.push_back([](db::Dataset& d) {
+    d.setValue(QStringLiteral("country"), 47);
+    d.setValue(QStringLiteral("tax"), 1);
+  });
+}
+
 const QStringList& CompanySearchColumns() {
   static const QStringList kColumns = {QStringLiteral("companyname"),   QStringLiteral("postaladdress"),
                                        QStringLiteral("streetaddress"), QStringLiteral("city"),

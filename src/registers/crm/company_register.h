@@ -13,6 +13,11 @@ class Dataset;
 
 namespace bedrivo::crm {
 
+// The company table's own rules, after the common ones: a new company shows the column
+// defaults that are not empty (country 47, liable for VAT) at once, so what the screen
+// shows is what is saved. Installing twice changes nothing.
+void InstallCompanyRules(db::DatabaseModule& dm);
+
 // The free-text filter's columns ("Filtrer etter ...") and its remembered text.
 const QStringList& CompanySearchColumns();
 inline constexpr char kCompanySearchKey[] = "LastSearchCompany";

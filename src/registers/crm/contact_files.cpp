@@ -9,6 +9,7 @@
 #include "foundation/folders.h"
 #include "foundation/log.h"
 #include "foundation/text_file_io.h"
+#include "registers/crm/contact_register.h"
 #include "registers/crm/vcard.h"
 
 #include <QFile>
@@ -125,13 +126,6 @@ QByteArray AddressFileEntry(const ContactCard& c) {
   line("ICON", {});
   line("M2INDEXID", {});
   return out;
-}
-
-bool EnsureContactsOpen(db::DatabaseModule& dm) {
-  db::Dataset& q = dm.ContactQuery();
-  if (q.isOpen()) return true;
-  if (!access::CanRead(q.rightsKey())) return db::OpenTable(q);  // says why
-  return dm.RebuildContactQuery();
 }
 
 ContactFileResult Export(db::DatabaseModule& dm, const QString& file, const QByteArray& head,

@@ -1,14 +1,27 @@
 #include "registers/crm/contact_register.h"
 
+#include "access/rights.h"
 #include "db/database_module.h"
 #include "db/dataset.h"
+#include "db/open_table.h"
 #include "db/sql_literals.h"
 #include "foundation/app_context.h"
+#include "foundation/ask.h"
 #include "foundation/log.h"
 #include "foundation/settings_store.h"
+#include "registers/crm/company_register.h"
 #include "registers/crm/crm_context.h"
 
 namespace bedrivo::crm {
+
+namespace {
+
+void Tell(const QString& text) {
+  WriteLog(QStringLiteral("FEIL: ") + text);
+  ShowMessage(QStringLiteral("FEIL"), text);
+}
+
+}  // namespace
 
 const QStringList& ContactSearchColumns() {
   static const QStringList kColumns = {QStringLiteral("realname"),         QStringLiteral("department"),
@@ -17,7 +30,22 @@ const QStringList& ContactSearchColumns() {
   return kColumns;
 }
 
+bool EnsureContactsOpen(db::DatabaseModule& dm) {
+  db::Dataset& q = dm.ContactQuery();
+  if (q.isOpen()) return true;
+  if (!access::CanRead(q.rightsKey())) return db::OpenTable(q);  // says why
+  // The rebuild keeps the read-only flag: the user's write right decides it first.
+  q.setReadOnly(!access::CanWrite(q.rightsKey()));
+  return dm.RebuildContactQuery();
+}
+
 bool SetContactFilter(db::DatabaseModule& dm, const QString& condition) {
+  db::Dataset& q = dm.ContactQuery();
+  // Rebuilding drops the row being edited: what was typed is saved first.
+  if (q.isEditing() && !q.post()) {
+    Tell(QStringLiteral("Kontakten som redigeres kan ikke lagres: ") + q.lastError());
+    return false;
+  }
   dm.ContactQueryParts().filter = condition;
   if (dm.RebuildContactQuery()) return true;
   WriteLog(QStringLiteral("SQL ERROR: ") + dm.ContactQuery().sql());
@@ -49,7 +77,7 @@ bool AttachContactToCompany(db::DatabaseModule& dm) {
   const qint64 companyId = company.currentId();
   if (!contact.isEditing() && !contact.edit()) return false;
   if (!contact.setValue(QStringLiteral("companyid"), companyId) || !contact.post()) {
-    WriteLog(QStringLiteral("FEIL: ") + contact.lastError());
+    Tell(contact.lastError());
     return false;
   }
   contact.refresh();
@@ -61,6 +89,21 @@ bool DetachContactFromCompany(db::DatabaseModule& dm) {
   if (!contact.isOpen() || !contact.hasCurrent()) return false;
   if (!contact.isEditing() && !contact.edit()) return false;
   return contact.setValue(QStringLiteral("companyid"), 0);
+}
+
+bool GoToCompanyContact(db::DatabaseModule& dm, qint64 companyId, const QString& companyName, qint64 contactId) {
+  if (companyId <= 0) return false;
+  if (!EnsureContactsOpen(dm)) return false;
+  db::Dataset& q = dm.ContactQuery();
+  if (q.isEditing() && !q.post()) {
+    Tell(QStringLiteral("Kontakten som redigeres kan ikke lagres: ") + q.lastError());
+    return false;
+  }
+  App().doc.CurrentCompanyId = static_cast<int>(companyId);
+  if (contactId > 0 && q.locate(contactId)) return true;
+  if (!ShowContactsOfCompany(dm, companyId, companyName)) return false;
+  if (contactId > 0 && q.locate(contactId)) return true;
+  return q.first() && q.hasCurrent();
 }
 
 void ContactListClosed(db::DatabaseModule& dm) {

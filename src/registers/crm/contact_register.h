@@ -16,8 +16,13 @@ inline constexpr char kContactSearchKey[] = "LastSearchContact";
 inline constexpr char kWithCompanyCondition[] = "companyid<>0";
 inline constexpr char kWithoutCompanyCondition[] = "(companyid=0 OR companyid IS NULL)";
 
+// Opens the contact query with the user's rights when it is not open (the refusal shown).
+bool EnsureContactsOpen(db::DatabaseModule& dm);
+
 // Sets the contact filter (the run-wide condition of ContactQuery; empty = all) and
-// rebuilds the query. False when the rebuilt query could not open.
+// rebuilds the query. A contact being edited is saved first; when that fails the message
+// shows and nothing changes. False when the filter was not set or the rebuilt query could
+// not open.
 bool SetContactFilter(db::DatabaseModule& dm, const QString& condition);
 // "Filtrer etter ...": an empty text changes nothing; otherwise the filter becomes the
 // free-text condition over ContactSearchColumns and the text is remembered.
@@ -32,6 +37,14 @@ QString AttachMenuCaption(db::DatabaseModule& dm);
 bool AttachContactToCompany(db::DatabaseModule& dm);
 // "X" ("Fjern tilknytning til firma"): puts the contact into editing with companyid 0.
 bool DetachContactFromCompany(db::DatabaseModule& dm);
+
+// "Vis kontakt" beside the company's "Kontakt": CurrentCompanyId := the company, and the
+// contact query on the contact given. When the query's filter hides it (or no contact is
+// given, or it is gone) the query is narrowed to the company's contacts as "Kontakter"
+// does, and the cursor goes to the contact, else to the company's first contact. True
+// when the cursor is on a contact; false for an unsaved company (id 0), and when the
+// company has no contacts (the query is then narrowed to them, empty).
+bool GoToCompanyContact(db::DatabaseModule& dm, qint64 companyId, const QString& companyName, qint64 contactId);
 
 // The contact list closes: the filter is cleared, the query rebuilt, the caption back to
 // "Kontakter" and CurrentCompanyId 0.

@@ -3,6 +3,7 @@
 #include "db/database_module.h"
 #include "db/wait_cursor.h"
 #include "foundation/app_context.h"
+#include "registers/sales/invoices.h"
 #include "registers/sales/line_rules.h"
 #include "registers/sales/line_support.h"
 #include "registers/sales/vat_rates.h"
@@ -34,7 +35,9 @@ bool SumDocumentLines(db::DatabaseModule& dm, DocumentKind kind) {
     return false;
   }
   const QString lineFilter = DocumentLineFilter(kind, hasDoc ? doc.currentId() : 0);
-  if (!hasDoc || (kind == DocumentKind::Order && OrderTotalsFrozen(doc.value(QStringLiteral("status")).toString())) ||
+  const QString status = hasDoc ? doc.value(QStringLiteral("status")).toString() : QString();
+  if (!hasDoc || (kind == DocumentKind::Order && OrderTotalsFrozen(status)) ||
+      (kind == DocumentKind::Invoice && InvoiceTotalsFrozen(status, doc.value(QStringLiteral("payd")).toInt())) ||
       items.isReadOnly())
     return SetItemsFilter(dm, lineFilter);
 
@@ -110,6 +113,44 @@ bool SumDocumentLines(db::DatabaseModule& dm, DocumentKind kind) {
     const QString err = doc.lastError();
     doc.cancel();
     if (!doc.lastWasVetoed()) ReportFailure(QStringLiteral("Kan ikke lagre summene: ") + err);
+    return false;
+  }
+  return true;
+}
+
+bool SumDocumentTotals(db::Connection& c, DocumentKind kind, qint64 id, QString* error) {
+  const QString table = DocumentKind::Order == kind           ? QStringLiteral("orders")
+                        : DocumentKind::Invoice == kind       ? QStringLiteral("invoice")
+                        : DocumentKind::Offer == kind         ? QStringLiteral("offer")
+                                                              : QStringLiteral("po");
+  db::Result lines, head;
+  if (!c.queryParams(QStringLiteral("SELECT sum, sumcost, itemcount, weight, VATcode FROM items WHERE ") +
+                         DocumentIdColumn(kind) + QStringLiteral("=?"),
+                     {id}, lines) ||
+      !c.queryParams(QStringLiteral("SELECT pricelock, lockedprice, vatcode FROM `%1` WHERE id=?").arg(table), {id},
+                     head)) {
+    if (error) *error = c.lastError();
+    return false;
+  }
+  const auto num = [](const QVariant& v) { return v.isNull() ? 0.0 : v.toDouble(); };
+  LineTotals t;
+  for (int r = 0; r < lines.rowCount(); ++r) {
+    const double sum = num(lines.value(r, 0)), sumcost = num(lines.value(r, 1));
+    t.sum += sum;
+    t.sumcost += sumcost;
+    t.weight += num(lines.value(r, 2)) * num(lines.value(r, 3));
+    t.vat += (kind == DocumentKind::PurchaseOrder ? sumcost : sum) / 100 * VatRate(lines.value(r, 4));
+  }
+  double profit = cents(t.sum) - cents(t.sumcost), vat = t.vat;
+  if (head.rowCount() && head.value(0, 0).toInt() == 1) {
+    const double locked = num(head.value(0, 1));
+    profit = locked - cents(t.sumcost);
+    vat = locked / 100 * VatRate(head.value(0, 2));
+  }
+  if (!c.execParams(QStringLiteral("UPDATE `%1` SET ordercost=?, ordertotal=?, weight=?, profit=?, orderVAT=? WHERE id=?")
+                        .arg(table),
+                    {cents(t.sumcost), cents(t.sum), cents(t.weight), cents(profit), cents(vat), id})) {
+    if (error) *error = c.lastError();
     return false;
   }
   return true;

@@ -2,6 +2,10 @@
 // Document totals: the lines of a document summed into its header.
 #include "registers/sales/line_query.h"
 
+namespace bedrivo::db {
+class Connection;
+}
+
 namespace bedrivo::sales {
 
 // The totals of one set of lines. VAT is taken from the sales sums for orders, offers and
@@ -26,6 +30,12 @@ bool OrderTotalsFrozen(const QString& status);
 // totals. The lines are written in one transaction, the header after them. True when
 // nothing failed.
 bool SumDocumentLines(db::DatabaseModule& dm, DocumentKind kind);
+// The totals of one document written from its stored lines, by id, without moving the line
+// query or the document table (operations that change lines by statements, inside their
+// own transaction). The same figures and rounding as SumDocumentLines; frozen statuses are
+// not looked at: the caller decides. False with the server's text in *error.
+bool SumDocumentTotals(db::Connection& c, DocumentKind kind, qint64 id, QString* error);
+
 // The kind from the current-document context; with no context the line query is only
 // re-read.
 bool SumDocumentLines(db::DatabaseModule& dm);

@@ -1,6 +1,8 @@
 #include "registers/sales/items_list.h"
 
 #include "db/sql_literals.h"
+#include "registers/ledger/entries.h"
+#include "registers/sales/document_rules.h"
 #include "registers/sales/line_rules.h"
 #include "registers/sales/package_list.h"
 
@@ -27,6 +29,9 @@ QString ItemsOrderForField(const QString& field) {
 void InstallSalesRules(db::DatabaseModule& dm) {
   InstallLineRules(dm);
   InstallPackageRules(dm);
+  InstallDocumentRules(dm);
+  // Invoices post to the ledger: its rules come with the documents'.
+  ledger::InstallLedgerRules(dm);
 }
 
 }  // namespace bedrivo::sales

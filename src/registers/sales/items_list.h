@@ -16,7 +16,8 @@ QString ItemsSearchFilter(const QString& text);
 // by their id columns ("ordernumber" -> "orderid" and the like).
 QString ItemsOrderForField(const QString& field);
 
-// Installs every record rule of this area: the line query's and the package list's.
+// Installs every record rule of this area: the line query's, the package list's, the
+// document tables' (numbering, defaults) and the ledger postings' the invoices make.
 void InstallSalesRules(db::DatabaseModule& dm);
 
 }  // namespace bedrivo::sales

@@ -4,11 +4,14 @@
 #include "db/dataset.h"
 #include "foundation/app_context.h"
 #include "foundation/start_program.h"
+#include "registers/crm/company_folder.h"
 #include "registers/crm/company_register.h"
 #include "registers/crm/countries.h"
 #include "registers/crm/crm_context.h"
 #include "registers/crm/postal_codes.h"
+#include "registers/crm/related_records.h"
 #include "registers/crm/ui/crm_registers.h"
+#include "registers/crm/ui/related_chooser.h"
 #include "shell/ui/header_band.h"
 #include "shell/ui/record_binder.h"
 
@@ -93,6 +96,29 @@ CompanyListForm::CompanyListForm(db::DatabaseModule& dm, QWidget* parent)
   });
   relatedMenu()->insertAction(relatedMenu()->actions().value(0), contacts_);
   relatedMenu()->menuAction()->setVisible(true);
+  // The entries open their lists with the company's own captions ("Dokument: " + name).
+  for (int i = 0; i < relatedActions().size() && i < description().related.size(); ++i) {
+    int entry = 0;
+    for (int e = 1; e <= 10 && entry == 0; ++e)
+      if (CompanyRelatedTarget(e, 0, QString()).target == description().related[i].target) entry = e;
+    if (entry == 0) continue;
+    QAction* a = relatedActions()[i];
+    disconnect(a, &QAction::triggered, this, nullptr);
+    connect(a, &QAction::triggered, this, [this, entry] {
+      const qint64 id = savedId();
+      if (id > 0)
+        OpenRelatedTarget(CompanyRelatedTarget(entry, id, dataset().value(QStringLiteral("companyname")).toString()));
+    });
+  }
+  links_ = new QAction(QStringLiteral("Tilknytninger"), this);
+  connect(links_, &QAction::triggered, this, [this] {
+    const qint64 id = savedId();
+    if (id <= 0) return;
+    const QString name = dataset().value(QStringLiteral("companyname")).toString();
+    ShowRelatedChooser(QString::fromLatin1(kCompanyLinkCodes), name,
+                       [id, name](int entry) { return CompanyRelatedTarget(entry, id, name); }, this);
+  });
+  addCommand(links_, QStringLiteral("Tilknytninger"));
   format_ = new QAction(QStringLiteral("Formatér firmaer"), this);
   connect(format_, &QAction::triggered, this, &CompanyListForm::formatRequested);
   QMenu* advanced = menu()->addMenu(QStringLiteral("Avansert"));
@@ -102,7 +128,6 @@ CompanyListForm::CompanyListForm(db::DatabaseModule& dm, QWidget* parent)
     const bool picking = Crm().CompanyPickMode != CompanyPick::None;
     pick_->setVisible(picking);
     pickLabel_->setVisible(picking);
-    if (goToBox()) goToBox()->setFocus();
   };
   // Whatever way the list closes, a pick mode ends with it.
   onClose = [] { Crm().CompanyPickMode = CompanyPick::None; };
@@ -112,6 +137,11 @@ void CompanyListForm::updateCommands() {
   ListForm::updateCommands();
   if (copyAddress_) copyAddress_->setVisible(App().doc.CurrentOrderId != 0);
   if (contacts_) contacts_->setEnabled(dataset().hasCurrent());
+  if (links_) links_->setEnabled(savedId() > 0);
+}
+
+qint64 CompanyListForm::savedId() const {
+  return dataset().state() == db::Dataset::State::Insert ? 0 : dataset().currentId();
 }
 
 bool CompanyListForm::pick() {
@@ -129,15 +159,36 @@ CompanyDataForm::CompanyDataForm(db::DatabaseModule& dm, QWidget* parent)
   countryName_ = new QLabel(this);
   countryName_->setObjectName(QStringLiteral("countryName"));
   contactsButton_ = new QPushButton(QStringLiteral("Vis kontakter for dette firmaet"), this);
-  contentLayout()->addWidget(countryName_);
   contentLayout()->addWidget(contactsButton_);
   for (const char* b : {kPostalCodeButton, kCountryButton})
     if (QToolButton* t = fieldButton(QString::fromUtf8(b))) t->setText(QStringLiteral("?"));
+  // The country's name stands beside its code, before the "?".
+  QToolButton* countryButton = fieldButton(QString::fromUtf8(kCountryButton));
+  auto* countryRow = countryButton ? qobject_cast<QHBoxLayout*>(countryButton->parentWidget()->layout()) : nullptr;
+  if (countryRow) {
+    countryName_->setParent(countryButton->parentWidget());
+    countryName_->setMinimumWidth(200);
+    countryRow->insertWidget(countryRow->indexOf(countryButton), countryName_);
+  } else {
+    contentLayout()->insertWidget(0, countryName_);
+  }
 
   if (auto* code = qobject_cast<QLineEdit*>(editor(QStringLiteral("postalcode"))))
     connect(code, &QLineEdit::editingFinished, this, &CompanyDataForm::postalCodeLeft);
-  if (auto* country = qobject_cast<QLineEdit*>(editor(QStringLiteral("country"))))
+  if (auto* country = qobject_cast<QLineEdit*>(editor(QStringLiteral("country")))) {
     connect(country, &QLineEdit::textChanged, this, &CompanyDataForm::updateCountryName);
+    // The code shows with three digits ("047"); only the shown text changes, and not while
+    // the user is typing in it.
+    const auto threeDigits = [country](bool typing) {
+      bool ok = false;
+      const int code = country->text().trimmed().toInt(&ok);
+      if (!ok || code < 0 || code > 999 || country->text().size() == 3 || (typing && country->hasFocus())) return;
+      const QSignalBlocker quiet(country);
+      country->setText(QStringLiteral("%1").arg(code, 3, 10, QLatin1Char('0')));
+    };
+    connect(country, &QLineEdit::textChanged, this, [threeDigits] { threeDigits(true); });
+    connect(country, &QLineEdit::editingFinished, this, [threeDigits] { threeDigits(false); });
+  }
   connect(fieldButton(QString::fromUtf8(kPostalCodeButton)), &QToolButton::clicked, this, [this] {
     Q_EMIT postalCodeRequested(dataset().value(QStringLiteral("postalcode")).toString());
   });
@@ -162,16 +213,112 @@ CompanyDataForm::CompanyDataForm(db::DatabaseModule& dm, QWidget* parent)
   connect(contacts, &QAction::triggered, this, showContacts);
   connect(contactsButton_, &QPushButton::clicked, this, showContacts);
   addCommand(contacts);
+  // "Timeregistreringer" and "Dokumenter" of the menu open those registers' lists.
+  for (const auto& [caption, entry] : {std::pair{"Timeregistreringer", 3}, std::pair{"Dokumenter", 1}}) {
+    auto* a = new QAction(QString::fromUtf8(caption), this);
+    connect(a, &QAction::triggered, this, [this, entry = entry] {
+      if (const qint64 id = savedId())
+        OpenRelatedTarget(CompanyRelatedTarget(entry, id, dataset().value(QStringLiteral("companyname")).toString()));
+    });
+    addCommand(a);
+    related_ << qMakePair(a, entry);
+  }
+
+  if (QToolButton* b = contactButton()) {
+    connect(b, &QToolButton::clicked, this, [this] {
+      const qint64 id = savedId();
+      if (id > 0)
+        Q_EMIT contactRequested(id, dataset().value(QStringLiteral("companyname")).toString(),
+                                dataset().value(QStringLiteral("defaultcontact")).toLongLong());
+    });
+  }
+
+  // The folder's three buttons sit in one row after its field.
+  if (QToolButton* insert = folderButton()) {
+    insert->setToolTip(QString::fromUtf8(kFolderButton));
+    connect(insert, &QToolButton::clicked, this, &CompanyDataForm::insertFolder);
+    auto* row = qobject_cast<QHBoxLayout*>(insert->parentWidget()->layout());
+    const auto add = [insert, row](const char* name) {
+      auto* b = new QToolButton(insert->parentWidget());
+      b->setObjectName(QString::fromUtf8(name));
+      b->setText(QString::fromUtf8(name));
+      b->setToolTip(QString::fromUtf8(name));
+      if (row) row->addWidget(b);
+      return b;
+    };
+    openLocal_ = add(kOpenLocalFolderButton);
+    openBrowser_ = add(kOpenFolderInBrowserButton);
+    connect(openLocal_, &QToolButton::clicked, this,
+            [this] { OpenCompanyFolderLocally(dataset().value(QStringLiteral("companyfolder")).toString()); });
+    connect(openBrowser_, &QToolButton::clicked, this,
+            [this] { OpenCompanyFolderInBrowser(dataset().value(QStringLiteral("companyfolder")).toString()); });
+  }
+
+  // The related-records image offers only what this program has.
+  if (linkImage()) {
+    disconnect(linkImage(), &QToolButton::clicked, this, nullptr);
+    connect(linkImage(), &QToolButton::clicked, this, &CompanyDataForm::showRelated);
+  }
+
+  // A contact made or renamed elsewhere shows in the "Kontakt" drop-down at once.
+  connect(&dm_.ContactQuery(), &db::Dataset::reset, this, [this] {
+    if (isVisible()) loadChoices(savedId());
+  });
 
   connect(this, &RecordForm::recordShown, this, [this](qint64 id) {
     if (dataset().state() != db::Dataset::State::Insert && id > 0) App().doc.CurrentCompanyId = static_cast<int>(id);
     loadChoices(id);
     updateCountryName();
   });
-  connect(this, &RecordForm::recordClosed, this, [this] {
-    App().doc.CurrentCompanyId = 0;
-    RestoreContactFilter(dm_);
-  });
+  // CrmScreens gives the contact list its filter from before back.
+  connect(this, &RecordForm::recordClosed, this, [] { App().doc.CurrentCompanyId = 0; });
+}
+
+QList<QAction*> CompanyDataForm::relatedActions() const {
+  QList<QAction*> out;
+  for (const auto& r : related_) out << r.first;
+  return out;
+}
+
+void CompanyDataForm::updateButtons() {
+  RecordForm::updateButtons();
+  const bool saved = savedId() > 0;
+  for (const auto& [action, entry] : related_)
+    action->setEnabled(saved && RelatedTargetAvailable(CompanyRelatedTarget(entry, 0, QString())));
+  const bool writable = dataset().isOpen() && !dataset().isReadOnly();
+  if (QToolButton* b = folderButton()) b->setEnabled(writable);
+}
+
+qint64 CompanyDataForm::savedId() const {
+  return dataset().state() == db::Dataset::State::Insert ? 0 : dataset().currentId();
+}
+
+QToolButton* CompanyDataForm::contactButton() const { return fieldButton(QString::fromUtf8(kContactButton)); }
+QToolButton* CompanyDataForm::folderButton() const { return fieldButton(QString::fromUtf8(kFolderButton)); }
+
+int CompanyDataForm::showRelated() {
+  const qint64 id = savedId();
+  if (id <= 0) return 0;
+  const QString name = dataset().value(QStringLiteral("companyname")).toString();
+  return ShowRelatedChooser(QString::fromLatin1(kCompanyLinkCodes), name,
+                            [id, name](int entry) { return CompanyRelatedTarget(entry, id, name); }, this);
+}
+
+bool CompanyDataForm::insertFolder() {
+  if (!dataset().hasCurrent() && dataset().state() != db::Dataset::State::Insert) return false;
+  if (dataset().isReadOnly()) return false;
+  const std::optional<QString> address = ChooseCompanyFolder(dataset().value(QStringLiteral("companyfolder")).toString());
+  if (!address) return false;
+  if (!dataset().isEditing() && !dataset().edit()) {
+    reportError(dataset().lastError());
+    return false;
+  }
+  if (!dataset().setValue(QStringLiteral("companyfolder"), *address)) {
+    reportError(dataset().lastError());
+    return false;
+  }
+  binder().load();
+  return true;
 }
 
 void CompanyDataForm::postalCodeLeft() {

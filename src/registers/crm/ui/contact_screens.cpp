@@ -9,7 +9,9 @@
 #include "registers/crm/contact_register.h"
 #include "registers/crm/crm_context.h"
 #include "registers/crm/postal_codes.h"
+#include "registers/crm/related_records.h"
 #include "registers/crm/ui/crm_registers.h"
+#include "registers/crm/ui/related_chooser.h"
 #include "shell/ui/header_band.h"
 #include "shell/ui/record_binder.h"
 
@@ -31,6 +33,7 @@ ContactListForm::ContactListForm(db::DatabaseModule& dm, QWidget* parent)
   connect(filterTextAction(), &QAction::triggered, this, &ContactListForm::filterContactsByText);
   disconnect(showAllAction(), &QAction::triggered, this, nullptr);
   connect(showAllAction(), &QAction::triggered, this, [this] {
+    if (!leaveRow()) return;
     ShowAllContacts(dm_);
     headerBand()->setCaption(Crm().ContactListCaption);
   });
@@ -39,10 +42,12 @@ ContactListForm::ContactListForm(db::DatabaseModule& dm, QWidget* parent)
 
   withCompany_ = new QAction(QStringLiteral("Tilknyttet et firma"), this);
   withoutCompany_ = new QAction(QStringLiteral("Ikke tilknyttet et firma"), this);
-  connect(withCompany_, &QAction::triggered, this,
-          [this] { SetContactFilter(dm_, QString::fromLatin1(kWithCompanyCondition)); });
-  connect(withoutCompany_, &QAction::triggered, this,
-          [this] { SetContactFilter(dm_, QString::fromLatin1(kWithoutCompanyCondition)); });
+  connect(withCompany_, &QAction::triggered, this, [this] {
+    if (leaveRow()) SetContactFilter(dm_, QString::fromLatin1(kWithCompanyCondition));
+  });
+  connect(withoutCompany_, &QAction::triggered, this, [this] {
+    if (leaveRow()) SetContactFilter(dm_, QString::fromLatin1(kWithoutCompanyCondition));
+  });
   filterMenu()->insertAction(showAllAction(), withCompany_);
   filterMenu()->insertAction(showAllAction(), withoutCompany_);
 
@@ -56,6 +61,22 @@ ContactListForm::ContactListForm(db::DatabaseModule& dm, QWidget* parent)
   connect(format_, &QAction::triggered, this, &ContactListForm::formatRequested);
   addCommand(format_);
 
+  // The go-to box ("Gå til:") finds a name; the band's filter choice is not used, since
+  // the contact filter is part of the query.
+  filterBand()->show();
+  filterChoice()->hide();
+  searchBox()->hide();
+
+  // "Dokumenter" opens with the contact's own caption ("Dokument: " + name).
+  for (QAction* a : relatedActions()) {
+    disconnect(a, &QAction::triggered, this, nullptr);
+    connect(a, &QAction::triggered, this, [this] {
+      if (dataset().state() == db::Dataset::State::Insert || !dataset().hasCurrent()) return;
+      OpenRelatedTarget(
+          ContactRelatedTarget(1, dataset().currentId(), dataset().value(QStringLiteral("realname")).toString()));
+    });
+  }
+
   onShow = [this] { rebuild(); };
   onClose = [this] {
     ContactListClosed(dm_);
@@ -64,6 +85,8 @@ ContactListForm::ContactListForm(db::DatabaseModule& dm, QWidget* parent)
 }
 
 void ContactListForm::rebuild() {
+  // A rebuild drops the row being edited: what was typed is saved first.
+  if (!leaveRow()) return;
   dm_.RebuildContactQuery();
   headerBand()->setCaption(Crm().ContactListCaption);
   updateCommands();
@@ -78,6 +101,7 @@ void ContactListForm::updateCommands() {
 }
 
 void ContactListForm::filterContactsByText() {
+  if (!leaveRow()) return;
   const QString text = AskText(QStringLiteral("Filter på kontakter:"), ReadString(QString::fromLatin1(kContactSearchKey)));
   FilterContacts(dm_, text);
 }
@@ -117,6 +141,33 @@ ContactDataForm::ContactDataForm(db::DatabaseModule& dm, QWidget* parent)
     Crm().CurrentContactId = static_cast<int>(id);
     loadCompanies();
   });
+  // The related-records image offers only what this program has.
+  if (linkImage()) {
+    disconnect(linkImage(), &QToolButton::clicked, this, nullptr);
+    connect(linkImage(), &QToolButton::clicked, this, &ContactDataForm::showRelated);
+  }
+  documents_ = new QAction(QStringLiteral("Dokumenter"), this);
+  connect(documents_, &QAction::triggered, this, [this] {
+    if (dataset().state() == db::Dataset::State::Insert || !dataset().hasCurrent()) return;
+    OpenRelatedTarget(
+        ContactRelatedTarget(1, dataset().currentId(), dataset().value(QStringLiteral("realname")).toString()));
+  });
+  addCommand(documents_);
+}
+
+void ContactDataForm::updateButtons() {
+  RecordForm::updateButtons();
+  if (documents_)
+    documents_->setEnabled(dataset().hasCurrent() && dataset().state() != db::Dataset::State::Insert &&
+                           RelatedTargetAvailable(ContactRelatedTarget(1, 0, QString())));
+}
+
+int ContactDataForm::showRelated() {
+  const qint64 id = dataset().state() == db::Dataset::State::Insert ? 0 : dataset().currentId();
+  if (id <= 0) return 0;
+  const QString name = dataset().value(QStringLiteral("realname")).toString();
+  return ShowRelatedChooser(QString::fromLatin1(kContactLinkCodes), name,
+                            [id, name](int entry) { return ContactRelatedTarget(entry, id, name); }, this);
 }
 
 void ContactDataForm::postalCodeLeft() {

@@ -33,16 +33,22 @@ class ContactListForm : public bedrivo::ui::ListForm {
 
  private:
   db::DatabaseModule& dm_;
-  QAction *withCompany_, *withoutCompany_, *attach_, *importExport_, *format_;
+  QAction *withCompany_ = nullptr, *withoutCompany_ = nullptr, *attach_ = nullptr, *importExport_ = nullptr,
+          *format_ = nullptr;
 };
 
 class ContactDataForm : public bedrivo::ui::RecordForm {
   Q_OBJECT
  public:
   ContactDataForm(db::DatabaseModule& dm, QWidget* parent = nullptr);
+  // The menu's "Dokumenter".
+  QAction* documentsAction() const { return documents_; }
+  void updateButtons() override;
 
  public Q_SLOTS:
   void postalCodeLeft();
+  // The related-records chooser of the shown contact. The entry chosen, 0 for none.
+  int showRelated();
 
  Q_SIGNALS:
   void postalCodeRequested(const QString& code);
@@ -50,6 +56,7 @@ class ContactDataForm : public bedrivo::ui::RecordForm {
  private:
   void loadCompanies();
   db::DatabaseModule& dm_;
+  QAction* documents_ = nullptr;
 };
 
 }  // namespace bedrivo::crm::ui

@@ -2,6 +2,7 @@
 
 #include "registers/crm/company_register.h"
 #include "registers/crm/contact_register.h"
+#include "registers/crm/related_records.h"
 
 namespace bedrivo::crm::ui {
 
@@ -46,7 +47,8 @@ shell::RegisterDescription CompanyRegister() {
       {QStringLiteral("Innkjøp"), QStringLiteral("purchaseorders"), QStringLiteral("companyid=%1")},
       {QStringLiteral("Fakturaer"), QStringLiteral("invoices"), QStringLiteral("companyid=%1")},
   };
-  d.linkCodes = QStringLiteral("12345678A9");
+  d.linkCodes = QString::fromLatin1(kCompanyLinkCodes);
+  d.linkHeadingField = QStringLiteral("companyname");
   d.lastRecordKey = QStringLiteral("LastCompanyID");
   d.fields = {
       RecordField::Line(QStringLiteral("Firmanavn:"), QStringLiteral("companyname")),
@@ -72,9 +74,11 @@ shell::RegisterDescription CompanyRegister() {
       RecordField::Check(QStringLiteral("Avtale eller partner"), QStringLiteral("partner")),
       RecordField::Check(QStringLiteral("Svartelistet"), QStringLiteral("blacklisted")),
       RecordField::Check(QStringLiteral("Momspliktig"), QStringLiteral("tax")),
-      RecordField::Line(QStringLiteral("Mappe:"), QStringLiteral("companyfolder")),
+      RecordField::Line(QStringLiteral("Mappe:"), QStringLiteral("companyfolder"), QString::fromUtf8(kFolderButton)),
       RecordField::Memo(QStringLiteral("Notat:"), QStringLiteral("object_text")),
   };
+  for (RecordField& f : d.fields)
+    if (f.field == QLatin1String("defaultcontact")) f.button = QString::fromUtf8(kContactButton);
   return d;
 }
 
@@ -100,7 +104,9 @@ shell::RegisterDescription ContactRegister() {
   d.searchKey = QString::fromLatin1(kContactSearchKey);
   d.searchPrompt = QStringLiteral("Filter på kontakter:");
   d.related = {{QStringLiteral("Dokumenter"), QStringLiteral("documents"), QStringLiteral("document.userid=%1")}};
-  d.linkCodes = QStringLiteral("13");
+  d.linkCodes = QString::fromLatin1(kContactLinkCodes);
+  d.linkHeadingField = QStringLiteral("realname");
+  d.goToField = QStringLiteral("realname");
   d.lastRecordKey = QStringLiteral("LastContactID");
   d.fields = {
       RecordField::Line(QStringLiteral("Navn:"), QStringLiteral("realname")),

@@ -17,5 +17,9 @@ inline constexpr const char* kPostalCodeButton = "Vis postnummer";
 inline constexpr const char* kCountryButton = "Vis land";
 inline constexpr const char* kContactButton = "Vis kontakt";
 inline constexpr const char* kDetachButton = "Fjern tilknytning til firma";
+// The three buttons of the company's folder ("Mappe").
+inline constexpr const char* kFolderButton = "Sett inn mappeplasering";
+inline constexpr const char* kOpenLocalFolderButton = "Åpne lokal mappe";
+inline constexpr const char* kOpenFolderInBrowserButton = "Åpne mappen i nettleser";
 
 }  // namespace bedrivo::crm::ui

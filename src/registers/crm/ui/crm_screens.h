@@ -47,6 +47,9 @@ class CrmScreens : public QObject {
   void ShowContactList();
   // "Kontakter" of a company: the contact list narrowed to it.
   void ShowCompanyContacts(qint64 companyId, const QString& name);
+  // "Vis kontakt" of a company: its contact (0: its first) on the contact record screen; a
+  // company without contacts gets a new one.
+  void ShowCompanyContact(qint64 companyId, const QString& name, qint64 contactId);
   // Opens the company list to pick a company, for the purpose given (the list is modal).
   void PickCompany(CompanyPick purpose);
   int ChooseVendor();

@@ -1,0 +1,250 @@
+#include "registers/ledger/entries.h"
+
+#include "db/database_module.h"
+#include "db/open_table.h"
+#include "db/record_rules.h"
+#include "foundation/app_context.h"
+#include "foundation/ask.h"
+#include "foundation/log.h"
+#include "foundation/settings_store.h"
+#include "registers/ledger/number_lock.h"
+// Only the header's constant table: the ledger takes its rates from the one VAT table.
+#include "registers/sales/vat_rates.h"
+
+#include <cmath>
+#include <memory>
+
+namespace bedrivo::ledger {
+
+namespace {
+
+QDate& lastEntryDate() {
+  static QDate date;
+  return date;
+}
+
+const char* const kEntryLock = "entryno";
+constexpr int kEntryLockSeconds = 20;
+
+double num(const QVariant& v) { return v.isNull() ? 0 : v.toDouble(); }
+
+void reportFailure(const QString& text) {
+  WriteLog(QStringLiteral("FEIL: ") + QString(text).replace(QLatin1Char('\n'), QLatin1Char(' ')));
+  ShowMessage(QStringLiteral("FEIL"), text);
+}
+
+// One posting's accounts and amounts, as saved before an edit and as being saved now.
+struct Effect {
+  bool valid = false;
+  int from = 0, to = 0;
+  double sum = 0, vatsum = 0;
+};
+
+Effect effectOf(const db::Dataset& d, bool old) {
+  const auto v = [&](const char* f) {
+    return old ? d.oldValue(QString::fromLatin1(f)) : d.value(QString::fromLatin1(f));
+  };
+  Effect e;
+  e.valid = true;
+  e.from = v("from_account").toInt();
+  e.to = v("to_account").toInt();
+  e.sum = num(v("sum"));
+  e.vatsum = num(v("vatsum"));
+  return e;
+}
+
+// What the rules of one data module's entries table keep between a save's steps.
+struct EntriesState {
+  bool lockHeld = false;
+  Effect before, after;
+  QString balanceError;  // the last save's balance update failed (InsertEntry fails then)
+};
+
+}  // namespace
+
+QDate LastEntryDate() { return lastEntryDate(); }
+void ResetLedgerState() { lastEntryDate() = QDate(); }
+
+int PostingAccount(const QString& settingKey) {
+  bool ok = false;
+  const int account = ReadSectionString(QString::fromLatin1(kStandardSection), settingKey).trimmed().toInt(&ok);
+  return ok ? account : 0;
+}
+
+bool NextEntryNumber(db::Connection& c, qint64* next, QString* error) {
+  db::Result r;
+  // A locking read: a number another transaction has just saved is seen once it commits.
+  if (!c.query(QStringLiteral("SELECT entryno FROM entries WHERE entryno IS NOT NULL ORDER BY entryno DESC LIMIT 1 "
+                              "FOR UPDATE"),
+               r)) {
+    if (error) *error = c.lastError();
+    return false;
+  }
+  *next = (r.rowCount() ? r.value(0, 0).toLongLong() : 0) + 1;
+  return true;
+}
+
+bool EntryVatSum(double sum, const QVariant& vatcode, double* vatsum) {
+  const int code = vatcode.isNull() ? 0 : vatcode.toInt();
+  if (code < 0 || code >= sales::kVatCodeCount) return false;
+  *vatsum = sum / 100 * sales::VatRates[code];
+  return true;
+}
+
+bool ApplyBalanceEffect(db::Connection& c, int fromAccount, int toAccount, double sum, double vatsum, int sign,
+                        QString* error) {
+  if (fromAccount == toAccount) return true;
+  // Bank accounts and account 1500 carry their balance with VAT.
+  const QString sql = QStringLiteral(
+      "UPDATE accounts SET sum=COALESCE(sum,0)+IF(bankaccount=1 OR account=1500, ?, ?) "
+      "WHERE account=? AND (projectid IS NULL OR projectid=0)");
+  const double plain = sign * sum, withVat = sign * (sum + vatsum);
+  if (!c.execParams(sql, {withVat, plain, toAccount}) || !c.execParams(sql, {-withVat, -plain, fromAccount})) {
+    if (error) *error = c.lastError();
+    return false;
+  }
+  return true;
+}
+
+void InstallLedgerRules(db::DatabaseModule& dm) {
+  db::Dataset& entries = dm.EntriesTable();
+  if (entries.property("bedrivo.ledgerRules").toBool()) return;
+  entries.setProperty("bedrivo.ledgerRules", true);
+
+  entries.addCalculatedField(QStringLiteral("inclvat"), db::FieldKind::Float);
+  entries.addLookupField(QStringLiteral("companyname"), QStringLiteral("companyid"), &dm.CompanyQS(),
+                         QStringLiteral("id"), QStringLiteral("companyname"));
+  for (const char* money : {"sum", "vatsum", "inclvat"}) entries.setDisplayDecimals(QString::fromLatin1(money), 2);
+
+  auto state = std::make_shared<EntriesState>();
+  db::Connection* c = &dm.connection();
+  db::Dataset::Rules& r = entries.rules();
+
+  r.newRecord.push_back([c](db::Dataset& d) {
+    const QDate last = lastEntryDate();
+    d.setValue(QStringLiteral("entrydate"), last.isValid() ? last : QDate::currentDate());
+    d.setValue(QStringLiteral("vatcode"), 0);
+    qint64 next = 0;
+    QString error;
+    if (NextEntryNumber(*c, &next, &error)) d.setValue(QStringLiteral("entryno"), next);
+  });
+
+  r.beforeSave.push_back([c, state](db::Dataset& d) {
+    double vatsum = 0;
+    if (!EntryVatSum(num(d.value(QStringLiteral("sum"))), d.value(QStringLiteral("vatcode")), &vatsum)) {
+      reportFailure(QStringLiteral("Ugyldig MVA-kode %1 (gyldige koder er 0 til 4). Posteringen er ikke lagret.")
+                        .arg(d.value(QStringLiteral("vatcode")).toString()));
+      return false;
+    }
+    d.setValue(QStringLiteral("vatsum"), vatsum);
+    if (d.state() == db::Dataset::State::Insert) {
+      QString error;
+      qint64 next = 0;
+      if (!TakeNumberLock(*c, QString::fromLatin1(kEntryLock), kEntryLockSeconds, &error) ||
+          !(state->lockHeld = true, NextEntryNumber(*c, &next, &error))) {
+        reportFailure(QStringLiteral("Kan ikke lage nytt posteringsnummer: ") + error);
+        return false;
+      }
+      d.setValue(QStringLiteral("entryno"), next);
+      state->before = Effect();
+    } else {
+      state->before = effectOf(d, true);
+    }
+    state->after = effectOf(d, false);
+    return true;
+  });
+
+  r.stateChange.push_back([c, state](db::Dataset& d) {
+    if (state->lockHeld && !d.isEditing()) {
+      ReleaseNumberLock(*c, QString::fromLatin1(kEntryLock));
+      state->lockHeld = false;
+    }
+  });
+
+  r.afterSave.push_back([c, state](db::Dataset& d) {
+    const QVariant date = d.value(QStringLiteral("entrydate"));
+    if (date.toDate().isValid()) lastEntryDate() = date.toDate();
+    state->balanceError.clear();
+    QString error;
+    const Effect& b = state->before;
+    const Effect& a = state->after;
+    if ((b.valid && !ApplyBalanceEffect(*c, b.from, b.to, b.sum, b.vatsum, -1, &error)) ||
+        (a.valid && !ApplyBalanceEffect(*c, a.from, a.to, a.sum, a.vatsum, +1, &error))) {
+      state->balanceError = error;
+      reportFailure(QStringLiteral("Kontosaldoene er ikke oppdatert for posteringen: ") + error);
+    }
+    state->before = state->after = Effect();
+  });
+
+  // The balance effect goes back in the same transaction as the deletion (the dataset's
+  // own DELETE then finds the row gone), after the common question.
+  r.beforeDelete.clear();
+  r.beforeDelete.push_back([c](db::Dataset& d) {
+    if (!db::ConfirmDelete(d)) return false;
+    const Effect e = effectOf(d, false);
+    db::TransactionGuard tx(*c);
+    QString error = tx.ok() ? QString() : c->lastError();
+    if (error.isEmpty()) ApplyBalanceEffect(*c, e.from, e.to, e.sum, e.vatsum, -1, &error);
+    if (error.isEmpty() && !c->execParams(QStringLiteral("DELETE FROM entries WHERE id=?"), {d.currentId()}))
+      error = c->lastError();
+    if (error.isEmpty() && !tx.commit()) error = c->lastError();
+    if (!error.isEmpty()) {
+      reportFailure(QStringLiteral("Kan ikke slette posteringen: ") + error);
+      return false;
+    }
+    return true;
+  });
+
+  r.calcFields.push_back([](db::Dataset& d) {
+    d.setValue(QStringLiteral("inclvat"), num(d.value(QStringLiteral("sum"))) + num(d.value(QStringLiteral("vatsum"))));
+  });
+
+  entries.setProperty("bedrivo.ledgerState", QVariant::fromValue(reinterpret_cast<quintptr>(state.get())));
+}
+
+qint64 InsertEntry(db::DatabaseModule& dm, const EntryValues& v, QString* error, EntryValues* saved,
+                   qint64* entryno) {
+  db::Dataset& entries = dm.EntriesTable();
+  InstallLedgerRules(dm);
+  const auto fail = [&](const QString& why) {
+    if (error) *error = why;
+    return qint64(0);
+  };
+  if (entries.isEditing() && !entries.post()) return fail(entries.lastError());
+  db::DatasetViewGuard guard(entries);
+  if (!entries.isOpen()) {
+    // Nothing needs reading: the new row is all this is about.
+    entries.setFilter(QStringLiteral("id<1"));
+    if (!db::OpenTable(entries)) return fail(QStringLiteral("Kan ikke åpne posteringene: ") + entries.lastError());
+  }
+  if (!entries.insert()) return fail(entries.lastError().isEmpty() ? QStringLiteral("avbrutt") : entries.lastError());
+  if (v.entrydate.isValid()) entries.setValue(QStringLiteral("entrydate"), v.entrydate);
+  entries.setValue(QStringLiteral("sum"), v.sum);
+  entries.setValue(QStringLiteral("from_account"), v.fromAccount);
+  entries.setValue(QStringLiteral("to_account"), v.toAccount);
+  entries.setValue(QStringLiteral("entrytext"), v.entrytext.left(127));
+  entries.setValue(QStringLiteral("vatcode"), v.vatcode);
+  entries.setValue(QStringLiteral("companyid"), v.companyid);
+  entries.setValue(QStringLiteral("projectid"), v.projectid);
+  entries.setValue(QStringLiteral("subprojectid"), v.subprojectid);
+  entries.setValue(QStringLiteral("assetid"), v.assetid);
+  entries.setValue(QStringLiteral("invoiceno"), v.invoiceno);
+  if (!v.department.isEmpty()) entries.setValue(QStringLiteral("department"), v.department);
+  if (!entries.post()) {
+    const QString why = entries.lastError().isEmpty() ? QStringLiteral("avbrutt") : entries.lastError();
+    entries.cancel();
+    return fail(why);
+  }
+  const auto* state = reinterpret_cast<const EntriesState*>(entries.property("bedrivo.ledgerState").value<quintptr>());
+  if (state && !state->balanceError.isEmpty()) return fail(state->balanceError);
+  if (saved) {
+    *saved = v;
+    saved->entrydate = entries.value(QStringLiteral("entrydate")).toDate();
+    saved->sum = num(entries.value(QStringLiteral("sum")));
+    saved->vatsum = num(entries.value(QStringLiteral("vatsum")));
+  }
+  if (entryno) *entryno = entries.value(QStringLiteral("entryno")).toLongLong();
+  return entries.currentId();
+}
+
+}  // namespace bedrivo::ledger

@@ -1,0 +1,81 @@
+#pragma once
+// Ledger postings (table `entries`, EntriesTable): their numbers, the VAT amount derived on
+// every save, and what a posting does to the balances kept in `accounts`.
+//
+// A posting moves `sum` (excluding VAT) from `from_account` ("UT:") to `to_account`
+// ("INN:"). Its effect on a balance: the "INN" account gains, the "UT" account loses the
+// amount; bank accounts (bankaccount = 1) and account number 1500 count it with VAT, every
+// other account without. Balances change by relative updates in the same transaction as the
+// posting (a later full recalculation of the period gives the same figures).
+#include <QDate>
+#include <QString>
+#include <QVariant>
+
+namespace bedrivo::db {
+class Connection;
+class DatabaseModule;
+class Dataset;
+}  // namespace bedrivo::db
+
+namespace bedrivo::ledger {
+
+// Installs the record rules of EntriesTable (once per data module; a second call does
+// nothing):
+// - new record: entrydate := the date of the last posting saved during this run, else
+//   today; vatcode := 0; entryno := the highest entryno over all postings + 1;
+// - before save: a VAT code outside 0-4 refuses the save ("FEIL"); vatsum := sum / 100 ×
+//   the code's rate, whatever was typed; a new posting's entryno is drawn again under the
+//   numbering lock, so two workstations never get the same number;
+// - after save: the last entry date; the balance effects (an edited posting first takes
+//   back what it did before);
+// - before delete: the common question, then the balance effect taken back and the row
+//   deleted in one transaction;
+// - calculated inclvat := sum + vatsum; looked-up companyname (CompanyQS).
+void InstallLedgerRules(db::DatabaseModule& dm);
+
+// The highest entryno of all postings + 1 (1 for an empty table). False with the server's
+// text in *error when it cannot be read.
+bool NextEntryNumber(db::Connection& c, qint64* next, QString* error);
+
+// sum / 100 × VatRates[vatcode]; NULL reads as code 0. False for a code outside 0-4.
+bool EntryVatSum(double sum, const QVariant& vatcode, double* vatsum);
+
+// What a posting does to one account's balance, by relative updates of every `accounts`
+// row of the company's own plan (projectid 0 or NULL) with that number: `sign` +1 applies
+// the posting, -1 takes it back. A posting with the same account on both sides changes
+// nothing. False with the server's text when an update fails.
+bool ApplyBalanceEffect(db::Connection& c, int fromAccount, int toAccount, double sum, double vatsum, int sign,
+                        QString* error);
+
+// A posting made by a program operation (invoice approval and payment, purchase payments).
+struct EntryValues {
+  QDate entrydate;  // null: the new-record default
+  double sum = 0;
+  int fromAccount = 0, toAccount = 0;
+  QString entrytext;
+  int vatcode = 0;
+  int companyid = 0, projectid = 0, subprojectid = 0, assetid = 0;
+  QString invoiceno;
+  QString department;
+  double vatsum = 0;  // as saved (the rule derives it; not read on input)
+};
+
+// Inserts the posting through EntriesTable (its rules number it, derive vatsum and book
+// the balances) and leaves the table's view as it found it. Run it inside the caller's
+// transaction so the posting and what it belongs to are saved together. Returns the new
+// posting's id and its values as saved (*saved may be null); 0 with *error on failure.
+qint64 InsertEntry(db::DatabaseModule& dm, const EntryValues& values, QString* error,
+                   EntryValues* saved = nullptr, qint64* entryno = nullptr);
+
+// The posting accounts of the settings (section "STANDARD"); an empty or non-numeric
+// setting gives account 0.
+int PostingAccount(const QString& settingKey);
+inline constexpr const char* kAccountSales = "PosteringKontoFaktura";        // "Faktura ut:"
+inline constexpr const char* kAccountReceivables = "PosteringKontoFordring";  // "Kundefordringer:"
+inline constexpr const char* kAccountBank = "PosteringKontoBank";            // "Bankkonto:"
+
+// The date of the last posting saved during this run (null when none), and back to none (tests).
+QDate LastEntryDate();
+void ResetLedgerState();
+
+}  // namespace bedrivo::ledger

@@ -1,0 +1,142 @@
+#include "registers/sales/document_rules.h"
+
+#include "db/database_module.h"
+#include "foundation/app_context.h"
+#include "foundation/ask.h"
+#include "foundation/log.h"
+#include "registers/sales/document_numbers.h"
+#include "registers/sales/due_date.h"
+#include "registers/sales/invoice_settings.h"
+#include "registers/sales/invoices.h"
+#include "registers/sales/line_support.h"
+#include "registers/sales/orders.h"
+
+#include <QDate>
+#include <memory>
+
+namespace bedrivo::sales {
+
+namespace {
+
+struct NumberingState {
+  qint64 next = 0;
+  bool lockHeld = false;
+};
+
+void numberFailure(const QString& reason) {
+  const QString text = NumberFailureText(reason);
+  WriteLog(QStringLiteral("FEIL: ") + text);
+  ShowMessage(QStringLiteral("FEIL"), text);
+}
+
+void installNumbering(db::DatabaseModule& dm, DocumentKind kind) {
+  db::Dataset& table = DocumentTable(dm, kind);
+  auto state = std::make_shared<NumberingState>();
+  db::Connection* c = &dm.connection();
+  const QString tableName = DocumentTableName(kind);
+  db::Dataset::Rules& r = table.rules();
+
+  // The number the new record shows; drawn again under the lock when it is saved.
+  r.beforeInsert.push_back([=](db::Dataset&) {
+    state->next = 0;
+    if (App().IsImportRunning(tableName)) return true;
+    QString error;
+    if (!NextDocumentNumber(*c, kind, &state->next, &error)) {
+      numberFailure(error);
+      return false;
+    }
+    return true;
+  });
+  r.newRecord.push_back([=](db::Dataset& d) {
+    if (state->next > 0) d.setValue(QStringLiteral("ordernumber"), QString::number(state->next));
+  });
+  r.beforeSave.push_back([=](db::Dataset& d) {
+    if (d.state() != db::Dataset::State::Insert || App().IsImportRunning(tableName)) return true;
+    QString error;
+    qint64 next = 0;
+    if (!TakeNumberLock(*c, kind, &error)) {
+      numberFailure(error);
+      return false;
+    }
+    state->lockHeld = true;
+    if (!NextDocumentNumber(*c, kind, &next, &error)) {
+      numberFailure(error);
+      ReleaseNumberLock(*c, kind);
+      state->lockHeld = false;
+      return false;
+    }
+    d.setValue(QStringLiteral("ordernumber"), QString::number(next));
+    return true;
+  });
+  // Written (or given up): the next workstation may draw. Inside a transaction the row's
+  // own lock keeps the others waiting until it commits.
+  r.stateChange.push_back([=](db::Dataset& d) {
+    if (state->lockHeld && !d.isEditing()) {
+      ReleaseNumberLock(*c, kind);
+      state->lockHeld = false;
+    }
+  });
+}
+
+void addDocumentLookups(db::DatabaseModule& dm, db::Dataset& table) {
+  table.addLookupField(QStringLiteral("companyname"), QStringLiteral("companyid"), &dm.CompanyQS(), QStringLiteral("id"),
+                       QStringLiteral("companyname"));
+  table.addLookupField(QStringLiteral("contact_ex"), QStringLiteral("external_contact"), &dm.ContactQS(),
+                       QStringLiteral("id"), QStringLiteral("realname"));
+  table.addLookupField(QStringLiteral("contact_int"), QStringLiteral("userid"), &dm.UserQS(), QStringLiteral("id"),
+                       QStringLiteral("realname"));
+  for (const char* money : {"ordertotal", "ordercost", "orderVAT", "lockedprice", "profit"})
+    table.setDisplayDecimals(QString::fromLatin1(money), 2);
+}
+
+}  // namespace
+
+void InstallDocumentRules(db::DatabaseModule& dm) {
+  if (dm.OrderTable().property("bedrivo.documentRules").toBool()) return;
+  dm.OrderTable().setProperty("bedrivo.documentRules", true);
+  for (DocumentKind k : {DocumentKind::Order, DocumentKind::Invoice, DocumentKind::Offer, DocumentKind::PurchaseOrder})
+    installNumbering(dm, k);
+
+  db::Dataset& orders = dm.OrderTable();
+  addDocumentLookups(dm, orders);
+  orders.rules().newRecord.push_back([](db::Dataset& d) {
+    const CurrentUserValues& u = App().user;
+    d.setValue(QStringLiteral("orderdate"), QDate::currentDate());
+    d.setValue(QStringLiteral("userid"), u.CurrentUserId);
+    d.setValue(QStringLiteral("status"), QString::fromUtf8(kOrderNew));
+    d.setValue(QStringLiteral("department"), u.CurrentUserDepartment);
+    d.setValue(QStringLiteral("vatcode"), 0);
+    d.setValue(QStringLiteral("external_contact"), 0);
+  });
+
+  db::Dataset& invoices = dm.InvoiceTable();
+  addDocumentLookups(dm, invoices);
+  invoices.addCalculatedField(QStringLiteral("SumInclVAT"), db::FieldKind::Float);
+  invoices.setDisplayDecimals(QStringLiteral("SumInclVAT"), 2);
+  invoices.rules().newRecord.push_back([](db::Dataset& d) {
+    const CurrentUserValues& u = App().user;
+    const QDate today = QDate::currentDate();
+    const QString terms = SettingText(QString::fromLatin1(kInvoiceDaysKey));
+    d.setValue(QStringLiteral("orderdate"), today);
+    d.setValue(QStringLiteral("userid"), u.CurrentUserId);
+    d.setValue(QStringLiteral("status"), QString::fromUtf8(kInvoiceNew));
+    d.setValue(QStringLiteral("department"), u.CurrentUserDepartment);
+    d.setValue(QStringLiteral("vatcode"), 0);
+    d.setValue(QStringLiteral("payment"), terms);
+    d.setValue(QStringLiteral("deliverydate"), today);
+    d.setValue(QStringLiteral("paymentdate"), DueDate(today, terms));
+    d.setValue(QStringLiteral("currency"), QStringLiteral("NOK"));
+  });
+  invoices.rules().calcFields.push_back([](db::Dataset& d) {
+    d.setValue(QStringLiteral("SumInclVAT"),
+               Num(d, QStringLiteral("ordertotal")) + Num(d, QStringLiteral("orderVAT")));
+  });
+  // Posted invoices stay: only "Ikke fakturert" is ever deleted.
+  invoices.rules().beforeDelete.push_back([](db::Dataset& d) {
+    if (!InvoiceEditable(d.value(QStringLiteral("status")).toString())) return false;
+    if (!App().rules.ConfirmDeletes) return true;
+    return AskYesNo(QString::fromUtf8(kDeleteInvoiceQuestion), false);
+  });
+}
+
+}  // namespace bedrivo::sales

@@ -1,0 +1,34 @@
+#pragma once
+// The record rules of the document tables (OrderTable, InvoiceTable, OfferTable, POTable),
+// installed on the data module by InstallSalesRules, so that the screens' inserts and the
+// batch operations number and fill documents alike.
+//
+// - Before insert: unless an import is running into the table, the next number is read;
+//   a number that is not a whole number shows "FEIL" and the insert does not start.
+// - New record: the header defaults; ordernumber := the next number. Orders: orderdate :=
+//   today, userid := CurrentUserId, status "Ikke startet", department :=
+//   CurrentUserDepartment, vatcode 0, external_contact 0. Invoices: orderdate and
+//   deliverydate := today, userid, status "Ikke fakturert", department, vatcode 0,
+//   payment := "FakturaDager", paymentdate := its due date from today, currency "NOK".
+//   Offers and purchase orders get the number only (their registers add the rest).
+// - Before save of a new row: the number is drawn again under the numbering lock (the lock
+//   is released once the row is written or the insert given up), so a number taken by
+//   another workstation meanwhile is not used twice.
+// - Invoices: before delete refuses every status but "Ikke fakturert" (silently; the list
+//   says "Kan ikke slette denne fakturaen." itself), then asks "Slette denne fakturaen?"
+//   (default no) while ConfirmDeletes is on; calculated SumInclVAT := ordertotal + orderVAT;
+//   looked-up companyname, contact_ex, contact_int (also on orders).
+#include <QString>
+
+namespace bedrivo::db {
+class DatabaseModule;
+}
+
+namespace bedrivo::sales {
+
+void InstallDocumentRules(db::DatabaseModule& dm);
+
+inline constexpr const char* kDeleteInvoiceQuestion = "Slette denne fakturaen?";
+inline constexpr const char* kCannotDeleteInvoice = "Kan ikke slette denne fakturaen.";
+
+}  // namespace bedrivo::sales

@@ -1,0 +1,335 @@
+#include "registers/sales/invoices.h"
+
+#include "db/database_module.h"
+#include "db/wait_cursor.h"
+#include "foundation/ask.h"
+#include "foundation/log.h"
+#include "registers/ledger/entries.h"
+#include "registers/sales/document_open.h"
+#include "registers/sales/document_totals.h"
+#include "registers/sales/invoice_settings.h"
+#include "registers/sales/line_support.h"
+
+#include <cmath>
+
+namespace bedrivo::sales {
+
+namespace {
+
+QString failText(const db::Dataset& d) {
+  return d.lastError().isEmpty() ? QStringLiteral("avbrutt") : d.lastError();
+}
+
+// The current invoice, saved when it is being edited; false (reported) when there is none
+// or it cannot be saved.
+bool currentInvoice(db::Dataset& inv, qint64* id) {
+  if (!inv.isOpen() || !inv.hasCurrent()) return false;
+  if (inv.isEditing() && !inv.post()) {
+    if (!inv.lastWasVetoed()) ReportFailure(QStringLiteral("Kan ikke lagre fakturaen: ") + failText(inv));
+    return false;
+  }
+  *id = inv.currentId();
+  return *id > 0;
+}
+
+// Status and payd of an invoice as the server has them, the row locked until the
+// transaction ends: two workstations never post the same invoice twice.
+bool lockedState(db::Connection& c, qint64 id, QString* status, int* payd, QString* error) {
+  db::Result r;
+  if (!c.queryParams(QStringLiteral("SELECT status, payd FROM invoice WHERE id=? FOR UPDATE"), {id}, r)) {
+    *error = c.lastError();
+    return false;
+  }
+  if (r.rowCount() == 0) {
+    *error = QStringLiteral("fakturaen finnes ikke lenger");
+    return false;
+  }
+  *status = r.value(0, 0).toString();
+  *payd = r.value(0, 1).toInt();
+  return true;
+}
+
+void rereadAfterRollback(db::DatabaseModule& dm) {
+  for (db::Dataset* t : {&dm.InvoiceTable(), &dm.EntriesTable()}) {
+    t->cancel();
+    if (t->isOpen()) t->refresh();
+  }
+}
+
+bool setAndSave(db::Dataset& inv, const QList<QPair<const char*, QVariant>>& values, QString* why) {
+  if (!inv.isEditing() && !inv.edit()) {
+    *why = failText(inv);
+    return false;
+  }
+  for (const auto& [field, value] : values) inv.setValue(QString::fromLatin1(field), value);
+  if (inv.post()) return true;
+  *why = failText(inv);
+  inv.cancel();
+  return false;
+}
+
+}  // namespace
+
+QStringList InvoiceStatuses() {
+  return {QStringLiteral("Ikke fakturert"), QStringLiteral("Fakturert"), QStringLiteral("Betalt"),
+          QStringLiteral("Forfalt"),        QStringLiteral("Purring"),   QStringLiteral("Feil"),
+          QStringLiteral("Kreditnota"),     QStringLiteral("Kreditert")};
+}
+
+bool InvoiceEditable(const QString& status) { return status == QLatin1String(kInvoiceNew); }
+
+bool InvoiceNeedsApproval(const QString& status, int payd) {
+  return status == QLatin1String(kInvoiceNew) || (status == QLatin1String(kInvoiceCreditNote) && payd != 1);
+}
+
+bool InvoiceTotalsFrozen(const QString& status, int payd) { return !InvoiceNeedsApproval(status, payd); }
+
+bool InvoicePayable(const QString& status, int payd) {
+  return status != QLatin1String(kInvoiceNew) && payd <= 0;
+}
+
+bool InvoiceRemindable(const QString& status, const QDate& paymentdate, int payd, const QDate& today) {
+  return status != QLatin1String(kInvoiceNew) && paymentdate.isValid() && paymentdate < today && payd <= 0;
+}
+
+qint64 NewInvoice(db::DatabaseModule& dm) { return NewDocument(dm, DocumentKind::Invoice); }
+
+bool ApproveInvoice(db::DatabaseModule& dm, PostingResult* result) {
+  db::Dataset& inv = dm.InvoiceTable();
+  db::Connection& c = dm.connection();
+  qint64 id = 0;
+  if (!currentInvoice(inv, &id)) return false;
+  db::WaitCursor wait;
+  QString why, status;
+  int payd = 0;
+  PostingResult posted;
+  bool refused = false;
+  {
+    db::TransactionGuard tx(c);
+    if (!tx.ok()) why = c.lastError();
+    if (why.isEmpty() && lockedState(c, id, &status, &payd, &why) && !InvoiceNeedsApproval(status, payd)) refused = true;
+    // An invoice not yet posted follows its lines up to this moment.
+    if (why.isEmpty() && !refused) SumDocumentTotals(c, DocumentKind::Invoice, id, &why);
+    db::Result r;
+    if (why.isEmpty() && !refused &&
+        !c.queryParams(QStringLiteral("SELECT ordertotal, pricelock, lockedprice, companyid, subject, vatcode, projectid, "
+                                      "systemid, assetid, ordernumber FROM invoice WHERE id=?"),
+                       {id}, r))
+      why = c.lastError();
+    if (why.isEmpty() && !refused) {
+      const auto v = [&](int col) { return r.value(0, col); };
+      const bool credit = status == QLatin1String(kInvoiceCreditNote);
+      const int sales = ledger::PostingAccount(QString::fromLatin1(ledger::kAccountSales));
+      const int receivables = ledger::PostingAccount(QString::fromLatin1(ledger::kAccountReceivables));
+      ledger::EntryValues e;
+      e.entrydate = QDate::currentDate();
+      e.sum = std::fabs(v(1).toInt() == 1 ? v(2).toDouble() : v(0).toDouble());
+      e.fromAccount = credit ? receivables : sales;
+      e.toAccount = credit ? sales : receivables;
+      e.entrytext = v(4).toString();
+      e.vatcode = v(5).toInt();
+      e.companyid = v(3).toInt();
+      e.projectid = v(6).toInt();
+      e.subprojectid = v(7).toInt();
+      e.assetid = v(8).toInt();
+      e.invoiceno = v(9).toString();
+      ledger::EntryValues saved;
+      posted.entryId = ledger::InsertEntry(dm, e, &why, &saved, &posted.entryno);
+      posted.sum = saved.sum;
+      posted.vatsum = saved.vatsum;
+      posted.fromAccount = e.fromAccount;
+      posted.toAccount = e.toAccount;
+      if (posted.entryId != 0) {
+        inv.refresh();  // the summed totals
+        if (inv.currentId() != id && !inv.locate(id)) why = QStringLiteral("finner ikke fakturaen");
+        else if (credit) setAndSave(inv, {{"payd", 1}}, &why);
+        else setAndSave(inv, {{"status", QString::fromLatin1(kInvoiceApproved)}}, &why);
+      }
+    }
+    if (why.isEmpty() && !refused && !tx.commit()) why = c.lastError();
+  }
+  if (refused) {
+    ReportFailure(QString::fromUtf8(kAlreadyApproved));
+    return false;
+  }
+  if (!why.isEmpty()) {
+    rereadAfterRollback(dm);
+    ReportFailure(QStringLiteral("Fakturaen ble ikke godkjent: ") + why);
+    return false;
+  }
+  if (result) *result = posted;
+  return true;
+}
+
+InvoicePayment PaymentDefaults(db::DatabaseModule& dm) {
+  db::Dataset& inv = dm.InvoiceTable();
+  InvoicePayment p;
+  p.date = QDate::currentDate();
+  if (!inv.isOpen() || !inv.hasCurrent()) return p;
+  const QString number = inv.value(QStringLiteral("ordernumber")).toString();
+  p.companyid = inv.value(QStringLiteral("companyid")).toLongLong();
+  p.invoiceno = number;
+  // The amount the approval posted, so that receivables come back to where they were.
+  p.sum = inv.value(QStringLiteral("pricelock")).toInt() == 1 ? Num(inv, QStringLiteral("lockedprice"))
+                                                               : Num(inv, QStringLiteral("ordertotal"));
+  p.vatsum = Num(inv, QStringLiteral("orderVAT"));
+  p.vatcode = inv.value(QStringLiteral("vatcode")).toInt();
+  p.text = QStringLiteral("Betaling faktura ") + number;
+  p.toAccount = ledger::PostingAccount(QString::fromLatin1(ledger::kAccountBank));
+  p.fromAccount = ledger::PostingAccount(QString::fromLatin1(ledger::kAccountReceivables));
+  return p;
+}
+
+QString PaymentCaption(const QString& ordernumber) { return QStringLiteral("Innbetaling faktura nr.: ") + ordernumber; }
+
+bool PayInvoice(db::DatabaseModule& dm, const InvoicePayment& payment, PostingResult* result) {
+  db::Dataset& inv = dm.InvoiceTable();
+  db::Connection& c = dm.connection();
+  qint64 id = 0;
+  if (!currentInvoice(inv, &id)) return false;
+  db::WaitCursor wait;
+  QString why, status;
+  int payd = 0;
+  bool refused = false;
+  PostingResult posted;
+  {
+    db::TransactionGuard tx(c);
+    if (!tx.ok()) why = c.lastError();
+    if (why.isEmpty() && lockedState(c, id, &status, &payd, &why) && !InvoicePayable(status, payd)) refused = true;
+    if (why.isEmpty() && !refused) {
+      ledger::EntryValues e;
+      e.entrydate = payment.date.isValid() ? payment.date : QDate::currentDate();
+      e.sum = payment.sum;
+      e.fromAccount = payment.fromAccount;
+      e.toAccount = payment.toAccount;
+      e.entrytext = payment.text;
+      e.vatcode = payment.vatcode;
+      e.companyid = static_cast<int>(payment.companyid);
+      e.invoiceno = payment.invoiceno;
+      ledger::EntryValues saved;
+      posted.entryId = ledger::InsertEntry(dm, e, &why, &saved, &posted.entryno);
+      posted.sum = saved.sum;
+      posted.vatsum = saved.vatsum;
+      posted.fromAccount = e.fromAccount;
+      posted.toAccount = e.toAccount;
+      // "Betalt" only with the posting saved.
+      if (posted.entryId != 0)
+        setAndSave(inv,
+                   {{"status", QString::fromLatin1(kInvoicePaid)},
+                    {"payd", 1},
+                    {"paymentdate", saved.entrydate},
+                    {"sum_paid", saved.sum}},
+                   &why);
+    }
+    if (why.isEmpty() && !refused && !tx.commit()) why = c.lastError();
+  }
+  if (refused) {
+    ReportFailure(QString::fromUtf8(kNotPayable));
+    return false;
+  }
+  if (!why.isEmpty()) {
+    rereadAfterRollback(dm);
+    ReportFailure(QStringLiteral("Betalingen ble ikke lagret: ") + why);
+    return false;
+  }
+  if (result) *result = posted;
+  return true;
+}
+
+bool MakeCreditNote(db::DatabaseModule& dm) {
+  db::Dataset& inv = dm.InvoiceTable();
+  db::Connection& c = dm.connection();
+  if (!inv.isOpen() || !inv.hasCurrent()) return false;
+  // The screen has put "Kreditnota" into the record: the other typed changes are saved
+  // first, the status only once the lines are negated.
+  if (inv.state() == db::Dataset::State::Edit) {
+    inv.setValue(QStringLiteral("status"), inv.oldValue(QStringLiteral("status")));
+    if (!inv.post()) {
+      if (!inv.lastWasVetoed()) ReportFailure(QStringLiteral("Kan ikke lagre fakturaen: ") + failText(inv));
+      return false;
+    }
+  }
+  const qint64 id = inv.currentId();
+  db::Result r;
+  if (!c.queryParams(QStringLiteral("SELECT status, (SELECT COUNT(*) FROM items WHERE invoiceid=invoice.id AND "
+                                    "itemcount>0 AND orderid>0) FROM invoice WHERE id=?"),
+                     {id}, r) ||
+      r.rowCount() == 0) {
+    ReportFailure(QStringLiteral("Kan ikke lese fakturaen: ") + c.lastError());
+    return false;
+  }
+  if (!InvoiceEditable(r.value(0, 0).toString())) {
+    ReportFailure(QStringLiteral("Bare en faktura som ikke er fakturert kan gjøres om til kreditnota."));
+    return false;
+  }
+  if (r.value(0, 1).toInt() > 0 && !AskYesNo(QString::fromUtf8(kSharedLinesQuestion), false)) return false;
+  QString why;
+  {
+    db::TransactionGuard tx(c);
+    if (!tx.ok()) why = c.lastError();
+    if (why.isEmpty() &&
+        !ExecLogged(c,
+                    QStringLiteral("UPDATE items SET itemcount=-itemcount, "
+                                   "sum=(COALESCE(price,0)-COALESCE(price,0)/100*COALESCE(discount,0))*itemcount, "
+                                   "sumcost=itemcount*COALESCE(cost,0), itemremain=itemcount-COALESCE(itemdelivered,0) "
+                                   "WHERE invoiceid=? AND itemcount>0"),
+                    {id}))
+      why = c.lastError();
+    if (why.isEmpty()) SumDocumentTotals(c, DocumentKind::Invoice, id, &why);
+    if (why.isEmpty()) {
+      // The new totals into the record before its status is saved.
+      inv.refresh();
+      if (inv.currentId() != id && !inv.locate(id)) why = QStringLiteral("finner ikke fakturaen");
+      else setAndSave(inv, {{"status", QString::fromLatin1(kInvoiceCreditNote)}}, &why);
+    }
+    if (why.isEmpty() && !tx.commit()) why = c.lastError();
+  }
+  if (!why.isEmpty()) {
+    rereadAfterRollback(dm);
+    RefreshItems(dm);
+    ReportFailure(QStringLiteral("Fakturaen ble ikke gjort om til kreditnota: ") + why);
+    return false;
+  }
+  RefreshItems(dm);
+  return true;
+}
+
+double ReminderFee() {
+  const double fee = SettingNumber(QString::fromLatin1(kReminderFeeKey));
+  return fee == 0 ? 62 : fee;
+}
+
+bool RecordReminder(db::DatabaseModule& dm) {
+  db::Dataset& inv = dm.InvoiceTable();
+  qint64 id = 0;
+  if (!currentInvoice(inv, &id)) return false;
+  if (InvoiceEditable(inv.value(QStringLiteral("status")).toString())) {
+    ReportFailure(QStringLiteral("En faktura som ikke er fakturert kan ikke purres."));
+    return false;
+  }
+  const bool second = Num(inv, QStringLiteral("remaindersum1")) > 0;
+  QString why;
+  if (!setAndSave(inv,
+                  {{"status", QString::fromLatin1(kInvoiceReminded)},
+                   {second ? "remaindersum2" : "remaindersum1", ReminderFee()},
+                   {second ? "remainderdate2" : "remainderdate1", QDate::currentDate()}},
+                  &why)) {
+    ReportFailure(QStringLiteral("Purringen ble ikke lagret: ") + why);
+    return false;
+  }
+  return true;
+}
+
+bool MarkInvoiceCredited(db::DatabaseModule& dm) {
+  db::Dataset& inv = dm.InvoiceTable();
+  qint64 id = 0;
+  if (!currentInvoice(inv, &id)) return false;
+  QString why;
+  if (!setAndSave(inv, {{"status", QString::fromLatin1(kInvoiceCredited)}, {"payd", 1}}, &why)) {
+    ReportFailure(QStringLiteral("Fakturaen ble ikke merket som kreditert: ") + why);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace bedrivo::sales

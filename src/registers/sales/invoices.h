@@ -1,0 +1,115 @@
+#pragma once
+// Invoices: statuses and their rules, approval with its posting, payment with its posting,
+// credit notes, reminders and "Merk som kreditert". The operations work on the current
+// record of InvoiceTable (the record screen's invoice, or one put there by SelectDocument),
+// ask no question of their own unless said (the screens ask the questions named here
+// first) and report a failure to the user ("Feil" message, "FEIL:" log line) before
+// returning false.
+//
+// Postings. Approval of an invoice posts from "PosteringKontoFaktura" (sales) to
+// "PosteringKontoFordring" (receivables); approval of a credit note the other way round.
+// The payment posts from "PosteringKontoFordring" to "PosteringKontoBank". So an approved
+// invoice and its payment leave the receivables account where it was before the invoice.
+// The amount is |ordertotal|, or |lockedprice| for a fixed-price invoice (pricelock 1).
+#include <QDate>
+#include <QString>
+#include <QStringList>
+
+namespace bedrivo::db {
+class DatabaseModule;
+}
+
+namespace bedrivo::sales {
+
+// The statuses of the drop-down, in order: "Ikke fakturert", "Fakturert", "Betalt",
+// "Forfalt", "Purring", "Feil", "Kreditnota", "Kreditert".
+QStringList InvoiceStatuses();
+inline constexpr const char* kInvoiceNew = "Ikke fakturert";
+inline constexpr const char* kInvoiceApproved = "Fakturert";
+inline constexpr const char* kInvoicePaid = "Betalt";
+inline constexpr const char* kInvoiceReminded = "Purring";
+inline constexpr const char* kInvoiceCreditNote = "Kreditnota";
+inline constexpr const char* kInvoiceCredited = "Kreditert";
+
+// Totals follow the lines only for "Ikke fakturert" and a credit note not yet approved
+// (payd other than 1); a posted invoice keeps what was posted.
+bool InvoiceTotalsFrozen(const QString& status, int payd);
+// The approval question is asked (and approval runs) only for "Ikke fakturert" and a credit
+// note not yet approved: never a second posting.
+bool InvoiceNeedsApproval(const QString& status, int payd);
+// Only "Ikke fakturert" invoices are deleted or edited.
+bool InvoiceEditable(const QString& status);
+// The pay button and "Betal faktura": approved (not "Ikke fakturert") and unpaid (payd <= 0).
+bool InvoicePayable(const QString& status, int payd);
+// The reminder button: due date before today and payd <= 0, not "Ikke fakturert".
+bool InvoiceRemindable(const QString& status, const QDate& paymentdate, int payd, const QDate& today = QDate::currentDate());
+
+// "Ny" of the invoice list: a row being edited is saved first, then a new invoice is
+// inserted and saved at once (number, defaults) and left in edit state as the current
+// record. Returns its id; 0 when it could not be made.
+qint64 NewInvoice(db::DatabaseModule& dm);
+
+// The posting of an approval or a payment as saved.
+struct PostingResult {
+  qint64 entryId = 0;
+  qint64 entryno = 0;
+  double sum = 0, vatsum = 0;
+  int fromAccount = 0, toAccount = 0;
+};
+
+// Approval ("Godkjenne faktura?" answered yes after the printout, or `invoices approve`):
+// for an invoice that InvoiceNeedsApproval, in one transaction: an "Ikke fakturert" invoice
+// has its totals summed from its lines first; the posting is saved (entrydate today, the
+// invoice's company, subject as text, vatcode, project, subproject, equipment, invoice number;
+// vatsum by the posting's own rule), then the invoice with status "Fakturert" (a credit note
+// keeps "Kreditnota" and gets payd 1). Any other status is refused with
+// kAlreadyApproved and nothing posted. The screen then shows the posting (result->entryId).
+bool ApproveInvoice(db::DatabaseModule& dm, PostingResult* result);
+inline constexpr const char* kApproveQuestion = "Godkjenne faktura?";
+inline constexpr const char* kAlreadyApproved = "Fakturaen er allerede godkjent og postert.";
+
+// The payment window "Innbetaling faktura" ("Innbetaling faktura nr.: <ordernumber>"): its
+// values prefilled from the current invoice (entrydate today; sum the posted amount,
+// ordertotal or the fixed price; vatsum orderVAT; text "Betaling faktura <ordernumber>";
+// INN "PosteringKontoBank", UT "PosteringKontoFordring").
+struct InvoicePayment {
+  QDate date;
+  qint64 companyid = 0;
+  QString invoiceno;
+  double sum = 0, vatsum = 0;
+  int vatcode = 0;
+  QString text;
+  int toAccount = 0, fromAccount = 0;
+  double inclVat() const { return sum + vatsum; }  // "Inkl. MVA:"
+};
+InvoicePayment PaymentDefaults(db::DatabaseModule& dm);
+QString PaymentCaption(const QString& ordernumber);
+
+// "Godkjenn betaling": for an InvoicePayable invoice, in one transaction, the posting is
+// saved (vatsum by its own rule), then the invoice gets status "Betalt", payd 1,
+// paymentdate := the posting's date and sum_paid := its sum. Not payable: refused with
+// kNotPayable, nothing saved.
+bool PayInvoice(db::DatabaseModule& dm, const InvoicePayment& payment, PostingResult* result);
+inline constexpr const char* kNotPayable = "Fakturaen kan ikke betales: den er ikke godkjent, eller allerede betalt.";
+
+// "Kreditnota" chosen in the status drop-down of an "Ikke fakturert" invoice: every line with
+// itemcount > 0 gets -itemcount (sums following), the totals are summed again and the invoice
+// is saved as "Kreditnota", in one transaction. When some of those lines also belong to an
+// order, kSharedLinesQuestion is asked first (default no); "no" changes nothing and returns
+// false without a message. Other statuses: refused (reported).
+bool MakeCreditNote(db::DatabaseModule& dm);
+inline constexpr const char* kSharedLinesQuestion =
+    "Varelinjene på denne fakturaen hører også til en ordre, og antallet blir negativt også der. Lage kreditnota?";
+
+// After a reminder printout that succeeded: status "Purring"; the first reminder fills
+// remaindersum1/remainderdate1, later ones remaindersum2/remainderdate2 (fee ReminderFee(),
+// date today); saved. Refused (reported) for "Ikke fakturert".
+bool RecordReminder(db::DatabaseModule& dm);
+// "PurreGebyr", or 62 when that is 0 (or not a number).
+double ReminderFee();
+
+// "Merk som kreditert" (after kMarkCreditedQuestion): status "Kreditert", payd 1, saved.
+bool MarkInvoiceCredited(db::DatabaseModule& dm);
+inline constexpr const char* kMarkCreditedQuestion = "Vil du merke denne som kreditert?";
+
+}  // namespace bedrivo::sales

@@ -1,0 +1,615 @@
+#include "registers/sales/ui/document_form.h"
+
+#include "access/rights.h"
+#include "db/database_module.h"
+#include "db/open_table.h"
+#include "db/sql_literals.h"
+#include "foundation/app_context.h"
+#include "foundation/ask.h"
+#include "foundation/encodings.h"
+#include "foundation/log.h"
+#include "foundation/settings_store.h"
+#include "print/print_settings.h"
+#include "print/ui/print_now.h"
+#include "registers/crm/persons_chooser.h"
+#include "registers/crm/ui/persons_select_form.h"
+#include "registers/sales/bulk_line_prices.h"
+#include "registers/sales/document_totals.h"
+#include "registers/sales/line_query.h"
+#include "registers/sales/orders.h"
+#include "registers/sales/ui/line_editor_bar.h"
+#include "registers/sales/ui/line_grid.h"
+#include "shell/ui/header_band.h"
+#include "shell/ui/record_binder.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QFile>
+#include <QRegularExpression>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QShowEvent>
+#include <QSplitter>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace bedrivo::sales::ui {
+
+namespace {
+
+QList<shell::ChoiceItem> TextItems(const QStringList& texts, bool withEmpty) {
+  QList<shell::ChoiceItem> items;
+  if (withEmpty) items << shell::ChoiceItem{QString(), QString()};
+  for (const QString& t : texts) items << shell::ChoiceItem{t, t};
+  return items;
+}
+
+// Rows of a lookup query as choices: "<id>" -> the text columns joined by a blank. The
+// first entry is empty (no choice, id 0).
+QList<shell::ChoiceItem> LookupItems(db::Dataset& qs, const QStringList& textFields) {
+  QList<shell::ChoiceItem> items{{QString(), 0}};
+  if (!qs.isOpen() && !qs.open()) return items;
+  const int id = qs.fieldIndex(QStringLiteral("id"));
+  QList<int> cols;
+  for (const QString& f : textFields) cols << qs.fieldIndex(f);
+  for (int r = 0; r < qs.rowCount(); ++r) {
+    QStringList parts;
+    for (int c : cols)
+      if (c >= 0) parts << qs.valueAt(r, c).toString();
+    items << shell::ChoiceItem{parts.join(QLatin1Char(' ')).trimmed(), qs.valueAt(r, id)};
+  }
+  return items;
+}
+
+QList<shell::ChoiceItem> QueryItems(db::Connection& c, const QString& sql) {
+  QList<shell::ChoiceItem> items{{QString(), 0}};
+  db::Result r;
+  if (!c.query(sql, r)) {
+    WriteLog(QStringLiteral("SQL ERROR: ") + sql);
+    return items;
+  }
+  for (int i = 0; i < r.rowCount(); ++i) items << shell::ChoiceItem{r.value(i, 1).toString(), r.value(i, 0)};
+  return items;
+}
+
+// The standard texts of a drop-down: the file in the settings folder named as the program
+// with the given extension, one entry a line, when it exists.
+QStringList StandardTexts(const QString& extension) {
+  const QString path = Settings().SettingsFolder() + QCoreApplication::applicationName() + QLatin1Char('.') + extension;
+  QFile f(path);
+  if (!f.exists() || !f.open(QIODevice::ReadOnly)) return {};
+  QStringList lines = DecodeText(f.readAll()).split(QRegularExpression(QStringLiteral("\\r?\\n")));
+  lines.removeAll(QString());
+  return lines;
+}
+
+QComboBox* EditableTextBox(QWidget* parent, bedrivo::ui::RecordBinder& binder, const QString& field,
+                           const QStringList& texts) {
+  auto* box = new QComboBox(parent);
+  box->setEditable(true);
+  box->setInsertPolicy(QComboBox::NoInsert);
+  box->addItems(texts);
+  box->setCurrentIndex(-1);
+  box->setObjectName(field);
+  binder.bindLine(box->lineEdit(), field);
+  // Picking an entry is typing it.
+  QObject::connect(box, &QComboBox::activated, box, [box](int) {
+    Q_EMIT box->lineEdit()->textEdited(box->lineEdit()->text());
+  });
+  return box;
+}
+
+}  // namespace
+
+DocumentForm::DocumentForm(db::DatabaseModule& dm, const DocumentDescriptor& kind, QWidget* parent)
+    : RecordForm(kind.record, DocumentTable(dm, kind.kind), Commands{kind.navigation, kind.navigation, false}, parent),
+      dm_(dm),
+      kind_(kind) {
+  buildHeader();
+
+  refresh_ = new QAction(QStringLiteral("Oppdater"), this);
+  refresh_->setShortcut(QKeySequence(Qt::Key_F5));
+  connect(refresh_, &QAction::triggered, this, &DocumentForm::refreshDocument);
+  addCommand(refresh_);
+  print_ = new QAction(QStringLiteral("Utskrift"), this);
+  print_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
+  connect(print_, &QAction::triggered, this, [this] { printDocument(); });
+  addCommand(print_);
+  preview_ = new QAction(QStringLiteral("Forhåndsvis utskrift"), this);
+  connect(preview_, &QAction::triggered, this, [this] { previewDocument(); });
+  addCommand(preview_);
+  // Mail sending is not in this version: the command stays disabled.
+  mail_ = new QAction(QStringLiteral("Send på epost"), this);
+  mail_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
+  mail_->setEnabled(false);
+  addCommand(mail_);
+  noteAction_ = new QAction(QStringLiteral("Vis notat"), this);
+  connect(noteAction_, &QAction::triggered, this, &DocumentForm::showNote);
+  addCommand(noteAction_);
+  addPanelButton(print_);
+  addPanelButton(mail_);
+  addPanelButton(noteAction_);
+
+  note_ = new DocumentNoteForm(dataset(), kind_.noteCaption, this);
+
+  // "Lagre" also sums the lines (after the save the action's first connection made).
+  auto afterSave = [this] {
+    if (!dataset().isEditing()) sumLines();
+  };
+  connect(saveAction(), &QAction::triggered, this, afterSave);
+  connect(saveImage(), &QToolButton::clicked, this, afterSave);
+  connect(this, &RecordForm::recordShown, this, &DocumentForm::followRecord);
+  connect(this, &RecordForm::recordClosed, this, &DocumentForm::afterClose);
+  connect(&binder(), &bedrivo::ui::RecordBinder::edited, this, [this](const QString& field) {
+    if (field == QLatin1String("vatcode")) App().doc.CurrentVatCode = dataset().value(field).toInt();
+    if (field == QLatin1String("object_text")) updateButtons();
+  });
+  connect(&dataset(), &db::Dataset::stateChanged, this, [this] { showProfit(); });
+  connect(&dataset(), &db::Dataset::currentChanged, this, [this] { showProfit(); });
+  updateButtons();
+}
+
+DocumentForm::~DocumentForm() = default;
+
+void DocumentForm::buildHeader() {
+  bedrivo::ui::RecordBinder& b = binder();
+  auto* page = new QWidget(this);
+  auto* grid = new QGridLayout(page);
+  grid->setContentsMargins(0, 0, 0, 0);
+  int row = 0, col = 0;
+  // Two columns of label and editor.
+  auto place = [&](const QString& caption, QWidget* editor) {
+    auto* label = new QLabel(caption, page);
+    label->setBuddy(editor);
+    grid->addWidget(label, row, col * 2);
+    grid->addWidget(editor, row, col * 2 + 1);
+    if (++col == 2) col = 0, ++row;
+  };
+  auto line = [&](const QString& field) {
+    auto* e = new QLineEdit(page);
+    e->setObjectName(field);
+    b.bindLine(e, field);
+    return e;
+  };
+  auto display = [&](const QString& field) {
+    auto* e = new QLabel(page);
+    e->setObjectName(field);
+    e->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    b.bindDisplay(e, field);
+    return e;
+  };
+  auto choice = [&](const QString& field, const QList<shell::ChoiceItem>& items) {
+    auto* e = new QComboBox(page);
+    e->setObjectName(field);
+    b.bindChoice(e, field, items);
+    return e;
+  };
+  // A field with its "X" button, which sets the id to 0.
+  auto withClear = [&](QWidget* editor, const QString& field) {
+    auto* w = new QWidget(page);
+    auto* h = new QHBoxLayout(w);
+    h->setContentsMargins(0, 0, 0, 0);
+    h->addWidget(editor, 1);
+    auto* x = new QToolButton(w);
+    x->setObjectName(QStringLiteral("Clear_") + field);
+    x->setText(QStringLiteral("X"));
+    h->addWidget(x);
+    clearButtons_ << x;
+    connect(x, &QToolButton::clicked, this, [this, field] {
+      if (!headerEditable_) return;
+      if (!dataset().setValue(field, 0)) {
+        reportFailure(dataset().lastError());
+        return;
+      }
+      if (field == QLatin1String("external_contact")) restrictContacts(0);
+      binder().load();
+    });
+    return w;
+  };
+
+  place(kind_.numberCaption, display(QStringLiteral("ordernumber")));
+  place(QStringLiteral("Dato:"), line(QStringLiteral("orderdate")));
+  company_ = choice(QStringLiteral("companyid"), {});
+  place(QStringLiteral("Firma:"), company_);
+  place(kind_.totalCaption, display(QStringLiteral("ordertotal")));
+  status_ = choice(QStringLiteral("status"), TextItems(kind_.statuses, false));
+  place(QStringLiteral("Status:"), status_);
+  subject_ = EditableTextBox(page, b, QStringLiteral("subject"), StandardTexts(QStringLiteral("txt")));
+  place(QStringLiteral("Tekst:"), subject_);
+  user_ = choice(QStringLiteral("userid"), {});
+  place(QStringLiteral("Vår kontakt:"), user_);
+  contact_ = choice(QStringLiteral("external_contact"), {});
+  place(QStringLiteral("Deres kontakt:"), withClear(contact_, QStringLiteral("external_contact")));
+  place(QStringLiteral("Leveringsdato:"), line(QStringLiteral("deliverydate")));
+  if (kind_.startDate) place(QStringLiteral("Startdato:"), line(QStringLiteral("startdate")));
+  place(QStringLiteral("Leveringsbetingelse:"),
+        choice(QStringLiteral("deliverycondition"), TextItems(DeliveryConditions(), true)));
+  place(QStringLiteral("Valuta"), choice(QStringLiteral("currency"), TextItems(Currencies(), false)));
+  payment_ = choice(QStringLiteral("payment"), TextItems(kind_.paymentTerms, true));
+  place(QStringLiteral("Betalingsbetingelse:"), payment_);
+  if (kind_.dueDate) place(QStringLiteral("Forfallsdato:"), line(QStringLiteral("paymentdate")));
+  place(QStringLiteral("MVA:"), display(QStringLiteral("orderVAT")));
+  QLineEdit* vat = line(QStringLiteral("vatcode"));
+  vat->setToolTip(QStringLiteral("Momskode: 0=Vanlig moms 1=matmoms 4=uten moms"));
+  auto* vatRow = new QWidget(page);
+  auto* vh = new QHBoxLayout(vatRow);
+  vh->setContentsMargins(0, 0, 0, 0);
+  vh->addWidget(vat, 1);
+  vatButton_ = new QToolButton(vatRow);
+  vatButton_->setObjectName(QStringLiteral("VatToLinesButton"));
+  vatButton_->setText(QStringLiteral("Oppdater til samme momskode for alle varelinjer"));
+  vh->addWidget(vatButton_);
+  connect(vatButton_, &QToolButton::clicked, this, [this] {
+    if (!headerEditable_ || !linesEditable_) return;
+    if (!SetVatCodeOnAllLines(dm_, kind_.kind)) return;
+    sumLines();
+  });
+  place(QStringLiteral("Kode:"), vatRow);
+  if (col != 0) col = 0, ++row;
+
+  auto* address = new QPlainTextEdit(page);
+  address->setObjectName(QStringLiteral("deliveryaddress"));
+  address->setTabChangesFocus(true);
+  address->setMaximumHeight(70);
+  b.bindMemo(address, QStringLiteral("deliveryaddress"));
+  addressButton_ = new QToolButton(page);
+  addressButton_->setObjectName(QStringLiteral("AddressButton"));
+  addressButton_->setText(QStringLiteral("Hent adresse fra firmaregisteret"));
+  connect(addressButton_, &QToolButton::clicked, this, [this] {
+    if (pickAddress && headerEditable_) pickAddress();
+  });
+  grid->addWidget(new QLabel(QStringLiteral("Leveringsadresse:"), page), row, 0);
+  grid->addWidget(address, row, 1, 1, 2);
+  grid->addWidget(addressButton_, row, 3);
+  ++row;
+  noteMarker_ = new QLabel(page);
+  noteMarker_->setObjectName(QStringLiteral("NoteMarker"));
+  grid->addWidget(noteMarker_, row, 0, 1, 4);
+
+  // The extended panel.
+  extended_ = new QGroupBox(this);
+  extended_->setObjectName(QStringLiteral("ExtendedPanel"));
+  auto* ext = new QGridLayout(extended_);
+  QWidget* const savedPage = page;
+  page = extended_;
+  grid = ext;
+  row = col = 0;
+  project_ = choice(QStringLiteral("projectid"), {});
+  place(QStringLiteral("Prosjekt:"), withClear(project_, QStringLiteral("projectid")));
+  system_ = choice(QStringLiteral("systemid"), {});
+  place(QStringLiteral("System:"), withClear(system_, QStringLiteral("systemid")));
+  auto* lock = new QCheckBox(QStringLiteral("Fast pris"), page);
+  lock->setObjectName(QStringLiteral("pricelock"));
+  b.bindCheck(lock, QStringLiteral("pricelock"), 1, 0);
+  place(QString(), lock);
+  place(QStringLiteral("Fastpris tekst:"), line(QStringLiteral("pricelocktext")));
+  place(QStringLiteral("Fast pris:"), line(QStringLiteral("lockedprice")));
+  place(QStringLiteral("Vekt kg:"), line(QStringLiteral("weight")));
+  place(QStringLiteral("Volum m^3:"), line(QStringLiteral("volume")));
+  asset_ = choice(QStringLiteral("assetid"), {});
+  place(QStringLiteral("Utstyr:"), withClear(asset_, QStringLiteral("assetid")));
+  department_ = EditableTextBox(page, b, QStringLiteral("department"), {});
+  place(QStringLiteral("Avdeling:"), department_);
+  job_ = choice(QStringLiteral("jobid"), {});
+  place(QStringLiteral("Jobb:"), withClear(job_, QStringLiteral("jobid")));
+  auto* profit = new QWidget(page);
+  auto* ph = new QHBoxLayout(profit);
+  ph->setContentsMargins(0, 0, 0, 0);
+  ph->addWidget(display(QStringLiteral("profit")), 1);
+  profitPercent_ = new QLabel(profit);
+  profitPercent_->setObjectName(QStringLiteral("ProfitPercent"));
+  ph->addWidget(profitPercent_);
+  place(QStringLiteral("Fortjeneste:"), profit);
+  transport_ = EditableTextBox(page, b, QStringLiteral("transport"), StandardTexts(QStringLiteral("txl")));
+  place(QStringLiteral("Transportmåte:"), transport_);
+  if (kind_.persons) {
+    auto* row = new QWidget(page);
+    auto* h = new QHBoxLayout(row);
+    h->setContentsMargins(0, 0, 0, 0);
+    h->addWidget(line(QStringLiteral("persons")), 1);
+    auto* choose = new QToolButton(row);
+    choose->setObjectName(QStringLiteral("PersonsButton"));
+    choose->setText(QStringLiteral("..."));
+    h->addWidget(choose);
+    clearButtons_ << choose;  // follows the header's editability like the "X" buttons
+    connect(choose, &QToolButton::clicked, this, [this] {
+      if (!headerEditable_) return;
+      crm::ChoosePersons(dataset(), crm::ui::PersonsPickerWindow(dm_.connection(), this));
+      binder().load();
+    });
+    place(QStringLiteral("Personer:"), row);
+  }
+  page = savedPage;
+
+  buttonPanel_ = new QWidget(this);
+  buttonPanel_->setObjectName(QStringLiteral("ButtonPanel"));
+  auto* panel = new QHBoxLayout(buttonPanel_);
+  panel->setContentsMargins(0, 0, 0, 0);
+  panel->addStretch();
+
+  bar_ = new LineEditorBar(dm_, kind_.lineKind, this);
+  grid_ = new LineGrid(dm_, kind_.lineKind, this);
+  bar_->attachGrid(grid_);
+  connect(bar_, &LineEditorBar::linesChanged, this, &DocumentForm::sumLines);
+  connect(grid_, &LineGrid::editFailed, this, &DocumentForm::reportFailure);
+
+  auto* top = new QWidget(this);
+  auto* topLayout = new QHBoxLayout(top);
+  topLayout->setContentsMargins(0, 0, 0, 0);
+  topLayout->addWidget(savedPage, 3);
+  topLayout->addWidget(extended_, 2);
+  contentLayout()->addWidget(top);
+  contentLayout()->addWidget(buttonPanel_);
+  contentLayout()->addWidget(bar_);
+  contentLayout()->addWidget(grid_, 1);
+
+  connect(company_, &QComboBox::activated, this, [this] {
+    if (!dataset().isEditing()) return;
+    const qint64 id = dataset().value(QStringLiteral("companyid")).toLongLong();
+    if (!ApplyCompanyToDocument(dm_, dataset(), id)) reportFailure(dataset().lastError());
+    restrictContacts(id);
+    binder().load();
+    companyChosen();
+  });
+  // Choosing a contact lifts the restriction to the company's contacts.
+  connect(contact_, &QComboBox::activated, this, [this] {
+    restrictContacts(0);
+    binder().load();
+  });
+  connect(status_, &QComboBox::activated, this, [this] {
+    const QString status = dataset().value(QStringLiteral("status")).toString();
+    statusChosen(status);
+    updateButtons();
+  });
+}
+
+QToolButton* DocumentForm::clearButton(const QString& field) const {
+  for (QToolButton* x : clearButtons_)
+    if (x->objectName() == QStringLiteral("Clear_") + field) return x;
+  return nullptr;
+}
+
+QToolButton* DocumentForm::panelButton(const QString& text) const {
+  for (QToolButton* b : buttonPanel_->findChildren<QToolButton*>())
+    if (b->text() == text) return b;
+  return nullptr;
+}
+
+void DocumentForm::addPanelButton(QAction* action) {
+  auto* b = new QToolButton(buttonPanel_);
+  b->setDefaultAction(action);
+  auto* layout = static_cast<QHBoxLayout*>(buttonPanel_->layout());
+  layout->insertWidget(layout->count() - 1, b);
+}
+
+void DocumentForm::loadChoices() {
+  bedrivo::ui::RecordBinder& b = binder();
+  b.setChoiceItems(company_, LookupItems(dm_.CompanyQS(), {QStringLiteral("companyname")}));
+  b.setChoiceItems(user_, LookupItems(dm_.UserQS(), {QStringLiteral("realname")}));
+  loadProjects();
+  b.setChoiceItems(system_, LookupItems(dm_.SystemQS(), {QStringLiteral("systemnumber"), QStringLiteral("systemname")}));
+  b.setChoiceItems(asset_, LookupItems(dm_.AssetQS(), {QStringLiteral("assetnumber"), QStringLiteral("assetname")}));
+  b.setChoiceItems(job_, QueryItems(dm_.connection(), QStringLiteral("SELECT id, subject FROM jobs ORDER BY subject")));
+  restrictContacts(restrictedTo_);
+}
+
+void DocumentForm::loadProjects() {
+  // Only active projects are offered (and the document's own, whatever its state).
+  const int project = dataset().isOpen() ? dataset().value(QStringLiteral("projectid")).toInt() : 0;
+  binder().setChoiceItems(project_, QueryItems(dm_.connection(),
+                                               QStringLiteral("SELECT id, CONCAT_WS(' ', projectnumber, projectname) "
+                                                              "FROM project WHERE projectstatus=10 OR id=") +
+                                                   db::SqlInt(project) + QStringLiteral(" ORDER BY projectnumber")));
+}
+
+void DocumentForm::restrictContacts(qint64 companyId) {
+  restrictedTo_ = companyId;
+  const QString where = companyId > 0 ? QStringLiteral(" WHERE companyid=") + db::SqlInt(companyId) : QString();
+  QList<shell::ChoiceItem> items =
+      QueryItems(dm_.connection(), QStringLiteral("SELECT id, realname FROM contact") + where +
+                                       QStringLiteral(" ORDER BY realname"));
+  // The contact the document has stays choosable (and shown) whatever the restriction.
+  const int current = dataset().isOpen() ? dataset().value(QStringLiteral("external_contact")).toInt() : 0;
+  bool found = current == 0;
+  for (const shell::ChoiceItem& i : items) found = found || i.value.toInt() == current;
+  if (!found) {
+    db::Result r;
+    if (dm_.connection().queryParams(QStringLiteral("SELECT realname FROM contact WHERE id=?"), {current}, r) &&
+        r.rowCount() == 1)
+      items << shell::ChoiceItem{r.value(0, 0).toString(), current};
+  }
+  binder().setChoiceItems(contact_, items);
+}
+
+void DocumentForm::setContext(qint64 id) {
+  CurrentDocumentContext& c = App().doc;
+  const int value = static_cast<int>(id);
+  switch (kind_.kind) {
+    case DocumentKind::Order: c.CurrentOrderId = value; break;
+    case DocumentKind::PurchaseOrder: c.CurrentPOId = value; break;
+    case DocumentKind::Offer: c.CurrentOfferId = value; break;
+    case DocumentKind::Invoice: c.CurrentInvoiceId = value; break;
+  }
+  c.CurrentVatCode = id != 0 && dataset().hasCurrent() ? dataset().value(QStringLiteral("vatcode")).toInt() : 0;
+}
+
+void DocumentForm::openDocument() {
+  db::Dataset& t = dataset();
+  if (!t.isOpen() && !db::OpenTable(t)) {
+    reportFailure(t.lastError());
+    return;
+  }
+  // Already showing: the opening steps run again for the record now current (showing
+  // runs them otherwise; the record's own steps follow recordShown).
+  if (isVisible()) prepareOpening();
+  showRecord();
+}
+
+void DocumentForm::prepareOpening() {
+  Q_EMIT opening();
+  dm_.EnsureLookupTablesOpen();
+  for (db::Dataset* qs : {&dm_.CompanyQS(), &dm_.UserQS(), &dm_.ProjectQS(), &dm_.SystemQS(), &dm_.AssetQS()})
+    if (qs->isOpen()) qs->refresh();
+  // Only one document screen is open at a time: the others' context values go.
+  App().ClearDocumentContext();
+  App().doc.LastItemMark.clear();
+  restrictedTo_ = 0;
+  loadChoices();
+  // The department list as the settings say now.
+  const QString department = department_->currentText();
+  department_->clear();
+  department_->addItems(DepartmentChoices());
+  department_->setCurrentIndex(-1);
+  department_->setEditText(department);
+  binder().load();
+}
+
+void DocumentForm::showEvent(QShowEvent* e) {
+  if (!e->spontaneous()) prepareOpening();
+  RecordForm::showEvent(e);
+}
+
+void DocumentForm::followRecord(qint64 id) {
+  db::Dataset& t = dataset();
+  // A record still being inserted is saved before another shows.
+  if (t.state() == db::Dataset::State::Insert && binder().userTyped()) saveRecord();
+  setContext(id);
+  restrictContacts(0);
+  loadProjects();
+  documentShown();
+  sumLines();
+  updateButtons();
+}
+
+void DocumentForm::documentShown() {}
+
+void DocumentForm::sumLines() {
+  if (summing_) return;
+  db::Dataset& t = dataset();
+  if (!t.isOpen()) return;
+  summing_ = true;
+  const qint64 id = t.hasCurrent() && t.state() != db::Dataset::State::Insert ? t.currentId() : 0;
+  if (id == 0) {
+    SetItemsFilter(dm_, DocumentLineFilter(kind_.kind, 0));
+  } else {
+    // A header being typed into is saved first: the sums are written into the same row.
+    if (t.isEditing() && !saveRecord()) {
+      summing_ = false;
+      return;
+    }
+    if (!SumDocumentLines(dm_, kind_.kind)) reportFailure(QStringLiteral("Summering av varelinjer feilet."));
+    if (!t.isEditing()) t.refresh();
+  }
+  summing_ = false;
+  binder().load();
+  showProfit();
+  updateButtons();
+}
+
+void DocumentForm::refreshDocument() {
+  if (!leaveRow()) return;
+  if (!dataset().refresh()) reportFailure(dataset().lastError());
+  loadProjects();
+  sumLines();
+}
+
+void DocumentForm::showProfit() {
+  if (!profitPercent_) return;
+  const db::Dataset& t = dataset();
+  profitPercent_->setText(
+      ProfitPercentText(t.value(QStringLiteral("profit")).toDouble(), t.value(QStringLiteral("ordertotal")).toDouble()));
+}
+
+QString DocumentForm::caption() const { return kind_.recordCaption; }
+
+void DocumentForm::updateButtons() {
+  RecordForm::updateButtons();
+  if (!bar_) return;  // still being built
+  db::Dataset& t = dataset();
+  const QString status = t.value(QStringLiteral("status")).toString();
+  const bool writeRight = t.isOpen() && !t.isReadOnly() && access::CanWrite(kind_.rightsKey);
+  headerEditable_ = t.hasCurrent() || t.state() == db::Dataset::State::Insert
+                        ? HeaderEditable(kind_.kind, status, writeRight)
+                        : false;
+  binder().setEditable(headerEditable_);
+  // The status stays choosable where the table can be written: a document goes read-only
+  // by its status, and any status may still be chosen by hand afterwards.
+  status_->setEnabled(writeRight && t.hasCurrent());
+  for (QToolButton* x : clearButtons_) x->setEnabled(headerEditable_);
+  addressButton_->setEnabled(headerEditable_);
+  const bool itemsWrite = access::CanWrite(QStringLiteral("items")) && !dm_.ItemsQuery().isReadOnly();
+  linesEditable_ = LinesEditable(kind_.kind, status, itemsWrite) && t.hasCurrent();
+  grid_->setEditable(linesEditable_);
+  vatButton_->setEnabled(headerEditable_ && linesEditable_);
+  bar_->setEnabled(linesEditable_);
+  note_->setEditable(headerEditable_);
+  noteMarker_->setText(t.value(QStringLiteral("object_text")).toString().trimmed().isEmpty() ? QString()
+                                                                                              : QStringLiteral("Notat"));
+  const bool current = t.hasCurrent();
+  print_->setEnabled(current);
+  preview_->setEnabled(current);
+  headerBand()->setCaption(caption());
+}
+
+bool DocumentForm::printDocument() {
+  if (!leaveRow() || !dataset().hasCurrent()) return false;
+  // The screens print in the normal list font (a print dialog may have left the large one).
+  print::Settings().WriteInteger(QStringLiteral("Salgutskrift_Or_FontSize"), 8);
+  const print::Printout p = kind_.kind == DocumentKind::Invoice ? print::Printout::Invoice : print::Printout::Order;
+  return print::PrintDocumentNow(dm_.connection(), p, static_cast<int>(dataset().currentId()), this);
+}
+
+bool DocumentForm::previewDocument() {
+  if (!leaveRow() || !dataset().hasCurrent()) return false;
+  print::Settings().WriteInteger(QStringLiteral("Salgutskrift_Or_FontSize"), 8);
+  const print::Printout p = kind_.kind == DocumentKind::Invoice ? print::Printout::Invoice : print::Printout::Order;
+  return print::PreviewDocument(dm_.connection(), p, static_cast<int>(dataset().currentId()), this);
+}
+
+void DocumentForm::showNote() {
+  note_->show();
+  note_->raise();
+}
+
+void DocumentForm::afterClose() {
+  closing();
+  if (dataset().isOpen() && dataset().hasCurrent()) sumLines();
+  setContext(0);
+  note_->hide();
+}
+
+void DocumentForm::reportFailure(const QString& text) { reportError(text); }
+
+void DocumentForm::keepShowing(qint64 id) {
+  db::Dataset& t = dataset();
+  if (id == 0 || (t.hasCurrent() && t.currentId() == id)) return;
+  if (!t.locate(id)) {
+    if (!t.setFilter(QString())) reportFailure(t.lastError());
+    t.locate(id);
+  }
+  binder().load();
+  updateButtons();
+}
+
+DocumentNoteForm::DocumentNoteForm(db::Dataset& table, const QString& caption, QWidget* parent)
+    : QWidget(parent, Qt::Window) {
+  setObjectName(caption);
+  setWindowTitle(caption);
+  resize(950, 300);
+  binder_ = new bedrivo::ui::RecordBinder(table, this);
+  text_ = new QPlainTextEdit(this);
+  text_->setObjectName(QStringLiteral("object_text"));
+  binder_->bindMemo(text_, QStringLiteral("object_text"));
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(text_);
+}
+
+void DocumentNoteForm::setEditable(bool editable) { binder_->setEditable(editable); }
+
+}  // namespace bedrivo::sales::ui

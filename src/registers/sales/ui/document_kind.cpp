@@ -1,0 +1,120 @@
+#include "registers/sales/ui/document_kind.h"
+
+#include "foundation/settings_store.h"
+#include "registers/sales/due_date.h"
+#include "registers/sales/invoices.h"
+#include "registers/sales/orders.h"
+
+namespace bedrivo::sales::ui {
+
+QStringList DeliveryConditions() {
+  return {QStringLiteral("EXW"), QStringLiteral("FCA"), QStringLiteral("FAS"), QStringLiteral("FOB"),
+          QStringLiteral("CIF"), QStringLiteral("CPT"), QStringLiteral("CIP"), QStringLiteral("DES"),
+          QStringLiteral("DEQ"), QStringLiteral("DAP"), QStringLiteral("DDP")};
+}
+
+QStringList Currencies() {
+  return {QStringLiteral("NOK"), QStringLiteral("EUR"), QStringLiteral("USD"), QStringLiteral("SEK")};
+}
+
+namespace {
+
+DocumentDescriptor MakeOrder() {
+  DocumentDescriptor d;
+  d.kind = DocumentKind::Order;
+  d.lineKind = LineGridKind::Order;
+  d.rightsKey = QStringLiteral("orders");
+  d.numberCaption = QStringLiteral("Ordrenr.:");
+  d.totalCaption = QStringLiteral("Ordresum:");
+  d.recordCaption = QStringLiteral("Ordredata");
+  d.windowListText = QStringLiteral("Ordre");
+  d.noteCaption = QStringLiteral("Ordrenotat");
+  d.printPrefix = QStringLiteral("O");
+  d.statuses = OrderStatuses();
+  d.paymentTerms = OrderPaymentTerms();
+  d.persons = true;
+  d.startDate = true;
+  d.navigation = true;
+  d.record.dataset = QStringLiteral("OrderTable");
+  d.record.recordWindowName = QStringLiteral("OrderDataForm");
+  d.record.recordCaption = d.recordCaption;
+  d.record.recordTitle = QStringLiteral("Ordredata");
+  d.record.linkCodes = QStringLiteral("136A");
+  d.record.linkHeadingField = QStringLiteral("ordernumber");
+  d.record.lastRecordKey = QStringLiteral("LastOrderID");
+  return d;
+}
+
+DocumentDescriptor MakeInvoice() {
+  DocumentDescriptor d;
+  d.kind = DocumentKind::Invoice;
+  d.lineKind = LineGridKind::Invoice;
+  d.rightsKey = QStringLiteral("invoice");
+  d.numberCaption = QStringLiteral("Fakturanr.:");
+  d.totalCaption = QStringLiteral("Fakturasum:");
+  d.recordCaption = QStringLiteral("Faktura");
+  d.windowListText = QStringLiteral("Faktura");
+  d.noteCaption = QStringLiteral("Fakturanotat");
+  d.printPrefix = QStringLiteral("F");
+  d.statuses = InvoiceStatuses();
+  d.paymentTerms = InvoicePaymentTerms();
+  d.dueDate = true;
+  d.record.dataset = QStringLiteral("InvoiceTable");
+  d.record.recordWindowName = QStringLiteral("InvoiceDataForm");
+  d.record.recordCaption = d.recordCaption;
+  d.record.recordTitle = QStringLiteral("Fakturadata");
+  d.record.linkCodes = QStringLiteral("1A");
+  d.record.linkHeadingField = QStringLiteral("ordernumber");
+  d.record.lastRecordKey = QStringLiteral("LastInvoiceID");
+  return d;
+}
+
+}  // namespace
+
+const DocumentDescriptor& OrderDocument() {
+  static const DocumentDescriptor d = MakeOrder();
+  return d;
+}
+
+const DocumentDescriptor& InvoiceDocument() {
+  static const DocumentDescriptor d = MakeInvoice();
+  return d;
+}
+
+bool HeaderEditable(DocumentKind kind, const QString& status, bool writeRight) {
+  if (!writeRight) return false;
+  if (kind == DocumentKind::Invoice) return InvoiceEditable(status);
+  if (kind == DocumentKind::Order) return status != QLatin1String(kOrderInvoiced);
+  return true;
+}
+
+bool LinesEditable(DocumentKind kind, const QString& status, bool itemsWriteRight) {
+  if (kind == DocumentKind::Invoice) return itemsWriteRight && InvoiceEditable(status);
+  if (kind == DocumentKind::Order) return itemsWriteRight && status != QLatin1String(kOrderInvoiced);
+  return itemsWriteRight;
+}
+
+QString OrderCaption(bool tableReadOnly, bool linesReadOnly) {
+  QString caption = QStringLiteral("Ordredata");
+  if (tableReadOnly) caption += QStringLiteral(" (skrivebeskyttet)");
+  if (linesReadOnly) caption += QStringLiteral(" (varelinjer skrivebeskyttet)");
+  return caption;
+}
+
+QString ProfitPercentText(double profit, double total) {
+  const double percent = total > 0 ? profit / total * 100.0 : 0.0;
+  return QString::number(percent, 'f', 1) + QStringLiteral(" %");
+}
+
+QStringList DepartmentChoices() {
+  const QString section = QString::fromLatin1(kStandardSection);
+  QStringList out;
+  for (int i = 1; i <= 9; ++i) {
+    const QString account = ReadSectionString(section, QStringLiteral("Arbeid_Timekonto%1").arg(i));
+    if (account.isEmpty()) continue;
+    out << account + QStringLiteral("  ") + ReadSectionString(section, QStringLiteral("Avdeling%1").arg(i));
+  }
+  return out;
+}
+
+}  // namespace bedrivo::sales::ui

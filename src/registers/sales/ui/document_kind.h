@@ -1,0 +1,64 @@
+#pragma once
+// What a document screen needs to know about its kind of document: orders and invoices
+// now, offers and purchase orders later. One small descriptor per kind; the shared header,
+// the record screen, the note and status windows read everything kind-specific from it.
+// The rules that decide what the screens allow are plain functions, so that they are the
+// same in every screen and testable without a window.
+#include "registers/sales/line_query.h"
+#include "registers/sales/ui/line_grid.h"
+#include "shell/register_description.h"
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+
+namespace bedrivo::sales::ui {
+
+struct DocumentDescriptor {
+  DocumentKind kind = DocumentKind::Order;
+  LineGridKind lineKind = LineGridKind::Order;
+  QString rightsKey;          // "orders", "invoice"
+  QString numberCaption;      // "Ordrenr.:", "Fakturanr.:"
+  QString totalCaption;       // "Ordresum:", "Fakturasum:"
+  QString recordCaption;      // the header band: "Ordredata"
+  QString windowListText;     // "Ordre", "Faktura": the window list shows "<text> <number>"
+  QString noteCaption;        // "Ordrenotat", "Fakturanotat"
+  QString printPrefix;        // the print job title "<prefix><number>": "O", "F"
+  QStringList statuses;       // the status drop-down, in order
+  QStringList paymentTerms;   // "Betalingsbetingelse:"
+  bool persons = false;       // "Personer:" in the extended panel (orders)
+  bool startDate = false;     // "Startdato:" (orders)
+  bool dueDate = false;       // "Forfallsdato:" (invoices)
+  bool navigation = false;    // "Ny post", "Forrige post", "Neste post" (orders)
+  // A description of the record screen for the shared framework (dataset, window names).
+  shell::RegisterDescription record;
+};
+
+const DocumentDescriptor& OrderDocument();
+const DocumentDescriptor& InvoiceDocument();
+
+// "Leveringsbetingelse:" (Incoterms) and "Valuta".
+QStringList DeliveryConditions();
+QStringList Currencies();
+
+// Whether the header panels may be edited: orders unless "Faktura", invoices only while
+// they may be edited at all ("Ikke fakturert"); never without the write right on the
+// document's table.
+bool HeaderEditable(DocumentKind kind, const QString& status, bool writeRight);
+// Whether the line grid may be edited: orders unless "Faktura" (with the write right on
+// items), invoices only while "Ikke fakturert".
+bool LinesEditable(DocumentKind kind, const QString& status, bool itemsWriteRight);
+
+// The order screen's caption: "Ordredata", plus " (skrivebeskyttet)" for a read-only
+// order table and " (varelinjer skrivebeskyttet)" for read-only lines.
+QString OrderCaption(bool tableReadOnly, bool linesReadOnly);
+
+// Profit as percent of the total with one decimal and " %"; 0 when the total is not above 0.
+QString ProfitPercentText(double profit, double total);
+
+// The "Avdeling:" entries: "<Arbeid_Timekonto<i>>  <Avdeling<i>>" for i = 1..9 whose
+// account setting is not empty.
+QStringList DepartmentChoices();
+
+
+}  // namespace bedrivo::sales::ui

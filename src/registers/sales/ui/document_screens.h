@@ -1,0 +1,59 @@
+#pragma once
+// The order and invoice windows, created once at start and hidden when closed. Made, they
+// offer themselves to the main window as the screens "OrderList" ("&Ordre"), "InvoiceList"
+// ("&Faktura"), "OrderRecord" and "InvoiceRecord" (the remembered records), and to the
+// line screens as the documents' record screens, until they go.
+#include "registers/sales/line_query.h"
+
+#include <QObject>
+#include <functional>
+#include <memory>
+
+namespace bedrivo::db {
+class DatabaseModule;
+}
+
+namespace bedrivo::sales::ui {
+
+class InvoiceDataForm;
+class InvoiceListForm;
+class OrderDataForm;
+class OrderListForm;
+class DocumentForm;
+
+class DocumentScreens : public QObject {
+  Q_OBJECT
+ public:
+  explicit DocumentScreens(db::DatabaseModule& dm, QObject* parent = nullptr);
+  ~DocumentScreens() override;
+
+  OrderListForm* orderList() const { return orderList_.get(); }
+  OrderDataForm* orderData() const { return orderData_.get(); }
+  InvoiceListForm* invoiceList() const { return invoiceList_.get(); }
+  InvoiceDataForm* invoiceData() const { return invoiceData_.get(); }
+
+  // "Hent adresse fra firmaregisteret": the company list in its address pick mode (the
+  // program connects the company register).
+  std::function<void()> pickAddress;
+
+ public Q_SLOTS:
+  void ShowOrderList();
+  void ShowInvoiceList();
+  // The record screen of the current row of the kind's table.
+  void ShowOrderRecord();
+  void ShowInvoiceRecord();
+  // "Hent fra Håndterminal" into the open document of that kind.
+  void ShowTerminal(DocumentKind kind);
+
+ private:
+  // Only one document screen is open at a time.
+  void closeOthers(DocumentForm* keep);
+
+  db::DatabaseModule& dm_;
+  std::unique_ptr<OrderDataForm> orderData_;
+  std::unique_ptr<OrderListForm> orderList_;
+  std::unique_ptr<InvoiceDataForm> invoiceData_;
+  std::unique_ptr<InvoiceListForm> invoiceList_;
+};
+
+}  // namespace bedrivo::sales::ui

@@ -1,0 +1,474 @@
+#include "registers/sales/ui/invoice_forms.h"
+
+#include "db/database_module.h"
+#include "db/sql_literals.h"
+#include "foundation/app_context.h"
+#include "foundation/ask.h"
+#include "foundation/log.h"
+#include "foundation/number_text.h"
+#include "print/database_document_source.h"
+#include "print/document_printout.h"
+#include "print/engine.h"
+#include "print/print_settings.h"
+#include "print/ui/print_now.h"
+#include "registers/sales/document_rules.h"
+#include "registers/sales/due_date.h"
+#include "registers/sales/invoice_settings.h"
+#include "registers/sales/ui/document_filters.h"
+#include "shell/ui/header_band.h"
+#include "shell/ui/record_binder.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTableView>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace bedrivo::sales::ui {
+
+namespace {
+
+bool Overdue(const db::Dataset& d) {
+  const QDate due = d.value(QStringLiteral("paymentdate")).toDate();
+  return due.isValid() && due < QDate::currentDate() && d.value(QStringLiteral("payd")).toInt() <= 0;
+}
+
+}  // namespace
+
+shell::RegisterDescription InvoiceListDescription() {
+  shell::RegisterDescription d;
+  d.dataset = QStringLiteral("InvoiceTable");
+  d.listWindowName = QStringLiteral("InvoiceListForm");
+  d.recordWindowName = QStringLiteral("InvoiceDataForm");
+  d.listCaption = QStringLiteral("Fakturaer");
+  d.recordCaption = QStringLiteral("Faktura");
+  d.recordTitle = QStringLiteral("Fakturadata");
+  d.gridName = QStringLiteral("InvoiceListGrid");
+  d.columns = {{QStringLiteral("Fakturanr."), QStringLiteral("ordernumber"), 70},
+               {QStringLiteral("Dato"), QStringLiteral("orderdate"), 80},
+               {QStringLiteral("Navn"), QStringLiteral("companyname"), 200, QStringLiteral("companyid")},
+               {QStringLiteral("Status"), QStringLiteral("status"), 90},
+               {QStringLiteral("Fakturasum"), QStringLiteral("ordertotal"), 90},
+               {QStringLiteral("Inkl. mva"), QStringLiteral("SumInclVAT"), 90},
+               {QStringLiteral("Tekst"), QStringLiteral("subject"), 200}};
+  // Paid is grey; overdue and unpaid is red (the later colour wins where both would).
+  d.rowColours = {{QStringLiteral("ListGrey"), QColor(Qt::gray)}, {QStringLiteral("ListRed"), QColor(Qt::red)}};
+  for (const char* s : {"Ikke fakturert", "Fakturert", "Purring", "Betalt", "Feil"})
+    d.statusFilters << shell::StatusFilter(QString::fromUtf8(s), QStringLiteral("status=") + db::SqlText(QString::fromUtf8(s)));
+  // Made when chosen (see InvoiceListForm).
+  d.statusFilters << shell::StatusFilter(QStringLiteral("Utestående"), QStringLiteral("payd=-1"));
+  d.statusFilters << shell::StatusFilter(QStringLiteral("Forfalt"), QStringLiteral("payd=-2"));
+  d.statusFilters << shell::StatusFilter(QStringLiteral("Denne kunden"), QStringLiteral("companyid=-1"));
+  d.statusFilters << shell::StatusFilter(QStringLiteral("Siste uke"), QStringLiteral("id=-1"));
+  d.searchColumns = {QStringLiteral("ordernumber"), QStringLiteral("subject")};
+  d.searchKey = QStringLiteral("InvoiceSearchStr");
+  d.searchPrompt = QStringLiteral("Filtrer etter ...");
+  d.goToLast = true;
+  d.linkCodes = QStringLiteral("1A");
+  d.linkHeadingField = QStringLiteral("ordernumber");
+  d.lastRecordKey = QStringLiteral("LastInvoiceID");
+  return d;
+}
+
+InvoiceListForm::InvoiceListForm(db::DatabaseModule& dm, QWidget* parent)
+    : DocumentListForm(dm, InvoiceDocument(), InvoiceListDescription(), parent) {
+  db::Dataset& t = dataset();
+  if (!t.hasField(QStringLiteral("ListGrey"))) {
+    t.addCalculatedField(QStringLiteral("ListGrey"), db::FieldKind::Integer);
+    t.addCalculatedField(QStringLiteral("ListRed"), db::FieldKind::Integer);
+    t.rules().calcFields.push_back([](db::Dataset& d) {
+      const bool paid = d.value(QStringLiteral("status")).toString() == QLatin1String(kInvoicePaid);
+      d.setValue(QStringLiteral("ListGrey"), paid ? 1 : 0);
+      d.setValue(QStringLiteral("ListRed"), !paid && Overdue(d) ? 1 : 0);
+    });
+  }
+  setDynamicFilter(QStringLiteral("Utestående"), [] { return OutstandingInvoicesFilter(QDate::currentDate()); });
+  setDynamicFilter(QStringLiteral("Forfalt"), [] { return OverdueInvoicesFilter(QDate::currentDate()); });
+  setDynamicFilter(QStringLiteral("Denne kunden"), [this] {
+    const db::Dataset& i = dataset();
+    return CustomerFilter(i.hasCurrent() ? i.value(QStringLiteral("companyid")).toLongLong() : 0);
+  });
+  setDynamicFilter(QStringLiteral("Siste uke"), [] { return LastWeekFilter(QDate::currentDate()); });
+
+  // "Ny" and "Slett" follow the invoice rules.
+  QObject::disconnect(newAction(), &QAction::triggered, this, nullptr);
+  connect(newAction(), &QAction::triggered, this, [this] { newInvoice(); });
+  QObject::disconnect(newImage(), &QToolButton::clicked, this, nullptr);
+  connect(newImage(), &QToolButton::clicked, this, [this] { newInvoice(); });
+  QObject::disconnect(deleteAction(), &QAction::triggered, this, nullptr);
+  connect(deleteAction(), &QAction::triggered, this, [this] { deleteInvoice(); });
+
+  pay_ = new QAction(QStringLiteral("Betal faktura"), this);
+  connect(pay_, &QAction::triggered, this, [this] { payInvoice(); });
+  addCommand(pay_);
+  auto* payButton = new QAction(QStringLiteral("Merk faktura som betalt"), this);
+  connect(payButton, &QAction::triggered, pay_, &QAction::trigger);
+  connect(pay_, &QAction::changed, payButton, [this, payButton] {
+    payButton->setVisible(pay_->isVisible());
+    payButton->setEnabled(pay_->isEnabled());
+  });
+  addCommand(payButton, QStringLiteral("Merk faktura som betalt"));
+  credited_ = new QAction(QStringLiteral("Merk som kreditert"), this);
+  connect(credited_, &QAction::triggered, this, [this] { markCredited(); });
+  addCommand(credited_);
+  outstanding_ = new QAction(QStringLiteral("Utestående fordringer"), this);
+  connect(outstanding_, &QAction::triggered, this, [this] { chooseFilter(QStringLiteral("Utestående")); });
+  filterMenu()->addAction(outstanding_);
+  settings_ = new QAction(QStringLiteral("Fakturainnstillinger"), this);
+  connect(settings_, &QAction::triggered, this, &InvoiceListForm::showSettings);
+  addCommand(settings_, QStringLiteral("Fakturainnstillinger"));
+  connect(&t, &db::Dataset::currentChanged, this, [this] { updateCommands(); });
+  onClose = [this] {
+    App().doc.CurrentInvoiceId = 0;
+    if (record_ && record_->isVisible()) record_->closeRecord();
+  };
+  updateCommands();
+}
+
+void InvoiceListForm::setInvoiceForm(InvoiceDataForm* form) {
+  record_ = form;
+  setRecordForm(form);
+}
+
+QToolButton* InvoiceListForm::payButton() const { return commandImage(QStringLiteral("Merk faktura som betalt")); }
+
+void InvoiceListForm::updateCommands() {
+  DocumentListForm::updateCommands();
+  if (!pay_) return;
+  const db::Dataset& t = dataset();
+  const bool current = t.hasCurrent();
+  // One rule for the menu entry and the button: approved and not paid.
+  const bool payable = current && !t.isReadOnly() &&
+                       InvoicePayable(t.value(QStringLiteral("status")).toString(), t.value(QStringLiteral("payd")).toInt());
+  pay_->setVisible(payable);
+  pay_->setEnabled(payable);
+  credited_->setEnabled(current && !t.isReadOnly());
+  const int customer = filterChoice()->findText(QStringLiteral("Denne kunden")) - shell::kFirstStatusChoice;
+  if (customer >= 0 && customer < statusActions().size()) {
+    const QString name = current ? t.value(QStringLiteral("companyname")).toString() : QString();
+    statusActions()[customer]->setText(name.isEmpty() ? QStringLiteral("Denne kunden") : name);
+  }
+}
+
+void InvoiceListForm::showInvoices(const QString& presetFilter) {
+  showList();
+  if (presetFilter.isEmpty()) {
+    filterBand()->show();
+    chooseFilter(QStringLiteral("Utestående"));
+  } else {
+    filterBand()->hide();
+    setListFilter(presetFilter);
+  }
+  dataset().last();
+  updateCommands();
+}
+
+bool InvoiceListForm::newInvoice() {
+  if (!leaveRow()) return false;
+  chooseFilter(QStringLiteral("Siste uke"));
+  if (NewInvoice(dm_) == 0) return false;
+  if (record_) record_->openDocument();
+  updateCommands();
+  return true;
+}
+
+bool InvoiceListForm::deleteInvoice() {
+  db::Dataset& t = dataset();
+  if (!t.hasCurrent() || !leaveRow()) return false;
+  if (!InvoiceEditable(t.value(QStringLiteral("status")).toString())) {
+    WriteLog(QStringLiteral("FEIL: ") + QString::fromUtf8(kCannotDeleteInvoice));
+    ShowMessage(QStringLiteral("FEIL"), QString::fromUtf8(kCannotDeleteInvoice));
+    return false;
+  }
+  if (!t.remove()) {
+    if (!t.lastWasVetoed()) reportError(t.lastError());
+    return false;
+  }
+  updateCommands();
+  return true;
+}
+
+bool InvoiceListForm::payInvoice() {
+  db::Dataset& t = dataset();
+  if (!t.hasCurrent() || !leaveRow()) return false;
+  if (!InvoicePayable(t.value(QStringLiteral("status")).toString(), t.value(QStringLiteral("payd")).toInt()))
+    return false;
+  InvoicePaymentForm form(dm_, this);
+  const bool paid = form.exec() == QDialog::Accepted;
+  updateCommands();
+  return paid;
+}
+
+bool InvoiceListForm::markCredited() {
+  db::Dataset& t = dataset();
+  if (!t.hasCurrent() || !leaveRow()) return false;
+  if (!AskYesNo(QString::fromUtf8(kMarkCreditedQuestion), false)) return false;
+  const bool ok = MarkInvoiceCredited(dm_);
+  updateCommands();
+  return ok;
+}
+
+void InvoiceListForm::showSettings() {
+  InvoiceSettingsForm form(this);
+  form.exec();
+}
+
+InvoiceDataForm::InvoiceDataForm(db::DatabaseModule& dm, QWidget* parent) : DocumentForm(dm, InvoiceDocument(), parent) {
+  reminder_ = new QAction(QStringLiteral("Purring"), this);
+  connect(reminder_, &QAction::triggered, this, [this] { printReminder(); });
+  addCommand(reminder_);
+  terminal_ = new QAction(QStringLiteral("Hent fra Håndterminal"), this);
+  terminal_->setShortcut(QKeySequence(Qt::Key_F4));
+  connect(terminal_, &QAction::triggered, this, [this] {
+    if (showTerminal) showTerminal();
+  });
+  addCommand(terminal_);
+  settings_ = new QAction(QStringLiteral("Fakturainnstillinger"), this);
+  connect(settings_, &QAction::triggered, this, [this] {
+    InvoiceSettingsForm form(this);
+    form.exec();
+  });
+  addCommand(settings_);
+  addPanelButton(reminder_);
+  addPanelButton(terminal_);
+  addPanelButton(settings_);
+  addPanelButton(previewAction());
+  // New terms while editing give a new due date, counted from the invoice date.
+  connect(paymentBox(), &QComboBox::activated, this, [this] {
+    db::Dataset& t = dataset();
+    if (!t.isEditing()) return;
+    const QDate date = t.value(QStringLiteral("orderdate")).toDate();
+    if (!date.isValid()) return;
+    t.setValue(QStringLiteral("paymentdate"), DueDate(date, t.value(QStringLiteral("payment")).toString()));
+    binder().load();
+  });
+  updateButtons();
+}
+
+QString InvoiceDataForm::caption() const {
+  const db::Dataset& t = dataset();
+  if (!t.hasCurrent() && t.state() != db::Dataset::State::Insert) return QStringLiteral("Faktura");
+  return QStringLiteral("Faktura nr. ") + t.value(QStringLiteral("ordernumber")).toString();
+}
+
+void InvoiceDataForm::updateButtons() {
+  DocumentForm::updateButtons();
+  if (!reminder_) return;
+  const db::Dataset& t = dataset();
+  const bool current = t.hasCurrent();
+  const QString status = t.value(QStringLiteral("status")).toString();
+  const bool remindable = current && !t.isReadOnly() &&
+                          InvoiceRemindable(status, t.value(QStringLiteral("paymentdate")).toDate(),
+                                            t.value(QStringLiteral("payd")).toInt());
+  reminder_->setVisible(remindable);
+  reminder_->setEnabled(remindable);
+  const auto dateText = [&t](const char* field) {
+    const QDate d = t.value(QString::fromLatin1(field)).toDate();
+    return d.isValid() ? d.toString(QStringLiteral("dd.MM.yyyy")) : QString();
+  };
+  reminder_->setToolTip(QStringLiteral("Purret: ") + dateText("remainderdate1") + QLatin1Char(' ') +
+                        dateText("remainderdate2"));
+  terminal_->setEnabled(headerEditable());
+}
+
+bool InvoiceDataForm::printDocument() {
+  db::Dataset& t = dataset();
+  if (!t.hasCurrent()) return false;
+  if (!DocumentForm::printDocument()) return false;
+  // Approval only after a printout that went through, and never a second posting.
+  const QString status = t.value(QStringLiteral("status")).toString();
+  if (!InvoiceNeedsApproval(status, t.value(QStringLiteral("payd")).toInt())) return true;
+  if (!AskYesNo(QString::fromUtf8(kApproveQuestion), false)) return true;
+  PostingResult posting;
+  const qint64 id = t.currentId();
+  const bool ok = ApproveInvoice(dm_, &posting);
+  keepShowing(id);
+  binder().load();
+  updateButtons();
+  if (ok && showEntry) showEntry(posting.entryId);
+  return ok;
+}
+
+bool InvoiceDataForm::printReminder() {
+  db::Dataset& t = dataset();
+  if (!t.hasCurrent() || !leaveRow()) return false;
+  const qint64 id = t.currentId();
+  print::Settings().WriteInteger(QStringLiteral("Salgutskrift_Or_FontSize"), 8);
+  print::DatabaseDocumentSource source(dm_.connection());
+  print::PrintOptions() = print::InvoiceScreenOptions(t.value(QStringLiteral("pricelock")).toInt() == 1);
+  print::PrintOptions().ReminderMode = true;
+  QString error;
+  if (!print::PrepareDocumentPrintout(source, print::Printout::Invoice, static_cast<int>(id), &error)) {
+    print::PrintOptions().ReminderMode = false;
+    reportFailure(error);
+    return false;
+  }
+  // The reminder is recorded only when its printout went out.
+  if (!print::PrintNow(this)) return false;
+  const bool ok = RecordReminder(dm_);
+  keepShowing(id);
+  binder().load();
+  updateButtons();
+  return ok;
+}
+
+void InvoiceDataForm::statusChosen(const QString& status) {
+  if (status != QLatin1String(kInvoiceCreditNote)) return;
+  db::Dataset& t = dataset();
+  const qint64 id = t.currentId();
+  if (!MakeCreditNote(dm_)) {
+    // Refused or answered no: the invoice stays as stored.
+    if (t.isEditing()) t.cancel();
+    t.refresh();
+  }
+  keepShowing(id);
+  binder().load();
+  sumLines();
+}
+
+InvoicePaymentForm::InvoicePaymentForm(db::DatabaseModule& dm, QWidget* parent) : QDialog(parent), dm_(dm) {
+  setObjectName(QStringLiteral("InvoicePaymentForm"));
+  payment_ = PaymentDefaults(dm_);
+  db::Dataset& invoice = dm_.InvoiceTable();
+  setWindowTitle(PaymentCaption(invoice.value(QStringLiteral("ordernumber")).toString()));
+  auto* form = new QFormLayout;
+  auto add = [&](const QString& caption, const QString& text) {
+    auto* e = new QLineEdit(text, this);
+    e->setObjectName(caption);
+    fields_.insert(caption, e);
+    form->addRow(caption, e);
+    return e;
+  };
+  add(QStringLiteral("Nr.:"), payment_.invoiceno)->setReadOnly(true);
+  QLineEdit* date = add(QStringLiteral("Dato:"), payment_.date.toString(QStringLiteral("dd.MM.yyyy")));
+  add(QStringLiteral("Firma:"), invoice.value(QStringLiteral("companyname")).toString())->setReadOnly(true);
+  add(QStringLiteral("INN:"), QString::number(payment_.toAccount));
+  add(QStringLiteral("UT:"), QString::number(payment_.fromAccount));
+  add(QStringLiteral("Sum:"), QString::number(payment_.sum, 'f', 2));
+  add(QStringLiteral("MVA:"), QString::number(payment_.vatsum, 'f', 2));
+  inclVat_ = new QLabel(this);
+  inclVat_->setObjectName(QStringLiteral("Inkl. MVA:"));
+  form->addRow(QStringLiteral("Inkl. MVA:"), inclVat_);
+  add(QStringLiteral("MVA-kode:"), QString::number(payment_.vatcode));
+  add(QStringLiteral("Tekst:"), payment_.text);
+  for (const char* f : {"Sum:", "MVA:"})
+    connect(fields_.value(QString::fromLatin1(f)), &QLineEdit::textEdited, this, &InvoicePaymentForm::showInclVat);
+  showInclVat();
+
+  auto* buttons = new QDialogButtonBox(this);
+  approve_ = buttons->addButton(QStringLiteral("Godkjenn betaling"), QDialogButtonBox::AcceptRole);
+  buttons->addButton(QStringLiteral("Avbryt"), QDialogButtonBox::RejectRole);
+  connect(approve_, &QPushButton::clicked, this, [this] { approvePayment(); });
+  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  auto* layout = new QVBoxLayout(this);
+  layout->addLayout(form);
+  layout->addWidget(buttons);
+  date->setFocus();
+  date->selectAll();
+}
+
+QLineEdit* InvoicePaymentForm::field(const QString& caption) const { return fields_.value(caption); }
+
+void InvoicePaymentForm::showInclVat() {
+  const double sum = ParseNumber(fields_.value(QStringLiteral("Sum:"))->text());
+  const double vat = ParseNumber(fields_.value(QStringLiteral("MVA:"))->text());
+  inclVat_->setText(QString::number(sum + vat, 'f', 2));
+}
+
+bool InvoicePaymentForm::approvePayment() {
+  InvoicePayment p = payment_;
+  const QString dateText = fields_.value(QStringLiteral("Dato:"))->text().trimmed();
+  p.date = QDate::fromString(dateText, QStringLiteral("dd.MM.yyyy"));
+  if (!p.date.isValid()) p.date = QDate::fromString(dateText, QStringLiteral("yyyy-MM-dd"));
+  if (!p.date.isValid()) {
+    WriteLog(QStringLiteral("FEIL: Ugyldig dato: ") + dateText);
+    ShowMessage(QStringLiteral("FEIL"), QStringLiteral("Ugyldig dato: ") + dateText);
+    return false;
+  }
+  p.toAccount = fields_.value(QStringLiteral("INN:"))->text().trimmed().toInt();
+  p.fromAccount = fields_.value(QStringLiteral("UT:"))->text().trimmed().toInt();
+  p.sum = ParseNumber(fields_.value(QStringLiteral("Sum:"))->text());
+  p.vatsum = ParseNumber(fields_.value(QStringLiteral("MVA:"))->text());
+  p.vatcode = fields_.value(QStringLiteral("MVA-kode:"))->text().trimmed().toInt();
+  p.text = fields_.value(QStringLiteral("Tekst:"))->text();
+  // Saved together with the invoice's new status, or not at all (reported by the operation).
+  if (!PayInvoice(dm_, p, &posting_)) return false;
+  accept();
+  return true;
+}
+
+InvoiceSettingsForm::InvoiceSettingsForm(QWidget* parent) : QDialog(parent) {
+  setObjectName(QStringLiteral("InvoiceSettingsForm"));
+  setWindowTitle(QStringLiteral("Fakturainnstillinger"));
+  auto* form = new QFormLayout;
+  days_ = new QComboBox(this);
+  days_->setObjectName(QString::fromUtf8(kInvoiceDaysKey));
+  days_->addItems(InvoiceDaysChoices());
+  form->addRow(QStringLiteral("Antall dager til forfall"), days_);
+  auto add = [&](const char* key, const QString& caption) {
+    auto* e = new QLineEdit(this);
+    e->setObjectName(QString::fromUtf8(key));
+    fields_.insert(QString::fromUtf8(key), e);
+    form->addRow(caption, e);
+  };
+  add(kInvoiceFeeKey, QStringLiteral("Fakturagebyr"));
+  add(kInvoiceFeeUnderKey, QStringLiteral("Fakturagebyr under..."));
+  add(kReminderFeeKey, QStringLiteral("Purregebyr"));
+  add(kInvoiceText1Key, QStringLiteral("Tekst på faktura"));
+  add(kInvoiceText2Key, QString());
+  add(kReminderText1Key, QStringLiteral("Tekst på purring"));
+  add(kReminderText2Key, QString());
+  add(kInterestPercentKey, QStringLiteral("Rentenota prosent"));
+  askFee_ = new QCheckBox(QStringLiteral("Spør etter gebyr"), this);
+  askFee_->setObjectName(QString::fromUtf8(kAskForFeeKey));
+  form->addRow(askFee_);
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+  connect(buttons, &QDialogButtonBox::accepted, this, [this] {
+    save();
+    accept();
+  });
+  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  auto* layout = new QVBoxLayout(this);
+  layout->addLayout(form);
+  layout->addWidget(buttons);
+  load();
+}
+
+void InvoiceSettingsForm::load() {
+  const InvoiceSettingsValues v = ReadInvoiceSettings();
+  days_->setEditable(true);
+  days_->setCurrentText(v.invoiceDays);
+  fields_.value(QString::fromUtf8(kInvoiceFeeKey))->setText(v.invoiceFee);
+  fields_.value(QString::fromUtf8(kInvoiceFeeUnderKey))->setText(v.invoiceFeeUnder);
+  fields_.value(QString::fromUtf8(kReminderFeeKey))->setText(v.reminderFee);
+  fields_.value(QString::fromUtf8(kInvoiceText1Key))->setText(v.invoiceText1);
+  fields_.value(QString::fromUtf8(kInvoiceText2Key))->setText(v.invoiceText2);
+  fields_.value(QString::fromUtf8(kReminderText1Key))->setText(v.reminderText1);
+  fields_.value(QString::fromUtf8(kReminderText2Key))->setText(v.reminderText2);
+  fields_.value(QString::fromUtf8(kInterestPercentKey))->setText(v.interestPercent);
+  askFee_->setChecked(v.askForFee);
+}
+
+void InvoiceSettingsForm::save() {
+  InvoiceSettingsValues v;
+  v.invoiceDays = days_->currentText();
+  v.invoiceFee = fields_.value(QString::fromUtf8(kInvoiceFeeKey))->text();
+  v.invoiceFeeUnder = fields_.value(QString::fromUtf8(kInvoiceFeeUnderKey))->text();
+  v.reminderFee = fields_.value(QString::fromUtf8(kReminderFeeKey))->text();
+  v.invoiceText1 = fields_.value(QString::fromUtf8(kInvoiceText1Key))->text();
+  v.invoiceText2 = fields_.value(QString::fromUtf8(kInvoiceText2Key))->text();
+  v.reminderText1 = fields_.value(QString::fromUtf8(kReminderText1Key))->text();
+  v.reminderText2 = fields_.value(QString::fromUtf8(kReminderText2Key))->text();
+  v.interestPercent = fields_.value(QString::fromUtf8(kInterestPercentKey))->text();
+  v.askForFee = askFee_->isChecked();
+  WriteInvoiceSettings(v);
+}
+
+}  // namespace bedrivo::sales::ui

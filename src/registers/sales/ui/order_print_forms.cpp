@@ -1,0 +1,161 @@
+#include "registers/sales/ui/order_print_forms.h"
+
+#include "db/database_module.h"
+#include "foundation/log.h"
+#include "print/database_document_source.h"
+#include "print/document_printout.h"
+#include "print/engine.h"
+#include "print/print_settings.h"
+#include "print/ui/print_now.h"
+#include "registers/sales/orders.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace bedrivo::sales::ui {
+
+namespace {
+
+// Prepares the printout of the current order with the options and prints it.
+bool PrintCurrentOrder(db::DatabaseModule& dm, print::Printout printout, const print::DocPrintOptions& options,
+                       QWidget* parent) {
+  db::Dataset& orders = dm.OrderTable();
+  if (!orders.hasCurrent()) return false;
+  print::DatabaseDocumentSource source(dm.connection());
+  print::PrintOptions() = options;
+  QString error;
+  if (!print::PrepareDocumentPrintout(source, printout, static_cast<int>(orders.currentId()), &error)) {
+    print::ShowPrintMessage(QStringLiteral("FEIL"), error);
+    return false;
+  }
+  return print::PrintNow(parent);
+}
+
+}  // namespace
+
+OrderPrintForm::OrderPrintForm(db::DatabaseModule& dm, QWidget* parent) : QDialog(parent), dm_(dm) {
+  setObjectName(QStringLiteral("OrderPrintForm"));
+  setWindowTitle(QStringLiteral("Ordreutskrift"));
+  print::PrintSettings& s = print::Settings();
+  heading_ = new QComboBox(this);
+  heading_->addItems({QStringLiteral("ORDRE"), QStringLiteral("ORDREBEKREFTELSE"), QStringLiteral("ORDREBESKRIVELSE")});
+  heading_->setCurrentIndex(1);
+  if (dm_.OrderTable().value(QStringLiteral("status")).toString() == QLatin1String(kOrderCredit)) {
+    heading_->addItem(QStringLiteral("KREDITORDRE"));
+    heading_->setCurrentText(QStringLiteral("KREDITORDRE"));
+  }
+  auto* form = new QFormLayout;
+  form->addRow(QStringLiteral("Ordreoverskrift:"), heading_);
+  for (const char* text : {"Vis priser", "Kostpriser", "Ikke skriv ut varer uten pris", "Skriv alltid overskrift i avsnitt",
+                           "Skriv sum på avsnitt", "Bruk valgt sortering", "Bruk språkoversetting", "Skriv detaljer",
+                           "Bruk stor listefont"}) {
+    auto* c = new QCheckBox(QString::fromUtf8(text), this);
+    checks_ << c;
+    form->addRow(c);
+  }
+  check(QStringLiteral("Vis priser"))->setChecked(s.ReadBool(QStringLiteral("ShowPriceInOrder"), true));
+  check(QStringLiteral("Ikke skriv ut varer uten pris"))->setChecked(s.ReadBool(QStringLiteral("OrderNoPriceNoPrint")));
+  check(QStringLiteral("Bruk språkoversetting"))->setChecked(s.ReadBool(QStringLiteral("UseTranselate")));
+  auto* buttons = new QDialogButtonBox(this);
+  QPushButton* go = buttons->addButton(QStringLiteral("Skriv ut"), QDialogButtonBox::AcceptRole);
+  buttons->addButton(QStringLiteral("Avbryt"), QDialogButtonBox::RejectRole);
+  connect(go, &QPushButton::clicked, this, [this] {
+    if (this->print()) accept();
+  });
+  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  auto* layout = new QVBoxLayout(this);
+  layout->addLayout(form);
+  layout->addWidget(buttons);
+}
+
+QCheckBox* OrderPrintForm::check(const QString& text) const {
+  for (QCheckBox* c : checks_)
+    if (c->text() == text) return c;
+  return nullptr;
+}
+
+bool OrderPrintForm::print() {
+  print::PrintSettings& s = print::Settings();
+  const auto on = [this](const char* text) { return check(QString::fromUtf8(text))->isChecked(); };
+  s.WriteInteger(QStringLiteral("Salgutskrift_Or_FontSize"), on("Bruk stor listefont") ? 9 : 8);
+  s.WriteBool(QStringLiteral("ShowPriceInOrder"), on("Vis priser"));
+  s.WriteBool(QStringLiteral("OrderNoPriceNoPrint"), on("Ikke skriv ut varer uten pris"));
+  print::DocPrintOptions o;
+  o.CostPrices = on("Kostpriser");
+  o.Title = heading_->currentText();
+  if (o.CostPrices) o.Title += QStringLiteral(" KOSTPRIS");
+  // A fixed price hides the line prices, unless cost prices are what is printed.
+  const bool locked = dm_.OrderTable().value(QStringLiteral("pricelock")).toInt() == 1;
+  o.ShowPrices = on("Vis priser") && (!locked || o.CostPrices);
+  o.SkipNoPrice = on("Ikke skriv ut varer uten pris");
+  o.AlwaysSectionHeading = on("Skriv alltid overskrift i avsnitt");
+  o.SectionSums = on("Skriv sum på avsnitt");
+  o.OwnSort = on("Bruk valgt sortering");
+  o.ShowDetails = on("Skriv detaljer");
+  // The language tick holds for this printout only.
+  const bool translate = s.ReadBool(QStringLiteral("UseTranselate"));
+  s.WriteBool(QStringLiteral("UseTranselate"), on("Bruk språkoversetting"));
+  const bool ok = PrintCurrentOrder(dm_, print::Printout::Order, o, this);
+  s.WriteBool(QStringLiteral("UseTranselate"), translate);
+  return ok;
+}
+
+OrderDeliveryPrintForm::OrderDeliveryPrintForm(db::DatabaseModule& dm, Kind preselect, QWidget* parent)
+    : QDialog(parent), dm_(dm) {
+  setObjectName(QStringLiteral("OrderDeliveryPrintForm"));
+  setWindowTitle(QStringLiteral("Ordrelevering"));
+  kind_ = new QComboBox(this);
+  kind_->addItems({QStringLiteral("PAKKSEDDEL"), QStringLiteral("PLUKKLISTE")});
+  kind_->setCurrentIndex(preselect == Kind::PackingSlip ? 0 : 1);
+  auto* form = new QFormLayout;
+  form->addRow(QStringLiteral("Skriv ut:"), kind_);
+  auto* scope = new QGroupBox(this);
+  auto* sl = new QVBoxLayout(scope);
+  for (const char* text : {"Alle varelinjer", "Varelinjer i avsnitt", "Valgt varelinje"}) {
+    auto* r = new QRadioButton(QString::fromUtf8(text), scope);
+    sl->addWidget(r);
+    scope_ << r;
+  }
+  const int type = print::Settings().ReadInteger(QStringLiteral("OrderDeliveryPrintType"));
+  scope_.value(type >= 0 && type < 3 ? type : 0)->setChecked(true);
+  form->addRow(scope);
+  skipNoPrice_ = new QCheckBox(QStringLiteral("Ikke skriv ut varer uten pris"), this);
+  large_ = new QCheckBox(QStringLiteral("Bruk stor listefont"), this);
+  form->addRow(skipNoPrice_);
+  form->addRow(large_);
+  auto* buttons = new QDialogButtonBox(this);
+  QPushButton* go = buttons->addButton(QStringLiteral("Skriv ut"), QDialogButtonBox::AcceptRole);
+  buttons->addButton(QStringLiteral("Avbryt"), QDialogButtonBox::RejectRole);
+  connect(go, &QPushButton::clicked, this, [this] {
+    if (this->print()) accept();
+  });
+  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  auto* layout = new QVBoxLayout(this);
+  layout->addLayout(form);
+  layout->addWidget(buttons);
+}
+
+bool OrderDeliveryPrintForm::print() {
+  int type = 0;
+  for (int i = 0; i < scope_.size(); ++i)
+    if (scope_[i]->isChecked()) type = i;
+  print::PrintSettings& s = print::Settings();
+  s.WriteInteger(QStringLiteral("OrderDeliveryPrintType"), type);
+  s.WriteInteger(QStringLiteral("Salgutskrift_Or_FontSize"), large_->isChecked() ? 10 : 8);
+  print::DocPrintOptions o;
+  o.Title = kind_->currentText();
+  o.SkipNoPrice = skipNoPrice_->isChecked();
+  o.DeliveryPrintType = type;
+  db::Dataset& items = dm_.ItemsQuery();
+  o.CurrentLineId = items.isOpen() && items.hasCurrent() ? static_cast<int>(items.currentId()) : 0;
+  const print::Printout p = kind_->currentIndex() == 0 ? print::Printout::PackingSlip : print::Printout::PickingList;
+  return PrintCurrentOrder(dm_, p, o, this);
+}
+
+}  // namespace bedrivo::sales::ui

@@ -1,0 +1,52 @@
+#pragma once
+// The order's print dialogs: "Ordreutskrift" (the order printout with its heading and
+// choices) and "Ordrelevering" (packing slip or picking list). Both print the current
+// order of OrderTable through the page engine.
+#include <QDialog>
+
+class QCheckBox;
+class QComboBox;
+class QRadioButton;
+
+namespace bedrivo::db {
+class DatabaseModule;
+}
+
+namespace bedrivo::sales::ui {
+
+class OrderPrintForm : public QDialog {
+  Q_OBJECT
+ public:
+  explicit OrderPrintForm(db::DatabaseModule& dm, QWidget* parent = nullptr);
+  QComboBox* headingBox() const { return heading_; }
+  QCheckBox* check(const QString& text) const;
+
+ public Q_SLOTS:
+  // "Skriv ut": the options into the engine, then PrintNow. True when printed.
+  bool print();
+
+ private:
+  db::DatabaseModule& dm_;
+  QComboBox* heading_ = nullptr;
+  QList<QCheckBox*> checks_;
+};
+
+class OrderDeliveryPrintForm : public QDialog {
+  Q_OBJECT
+ public:
+  enum class Kind { PackingSlip, PickingList };
+  OrderDeliveryPrintForm(db::DatabaseModule& dm, Kind preselect, QWidget* parent = nullptr);
+  QComboBox* kindBox() const { return kind_; }
+  QList<QRadioButton*> scopeButtons() const { return scope_; }
+
+ public Q_SLOTS:
+  bool print();
+
+ private:
+  db::DatabaseModule& dm_;
+  QComboBox* kind_ = nullptr;
+  QList<QRadioButton*> scope_;
+  QCheckBox *skipNoPrice_ = nullptr, *large_ = nullptr;
+};
+
+}  // namespace bedrivo::sales::ui

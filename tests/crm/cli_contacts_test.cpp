@@ -1,0 +1,156 @@
+// bedrivo-cli contacts export/import: the real program against the test database. The
+// batch files must be the very files the import and export screen writes, and read back
+// into the same register.
+#include "crm_db_fixture.h"
+#include "registers/crm/contact_files.h"
+#include "registers/crm/contact_register.h"
+
+#include <QProcess>
+#include <QProcessEnvironment>
+
+namespace bedrivo::crm {
+namespace {
+
+QString U(const char* s) { return QString::fromUtf8(s); }
+
+struct CliRun {
+  int code = -1;
+  QString out, err;
+};
+
+class CliContacts : public test::CrmDbTest {
+ protected:
+  // Runs bedrivo-cli on this suite's database, with its own settings folder.
+  CliRun cli(QStringList args, bool withDatabase = true) {
+    if (withDatabase) args << U("--socket") << test::TestServerSocket() << U("--database") << db_->name();
+    QProcess p;
+    QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
+    e.insert(U("APPDATA"), env.path(U("cli")));
+    p.setProcessEnvironment(e);
+    p.start(QStringLiteral(BEDRIVO_CLI), args);
+    CliRun r;
+    if (!p.waitForFinished(120000)) {
+      p.kill();
+      p.waitForFinished();
+      r.err = U("bedrivo-cli did not finish");
+      return r;
+    }
+    r.code = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    r.out = QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+    r.err = QString::fromUtf8(p.readAllStandardError());
+    return r;
+  }
+  // Every contact's texts and company name, by name.
+  QMap<QString, QString> contacts() {
+    QMap<QString, QString> out;
+    db::Result r;
+    EXPECT_TRUE(sql->query(U("SELECT realname, title, department, contact.email, home_email, internalphone, "
+                             "mobilephone, homephone, contact.homepage, contact.object_text, "
+                             "COALESCE(companyname, '') FROM contact LEFT JOIN company ON contact.companyid=company.id"),
+                           r));
+    for (int i = 0; i < r.rowCount(); ++i) {
+      QStringList fields;
+      for (int c = 1; c < 11; ++c) fields << r.value(i, c).toString();
+      out.insert(r.value(i, 0).toString(), fields.join(U("|")));
+    }
+    return out;
+  }
+};
+
+TEST_F(CliContacts, ExportsTheScreensFilesAndImportsThemBack) {
+  const qint64 acme = insert(U("company"), {{"companyname", U("Bygg, Rør & Co; AS")}, {"telefax", U("22 33 44 55")},
+                                            {"homepage", U("http://bygg.no")}});
+  QString note = U("Første linje: æøå ÆØÅ € \\ ; ,\r\nAndre linje");
+  while (note.size() < 300) note += U(" lang tekst som brettes");
+  insert(U("contact"), {{"realname", U("Kari Nordmann Hansen")}, {"title", U("Daglig leder")},
+                        {"department", U("Salg; Øst")}, {"email", U("kari@bygg.no")}, {"mobilephone", U("998 87 766")},
+                        {"homepage", U("http://kari.no")},
+                        {"object_text", note}, {"companyid", acme}, {"postalcode", U("0010")}, {"city", U("OSLO")}});
+  insert(U("contact"), {{"realname", U("José Müller")}, {"home_email", U("jose@hjem.no")}, {"companyid", 0}});
+  const QMap<QString, QString> before = contacts();
+  ASSERT_EQ(before.size(), 2);
+
+  // The same bytes as the screen's export of the same register.
+  ASSERT_TRUE(SetContactFilter(*dm, QString()));
+  const QString screenVcf = env.path(U("screen.vcf")), screenAdr = env.path(U("screen.adr"));
+  ASSERT_TRUE(ExportContactsVCard(*dm, screenVcf).ok);
+  ASSERT_TRUE(ExportContactsAddressFile(*dm, screenAdr).ok);
+
+  const QString vcf = env.path(U("batch.vcf")), adr = env.path(U("batch.adr"));
+  CliRun r = cli({U("contacts"), U("export"), U("--vcf"), vcf});
+  ASSERT_EQ(r.code, 0) << r.err.toStdString();
+  EXPECT_EQ(r.out, U("2 kontakter eksportert til ") + vcf);
+  EXPECT_EQ(test::ReadAll(vcf), test::ReadAll(screenVcf));
+  EXPECT_TRUE(test::ReadAll(vcf).contains("ORG:Bygg\\, R\xC3\xB8r & Co\\; AS;Salg\\; \xC3\x98st\r\n"));
+
+  r = cli({U("contacts"), U("export"), U("--adr"), adr});
+  ASSERT_EQ(r.code, 0) << r.err.toStdString();
+  EXPECT_EQ(r.out, U("2 kontakter eksportert til ") + adr);
+  EXPECT_EQ(test::ReadAll(adr), test::ReadAll(screenAdr));
+  EXPECT_TRUE(test::ReadAll(adr).startsWith("Opera Hotlist version 2.0\r\n"));
+
+  // Into an empty register: the same contacts, tied to the same company by its name.
+  ASSERT_TRUE(sql->exec(U("DELETE FROM contact")));
+  r = cli({U("contacts"), U("import"), vcf});
+  ASSERT_EQ(r.code, 0) << r.err.toStdString();
+  EXPECT_EQ(r.out, U("2 kontakter importert fra ") + vcf);
+  EXPECT_EQ(contacts(), before);
+  EXPECT_EQ(one(U("SELECT COUNT(*) FROM company")).toInt(), 1);
+}
+
+TEST_F(CliContacts, CreatesCompaniesOnlyWhenAsked) {
+  const QString file = env.path(U("org.vcf"));
+  test::WriteAll(file, "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Ola\r\nORG:Ny Bedrift AS\r\nEND:VCARD\r\n");
+
+  CliRun r = cli({U("contacts"), U("import"), file});
+  ASSERT_EQ(r.code, 0) << r.err.toStdString();
+  EXPECT_EQ(one(U("SELECT companyid FROM contact WHERE realname='Ola'")).toInt(), 0);
+  EXPECT_EQ(one(U("SELECT COUNT(*) FROM company")).toInt(), 0);
+
+  r = cli({U("contacts"), U("import"), file, U("--create-companies")});
+  ASSERT_EQ(r.code, 0) << r.err.toStdString();
+  EXPECT_EQ(r.out, U("1 kontakter importert fra ") + file + U("\n1 nye firmaer"));
+  const qint64 company = one(U("SELECT id FROM company WHERE companyname='Ny Bedrift AS'")).toLongLong();
+  ASSERT_NE(company, 0);
+  EXPECT_EQ(one(U("SELECT companyid FROM contact WHERE realname='Ola' ORDER BY id DESC LIMIT 1")).toLongLong(),
+            company);
+}
+
+TEST_F(CliContacts, FailuresAndWrongUsage) {
+  insert(U("contact"), {{"realname", U("Kari")}});
+  const QString rejected = env.path(U("rejected.vcf"));
+  test::WriteAll(rejected, "BEGIN:VCARD\r\nFN:" + QByteArray(70, 'x') + "\r\nEND:VCARD\r\nBEGIN:VCARD\r\nFN:Ok\r\n"
+                           "END:VCARD\r\n");
+  const QString missing = env.path(U("nope.vcf"));
+  const QString unwritable = env.path(U("no/such/folder/x.vcf"));
+  const struct {
+    QStringList args;
+    bool withDatabase;
+    int code;
+    const char* stderrHas;
+  } cases[] = {
+      {{U("contacts"), U("export"), U("--vcf"), U("a.vcf"), U("--adr"), U("a.adr")}, true, 2, "Bruk:"},
+      {{U("contacts"), U("export")}, true, 2, "Bruk:"},
+      {{U("contacts"), U("import")}, true, 2, "Bruk:"},
+      {{U("contacts"), U("import"), U("a.vcf"), U("b.vcf")}, true, 2, "Bruk:"},
+      {{U("contacts"), U("rename")}, true, 2, "Bruk:"},
+      {{U("contacts"), U("import"), missing}, true, 1, "Feil under åpning av "},
+      {{U("contacts"), U("export"), U("--vcf"), unwritable}, true, 1, "Feil under oppretting av ny fil: "},
+      // One card the database refuses: the rest is imported, the run still fails.
+      {{U("contacts"), U("import"), rejected}, true, 1, "1 kontakter ble ikke importert"},
+      {{U("contacts"), U("export"), U("--vcf"), env.path(U("x.vcf")), U("--socket"), test::TestServerSocket(),
+        U("--database"), U("finnes_ikke_db")},
+       false, 1, "Kan ikke koble til databaseserveren"},
+  };
+  for (const auto& c : cases) {
+    const CliRun r = cli(c.args, c.withDatabase);
+    const std::string what = c.args.join(U(" ")).toStdString();
+    EXPECT_EQ(r.code, c.code) << what << "\n" << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains(U(c.stderrHas))) << what << "\n" << r.err.toStdString();
+  }
+  EXPECT_FALSE(QFile::exists(unwritable));
+  EXPECT_EQ(column(U("SELECT realname FROM contact ORDER BY id")), (QStringList{U("Kari"), U("Ok")}));
+}
+
+}  // namespace
+}  // namespace bedrivo::crm

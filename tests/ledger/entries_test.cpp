@@ -1,0 +1,173 @@
+// Ledger postings: numbers, the VAT amount of every save, and the balance effects on the
+// accounts (with VAT for bank accounts and 1500, never for a posting within one account).
+#include "db/module_fixture.h"
+#include "db/open_table.h"
+#include "foundation/scripted_answers.h"
+#include "foundation/settings_store.h"
+#include "registers/ledger/entries.h"
+#include "registers/ledger/number_lock.h"
+
+#include <QDate>
+
+using namespace bedrivo;
+
+namespace {
+
+class LedgerEntries : public test::ModuleTest {
+ protected:
+  void SetUp() override {
+    ModuleTest::SetUp();
+    if (HasFatalFailure()) return;
+    ResetSettingsStore();
+    ledger::ResetLedgerState();
+    ledger::InstallLedgerRules(*dm);
+    for (db::Dataset* qs : dm->lookupQueries()) ASSERT_TRUE(qs->open());
+    clear({"entries", "accounts"});
+    answers = std::make_unique<ScriptedAnswers>();
+  }
+  void TearDown() override {
+    answers.reset();
+    ModuleTest::TearDown();
+  }
+  void account(int number, int bank = 0, double sum = 0) {
+    ASSERT_TRUE(sql->exec(QStringLiteral("INSERT INTO accounts SET account=%1, bankaccount=%2, sum=%3, accountname='K%1'")
+                              .arg(number)
+                              .arg(bank)
+                              .arg(sum)));
+  }
+  double balance(int number) {
+    return one(QStringLiteral("SELECT sum FROM accounts WHERE account=%1").arg(number)).toDouble();
+  }
+  qint64 post(int from, int to, double sum, int vatcode = 0) {
+    ledger::EntryValues v;
+    v.fromAccount = from;
+    v.toAccount = to;
+    v.sum = sum;
+    v.vatcode = vatcode;
+    QString error;
+    const qint64 id = ledger::InsertEntry(*dm, v, &error);
+    EXPECT_NE(id, 0) << error.toStdString();
+    return id;
+  }
+  std::unique_ptr<ScriptedAnswers> answers;
+};
+
+TEST_F(LedgerEntries, NumbersContinueFromTheHighestOverAllPeriods) {
+  qint64 next = 0;
+  QString error;
+  ASSERT_TRUE(ledger::NextEntryNumber(*sql, &next, &error));
+  EXPECT_EQ(next, 1);
+  post(1, 2, 10);
+  EXPECT_EQ(one(QStringLiteral("SELECT MAX(entryno) FROM entries")).toInt(), 1);
+  // An old posting outside the shown period with a high number still counts.
+  ASSERT_TRUE(sql->exec(QStringLiteral("INSERT INTO entries SET entryno=41, entrydate='2001-05-05', sum=1")));
+  const qint64 id = post(1, 2, 10);
+  EXPECT_EQ(one(QStringLiteral("SELECT entryno FROM entries WHERE id=%1").arg(id)).toInt(), 42);
+}
+
+TEST_F(LedgerEntries, SaveDerivesVatWhateverWasTypedAndRefusesUnknownCodes) {
+  db::Dataset& e = dm->EntriesTable();
+  ASSERT_TRUE(db::OpenTable(e));
+  ASSERT_TRUE(e.insert());
+  EXPECT_EQ(e.value(QStringLiteral("entrydate")).toDate(), QDate::currentDate());  // first of the run: today
+  EXPECT_EQ(e.value(QStringLiteral("entryno")).toInt(), 1);
+  e.setValue(QStringLiteral("sum"), 100.0);
+  e.setValue(QStringLiteral("vatsum"), 3.0);
+  ASSERT_TRUE(e.post()) << e.lastError().toStdString();
+  EXPECT_DOUBLE_EQ(e.value(QStringLiteral("vatsum")).toDouble(), 25);
+  EXPECT_DOUBLE_EQ(e.value(QStringLiteral("inclvat")).toDouble(), 125);
+
+  // The next new posting takes the date of the last one saved.
+  ASSERT_TRUE(e.edit());
+  e.setValue(QStringLiteral("entrydate"), QDate(2026, 3, 1));
+  e.setValue(QStringLiteral("vatcode"), 1);
+  ASSERT_TRUE(e.post());
+  EXPECT_DOUBLE_EQ(e.value(QStringLiteral("vatsum")).toDouble(), 15);
+  ASSERT_TRUE(e.insert());
+  EXPECT_EQ(e.value(QStringLiteral("entrydate")).toDate(), QDate(2026, 3, 1));
+  e.setValue(QStringLiteral("vatcode"), 7);
+  EXPECT_FALSE(e.post());
+  EXPECT_TRUE(e.lastWasVetoed());
+  ASSERT_EQ(answers->messages().size(), 1);
+  EXPECT_TRUE(answers->messages()[0].startsWith(QStringLiteral("FEIL: Ugyldig MVA-kode 7")));
+  e.cancel();
+  EXPECT_EQ(one(QStringLiteral("SELECT COUNT(*) FROM entries")).toInt(), 1);
+}
+
+TEST_F(LedgerEntries, BalanceEffectsFollowTheAccountKind) {
+  account(3000);
+  account(1920, 1);  // bank
+  account(1500);
+  account(1700);
+  post(3000, 1500, 100);  // 1500 counts with VAT
+  post(3000, 1920, 100);  // bank counts with VAT
+  post(1700, 1700, 50);   // within one account: nothing
+  EXPECT_DOUBLE_EQ(balance(3000), -200);
+  EXPECT_DOUBLE_EQ(balance(1500), 125);
+  EXPECT_DOUBLE_EQ(balance(1920), 125);
+  EXPECT_DOUBLE_EQ(balance(1700), 0);
+  // A posting to an account number without a row books nothing anywhere else.
+  post(1500, 9999, 10);
+  EXPECT_DOUBLE_EQ(balance(1500), 112.5);
+}
+
+TEST_F(LedgerEntries, EditingAndDeletingTakeTheOldEffectBack) {
+  account(3000);
+  account(1500);
+  account(2400);
+  const qint64 id = post(3000, 1500, 100);
+  db::Dataset& e = dm->EntriesTable();
+  e.setFilter(QString());
+  ASSERT_TRUE(db::OpenTable(e, true));
+  ASSERT_TRUE(e.locate(id));
+  ASSERT_TRUE(e.edit());
+  e.setValue(QStringLiteral("to_account"), 2400);
+  e.setValue(QStringLiteral("sum"), 40.0);
+  ASSERT_TRUE(e.post());
+  EXPECT_DOUBLE_EQ(balance(3000), -40);
+  EXPECT_DOUBLE_EQ(balance(1500), 0);
+  EXPECT_DOUBLE_EQ(balance(2400), 40);
+
+  answers->no();
+  EXPECT_FALSE(e.remove());
+  EXPECT_DOUBLE_EQ(balance(2400), 40);
+  answers->yes();
+  ASSERT_TRUE(e.remove());
+  EXPECT_DOUBLE_EQ(balance(3000), 0);
+  EXPECT_DOUBLE_EQ(balance(2400), 0);
+  EXPECT_EQ(one(QStringLiteral("SELECT COUNT(*) FROM entries")).toInt(), 0);
+}
+
+TEST_F(LedgerEntries, AFailedBalanceUpdateFailsTheInsert) {
+  account(3000);
+  ASSERT_TRUE(sql->exec(QStringLiteral("CREATE TRIGGER accounts_refuse BEFORE UPDATE ON accounts FOR EACH ROW "
+                                       "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT='kontoene er stengt'")));
+  ledger::EntryValues v;
+  v.fromAccount = 3000;
+  v.toAccount = 1500;
+  v.sum = 10;
+  QString error;
+  {
+    db::TransactionGuard tx(dm->connection());
+    EXPECT_EQ(ledger::InsertEntry(*dm, v, &error), 0);
+  }
+  ASSERT_TRUE(sql->exec(QStringLiteral("DROP TRIGGER accounts_refuse")));
+  EXPECT_TRUE(error.contains(QStringLiteral("kontoene er stengt"))) << error.toStdString();
+  EXPECT_EQ(one(QStringLiteral("SELECT COUNT(*) FROM entries")).toInt(), 0);
+}
+
+TEST_F(LedgerEntries, NumberLockDoesNotNestAndIsPerDatabase) {
+  QString error;
+  ASSERT_TRUE(ledger::TakeNumberLock(*sql, QStringLiteral("orders"), 1, &error));
+  ASSERT_TRUE(ledger::TakeNumberLock(*sql, QStringLiteral("orders"), 1, &error));
+  // Another connection waits in vain while it is held.
+  EXPECT_FALSE(ledger::TakeNumberLock(dm->connection(), QStringLiteral("orders"), 0, &error));
+  EXPECT_FALSE(error.isEmpty());
+  ledger::ReleaseNumberLock(*sql, QStringLiteral("orders"));  // one release frees it
+  EXPECT_TRUE(ledger::TakeNumberLock(dm->connection(), QStringLiteral("orders"), 0, &error)) << error.toStdString();
+  ledger::ReleaseNumberLock(dm->connection(), QStringLiteral("orders"));
+  EXPECT_TRUE(ledger::NumberLockName(*sql, QStringLiteral("orders")).contains(db_->name()));
+  EXPECT_LE(ledger::NumberLockName(*sql, QString(80, QLatin1Char('x'))).size(), 64);
+}
+
+}  // namespace

@@ -1,0 +1,256 @@
+// The invoice screens driven as a user, offscreen, over the real database: credit notes and
+// their reversed posting, reminders printed to PDF (and not recorded when the printout did
+// not go out), the delete and pay rules of the list, its colours, and the due date that
+// follows the terms typed on the record screen.
+#include "document_screens_fixture.h"
+#include "print/engine.h"
+#include "print/ui/preview_window.h"
+#include "shell/ui/related_lists.h"
+
+#include <QTableView>
+#include <QToolButton>
+
+using namespace bedrivo;
+using namespace bedrivo::sales::ui;
+
+namespace {
+
+class InvoiceScreensTest : public test::DocumentScreensTest {
+ protected:
+  qint64 invoice(const QString& extra) {
+    return document(sales::DocumentKind::Invoice,
+                    QStringLiteral("orderdate=CURDATE(), paymentdate=CURDATE() + INTERVAL 14 DAY, ") + extra);
+  }
+  void open(qint64 id) {
+    db::Dataset& t = dm->InvoiceTable();
+    ASSERT_TRUE(t.setFilter(QString()));
+    if (!t.isOpen()) {
+      ASSERT_TRUE(db::OpenTable(t));
+    }
+    ASSERT_TRUE(t.locate(id));
+    screens->ShowInvoiceRecord();
+    ASSERT_TRUE(invoiceForm().isVisible());
+  }
+};
+
+TEST_F(InvoiceScreensTest, CreditNotePostsTheOtherWayAndKeepsItsStatus) {
+  const qint64 customer = company(QStringLiteral("Kunde AS"));
+  const qint64 id = invoice(QStringLiteral("status='Ikke fakturert', companyid=%1").arg(customer));
+  line(QStringLiteral("invoiceid"), id, QStringLiteral("A1"), 3);
+  line(QStringLiteral("invoiceid"), id, QStringLiteral("A2"), -1);
+  open(id);
+  InvoiceDataForm& form = invoiceForm();
+  EXPECT_TRUE(form.headerEditable());
+
+  choose(form.statusBox(), QStringLiteral("Kreditnota"));
+  EXPECT_EQ(lineCount(QStringLiteral("invoiceid=%1 AND itemcount=-3").arg(id)), 1);
+  EXPECT_EQ(lineCount(QStringLiteral("invoiceid=%1 AND itemcount=-1").arg(id)), 1);
+  EXPECT_EQ(value(QStringLiteral("SELECT status FROM invoice WHERE id=%1").arg(id)).toString(), QStringLiteral("Kreditnota"));
+  // Still shown, though the list's default filter leaves credit notes out.
+  EXPECT_EQ(dm->InvoiceTable().currentId(), id);
+  EXPECT_DOUBLE_EQ(value(QStringLiteral("SELECT ordertotal FROM invoice WHERE id=%1").arg(id)).toDouble(), -40);
+
+  answers->yes();
+  ASSERT_TRUE(form.printDocument());
+  EXPECT_EQ(answers->questions().last(), QStringLiteral("Godkjenne faktura?"));
+  db::Result r;
+  ASSERT_TRUE(sql->query(QStringLiteral("SELECT sum, from_account, to_account FROM entries"), r));
+  ASSERT_EQ(r.rowCount(), 1);
+  EXPECT_DOUBLE_EQ(r.value(0, 0).toDouble(), 40);
+  EXPECT_EQ(r.value(0, 1).toInt(), 1500);
+  EXPECT_EQ(r.value(0, 2).toInt(), 3000);
+  ASSERT_TRUE(sql->query(QStringLiteral("SELECT status, payd FROM invoice WHERE id=%1").arg(id), r));
+  EXPECT_EQ(r.value(0, 0).toString(), QStringLiteral("Kreditnota"));
+  EXPECT_EQ(r.value(0, 1).toInt(), 1);
+  // Approved once: printing again asks nothing.
+  const int asked = answers->questions().size();
+  ASSERT_TRUE(form.printDocument());
+  EXPECT_EQ(answers->questions().size(), asked);
+}
+
+TEST_F(InvoiceScreensTest, ReminderIsRecordedOnlyAfterItsPrintout) {
+  WriteSectionString(QString::fromLatin1(kStandardSection), QStringLiteral("PurreGebyr"), QStringLiteral("0"));
+  const qint64 id = invoice(QStringLiteral("ordernumber='77', status='Fakturert', ordertotal=100, orderVAT=25, "
+                                           "paymentdate=CURDATE() - INTERVAL 3 DAY"));
+  line(QStringLiteral("invoiceid"), id, QStringLiteral("A1"), 10);
+  open(id);
+  InvoiceDataForm& form = invoiceForm();
+  ASSERT_TRUE(form.reminderAction()->isVisible());
+  EXPECT_EQ(form.reminderAction()->toolTip(), QStringLiteral("Purret:  "));
+
+  // The printer dialog cancelled: nothing is recorded.
+  printAnswer = false;
+  EXPECT_FALSE(form.printReminder());
+  EXPECT_EQ(value(QStringLiteral("SELECT status FROM invoice WHERE id=%1").arg(id)).toString(), QStringLiteral("Fakturert"));
+  EXPECT_DOUBLE_EQ(value(QStringLiteral("SELECT remaindersum1 FROM invoice WHERE id=%1").arg(id)).toDouble(), 0);
+
+  // Printed to PDF: the first reminder with the default fee, then the second.
+  printAnswer = true;
+  form.panelButton(QStringLiteral("Purring"))->click();
+  test::ProcessEvents();
+  ASSERT_TRUE(pdfFiles().contains(QStringLiteral("F77_PURRING.PDF"))) << pdfFiles().join(' ').toStdString();
+  const QString printed = pdfText(pdfDir.path() + QStringLiteral("/F77_PURRING.PDF"));
+  EXPECT_TRUE(printed.contains(QStringLiteral("PURRING"))) << printed.toStdString();
+  EXPECT_TRUE(printed.contains(QStringLiteral("62.00"))) << printed.toStdString();
+  db::Result r;
+  ASSERT_TRUE(sql->query(QStringLiteral("SELECT status, remaindersum1, remainderdate1, remaindersum2 FROM invoice WHERE id=%1").arg(id), r));
+  EXPECT_EQ(r.value(0, 0).toString(), QStringLiteral("Purring"));
+  EXPECT_DOUBLE_EQ(r.value(0, 1).toDouble(), 62);
+  EXPECT_EQ(r.value(0, 2).toDate(), QDate::currentDate());
+  EXPECT_DOUBLE_EQ(r.value(0, 3).toDouble(), 0);
+  EXPECT_TRUE(form.reminderAction()->toolTip().startsWith(QStringLiteral("Purret: ") + QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy"))));
+  ASSERT_TRUE(form.printReminder());
+  ASSERT_TRUE(sql->query(QStringLiteral("SELECT remaindersum2, remainderdate2 FROM invoice WHERE id=%1").arg(id), r));
+  EXPECT_DOUBLE_EQ(r.value(0, 0).toDouble(), 62);
+  EXPECT_EQ(r.value(0, 1).toDate(), QDate::currentDate());
+  // A reminder never approves: no posting.
+  EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM entries")).toInt(), 0);
+}
+
+TEST_F(InvoiceScreensTest, ListDeletesOnlyUnapprovedAndPaysOnlyApprovedUnpaid) {
+  const qint64 approved = invoice(QStringLiteral("ordernumber='1', status='Fakturert', payd=0"));
+  const qint64 draft = invoice(QStringLiteral("ordernumber='2', status='Ikke fakturert', payd=0"));
+  const qint64 paid = invoice(QStringLiteral("ordernumber='3', status='Betalt', payd=1"));
+  const qint64 overdue = invoice(QStringLiteral("ordernumber='4', status='Purring', payd=0, paymentdate=CURDATE() - INTERVAL 1 DAY"));
+  screens->ShowInvoiceList();
+  InvoiceListForm& list = invoiceList();
+  db::Dataset& t = dm->InvoiceTable();
+  list.chooseFilter(QStringLiteral("Alle"));
+  ASSERT_EQ(t.rowCount(), 4);
+
+  struct Case {
+    qint64 id;
+    bool payable;
+  };
+  for (const Case& c : {Case{approved, true}, Case{draft, false}, Case{paid, false}, Case{overdue, true}}) {
+    ASSERT_TRUE(t.locate(c.id));
+    test::ProcessEvents();
+    EXPECT_EQ(list.payAction()->isVisible(), c.payable) << c.id;
+    EXPECT_EQ(!list.payButton()->isHidden(), c.payable) << c.id;
+  }
+
+  // Colours: paid grey, overdue and unpaid red.
+  const auto colour = [&](qint64 id) {
+    return list.grid()->model()->index(t.rowOfId(id), 0).data(Qt::BackgroundRole).value<QBrush>().color();
+  };
+  EXPECT_EQ(colour(paid), QColor(Qt::gray));
+  EXPECT_EQ(colour(overdue), QColor(Qt::red));
+  EXPECT_NE(colour(approved), QColor(Qt::red));
+
+  // Another register's "Vis tilhørende": the preset filter stands, the band is hidden.
+  exec(QStringLiteral("UPDATE invoice SET companyid=5 WHERE id=%1").arg(paid));
+  ASSERT_TRUE(bedrivo::ui::ShowRelatedList(QStringLiteral("invoices"), QStringLiteral("companyid=5"), QString()));
+  EXPECT_EQ(t.filter(), QStringLiteral("companyid=5"));
+  EXPECT_EQ(t.rowCount(), 1);
+  EXPECT_TRUE(list.filterBand()->isHidden());
+  screens->ShowInvoiceList();
+  EXPECT_FALSE(list.filterBand()->isHidden());
+  list.chooseFilter(QStringLiteral("Alle"));
+
+  // "Slett": an approved invoice stays with the message; a draft goes after the question.
+  ASSERT_TRUE(t.locate(approved));
+  list.deleteAction()->trigger();
+  EXPECT_EQ(answers->messages().last(), QStringLiteral("FEIL: Kan ikke slette denne fakturaen."));
+  EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM invoice WHERE id=%1").arg(approved)).toInt(), 1);
+  ASSERT_TRUE(t.locate(draft));
+  answers->yes();
+  list.deleteAction()->trigger();
+  EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM invoice WHERE id=%1").arg(draft)).toInt(), 0);
+
+  // "Merk som kreditert": no leaves it, yes marks it.
+  ASSERT_TRUE(t.locate(overdue));
+  answers->no();
+  list.creditedAction()->trigger();
+  EXPECT_EQ(value(QStringLiteral("SELECT status FROM invoice WHERE id=%1").arg(overdue)).toString(), QStringLiteral("Purring"));
+  answers->yes();
+  list.creditedAction()->trigger();
+  db::Result r;
+  ASSERT_TRUE(sql->query(QStringLiteral("SELECT status, payd FROM invoice WHERE id=%1").arg(overdue), r));
+  EXPECT_EQ(r.value(0, 0).toString(), QStringLiteral("Kreditert"));
+  EXPECT_EQ(r.value(0, 1).toInt(), 1);
+}
+
+TEST_F(InvoiceScreensTest, NewInvoiceIsNumberedDueByTheTermsAndReadOnlyOnceApproved) {
+  invoice(QStringLiteral("ordernumber='41', status='Betalt', payd=1"));
+  screens->ShowInvoiceList();
+  ASSERT_TRUE(invoiceList().newInvoice());
+  EXPECT_EQ(invoiceList().filterChoice()->currentText(), QStringLiteral("Siste uke"));
+  InvoiceDataForm& form = invoiceForm();
+  ASSERT_TRUE(form.isVisible());
+  db::Dataset& t = dm->InvoiceTable();
+  const qint64 id = t.currentId();
+  EXPECT_EQ(value(QStringLiteral("SELECT ordernumber FROM invoice WHERE id=%1").arg(id)).toString(), QStringLiteral("42"));
+  EXPECT_EQ(t.value(QStringLiteral("paymentdate")).toDate(), QDate::currentDate().addDays(14));
+
+  // Terms chosen while editing: the due date follows from the invoice date.
+  struct Case {
+    QString terms;
+    int days;
+  };
+  for (const Case& c : {Case{QStringLiteral("Omgående"), 0}, Case{QStringLiteral("30 dager"), 30},
+                        Case{QStringLiteral("7 dager"), 7}}) {
+    choose(form.paymentBox(), c.terms);
+    EXPECT_EQ(t.value(QStringLiteral("paymentdate")).toDate(), QDate::currentDate().addDays(c.days)) << c.terms.toStdString();
+  }
+  form.saveAction()->trigger();
+  test::ProcessEvents();
+  EXPECT_EQ(value(QStringLiteral("SELECT paymentdate FROM invoice WHERE id=%1").arg(id)).toDate(), QDate::currentDate().addDays(7));
+
+  // Approved: the header, the lines and the terminal are closed to editing.
+  exec(QStringLiteral("UPDATE invoice SET status='Fakturert' WHERE id=%1").arg(id));
+  form.refreshAction()->trigger();
+  test::ProcessEvents();
+  EXPECT_FALSE(form.headerEditable());
+  EXPECT_FALSE(form.linesEditable());
+  EXPECT_FALSE(form.terminalAction()->isEnabled());
+  EXPECT_TRUE(form.statusBox()->isEnabled());  // any status may still be chosen by hand
+  EXPECT_FALSE(form.mailAction()->isEnabled());
+}
+
+TEST_F(InvoiceScreensTest, PreviewShowsThePrintoutUnderTheJobTitleWithoutApproving) {
+  const qint64 id = invoice(QStringLiteral("ordernumber='88', status='Ikke fakturert'"));
+  for (int i = 0; i < 60; ++i) line(QStringLiteral("invoiceid"), id, QStringLiteral("L%1").arg(i), 1);
+  open(id);
+  invoiceForm().panelButton(QStringLiteral("Forhåndsvis utskrift"))->click();
+  test::ProcessEvents();
+  print::PreviewWindow* preview = print::PreviewWindow::Existing();
+  ASSERT_TRUE(preview);
+  EXPECT_TRUE(preview->isVisible());
+  EXPECT_GE(preview->PageCount(), 2);
+  EXPECT_EQ(print::Engine().PrintTitle, QStringLiteral("F88"));
+  // A preview is no printout: nothing is asked or posted.
+  EXPECT_TRUE(answers->questions().isEmpty());
+  EXPECT_EQ(value(QStringLiteral("SELECT status FROM invoice WHERE id=%1").arg(id)).toString(), QStringLiteral("Ikke fakturert"));
+  preview->close();
+}
+
+TEST_F(InvoiceScreensTest, ReceivablesFiltersOfTheList) {
+  invoice(QStringLiteral("ordernumber='1', status='Fakturert', payd=0"));
+  invoice(QStringLiteral("ordernumber='2', status='Ikke fakturert', payd=0"));
+  invoice(QStringLiteral("ordernumber='3', status='Ikke fakturert', payd=0, paymentdate=CURDATE() - INTERVAL 2 DAY"));
+  invoice(QStringLiteral("ordernumber='4', status='Kreditnota', payd=0, paymentdate=CURDATE() - INTERVAL 2 DAY"));
+  invoice(QStringLiteral("ordernumber='5', status='Betalt', payd=1, paymentdate=CURDATE() - INTERVAL 2 DAY"));
+  invoice(QStringLiteral("ordernumber='6', status='Purring', payd=0, paymentdate=CURDATE() - INTERVAL 2 DAY, "
+                         "orderdate=CURDATE() - INTERVAL 30 DAY"));
+  screens->ShowInvoiceList();
+  db::Dataset& t = dm->InvoiceTable();
+  struct Case {
+    QString choice;
+    QStringList numbers;
+  };
+  const QList<Case> cases = {
+      {QStringLiteral("Utestående"), {QStringLiteral("1"), QStringLiteral("3"), QStringLiteral("6")}},
+      {QStringLiteral("Forfalt"), {QStringLiteral("3"), QStringLiteral("6")}},
+      {QStringLiteral("Ikke fakturert"), {QStringLiteral("2"), QStringLiteral("3")}},
+      {QStringLiteral("Siste uke"), {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4"), QStringLiteral("5")}},
+  };
+  for (const Case& c : cases) {
+    invoiceList().chooseFilter(c.choice);
+    QStringList got;
+    for (int i = 0; i < t.rowCount(); ++i) got << t.valueAt(i, QStringLiteral("ordernumber")).toString();
+    EXPECT_EQ(got, c.numbers) << c.choice.toStdString() << ": " << t.filter().toStdString();
+    EXPECT_EQ(invoiceList().filterChoice()->currentText(), c.choice);
+  }
+}
+
+}  // namespace
