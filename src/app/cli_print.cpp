@@ -56,9 +56,9 @@ bool sendToPrinter(const QString& printer, const QString& title, const QString& 
 void openSettings(const Args& a) {
   const QString file = a.has(QStringLiteral("--settings")) ? QFileInfo(a.value(QStringLiteral("--settings"))).absoluteFilePath()
                                                             : DecideMainSettingsFile(QDir::currentPath());
-  // Read only: the batch never writes the workstation's settings back, so it skips the
-  // stamp OpenSettingsFile puts into them (which looks up the host, its domain and its
-  // network addresses).
+  // Without the stamp OpenSettingsFile puts into the file (it looks up the host, its
+  // domain and its network addresses): the batch does not write its settings back. (The
+  // import folder is registered in the file on its first use, as everywhere.)
   Settings().MainFile().Load(file);
   Settings().SetMainFilePath(file);
   Settings().SetSettingsFolder(QFileInfo(file).absolutePath());
@@ -66,7 +66,7 @@ void openSettings(const Args& a) {
 }
 
 // One document as the reading thread hands it over, in the order the numbers were given.
-struct ReadDocument {
+struct FetchedDocument {
   enum Kind { Ready, Skipped, Failed, End } kind = End;
   print::PreparedPrintout printout;
   QString error;  // shown by the printing thread, so that messages keep the documents' order
@@ -91,10 +91,10 @@ class DocumentReader {
   }
 
   // The next document; End after the last one or after a failure that stops the batch.
-  ReadDocument Next() {
+  FetchedDocument Next() {
     std::unique_lock<std::mutex> lock(mutex_);
     changed_.wait(lock, [this] { return !queue_.empty(); });
-    ReadDocument d = std::move(queue_.front());
+    FetchedDocument d = std::move(queue_.front());
     queue_.pop_front();
     changed_.notify_all();
     return d;
@@ -104,7 +104,7 @@ class DocumentReader {
   static constexpr std::size_t kReadAhead = 4;
 
   // False when the batch was given up.
-  bool push(ReadDocument d) {
+  bool push(FetchedDocument d) {
     std::unique_lock<std::mutex> lock(mutex_);
     changed_.wait(lock, [this] { return stop_ || queue_.size() < kReadAhead; });
     if (stop_) return false;
@@ -116,14 +116,14 @@ class DocumentReader {
   void run(const Args& connection, bool invoice, const QStringList& numbers) {
     readAll(connection, invoice, numbers);
     const std::lock_guard<std::mutex> lock(mutex_);
-    queue_.push_back(ReadDocument());  // End, even past the read-ahead limit
+    queue_.push_back(FetchedDocument());  // End, even past the read-ahead limit
     changed_.notify_all();
   }
 
   void readAll(const Args& connection, bool invoice, const QStringList& numbers) {
     db::Connection c;
     if (!AdminConnection(connection, c, true)) {  // it tells why
-      push({ReadDocument::Failed, {}, QString()});
+      push({FetchedDocument::Failed, {}, QString()});
       return;
     }
     const print::DocumentKind kind = invoice ? print::DocumentKind::Invoice : print::DocumentKind::Order;
@@ -131,19 +131,19 @@ class DocumentReader {
     print::DatabaseDocumentSource source(c);
     source.SetCountryFile(countries_);
     for (const QString& number : numbers) {
-      ReadDocument d;
+      FetchedDocument d;
       int id = 0;
       if (!source.FindDocumentId(kind, number, &id, &d.error)) {
-        d.kind = ReadDocument::Failed;  // the database failed: no point in the next ones
+        d.kind = FetchedDocument::Failed;  // the database failed: no point in the next ones
         push(std::move(d));
         return;
       }
       if (id == 0) {
-        d.kind = ReadDocument::Skipped;
+        d.kind = FetchedDocument::Skipped;
         d.error = (invoice ? QStringLiteral("Finner ikke faktura ") : QStringLiteral("Finner ikke ordre ")) + number;
       } else {
-        d.kind = print::ReadScreenPrintout(source, printout, id, &d.printout, &d.error) ? ReadDocument::Ready
-                                                                                        : ReadDocument::Skipped;
+        d.kind = print::ReadScreenPrintout(source, printout, id, &d.printout, &d.error) ? FetchedDocument::Ready
+                                                                                        : FetchedDocument::Skipped;
       }
       if (!push(std::move(d))) return;
     }
@@ -152,7 +152,7 @@ class DocumentReader {
   const std::shared_ptr<const print::CountryFile> countries_;
   std::mutex mutex_;
   std::condition_variable changed_;
-  std::deque<ReadDocument> queue_;
+  std::deque<FetchedDocument> queue_;
   bool stop_ = false;
   std::thread thread_;  // last: starts when everything above exists
 };
@@ -181,10 +181,10 @@ int printDocuments(const Args& a) {
   std::optional<QTemporaryDir> spool;  // the PDFs for the printer when no --pdf folder is given
   if (folder.isEmpty()) spool.emplace();
   int failures = 0;
-  for (ReadDocument d = reader.Next(); d.kind != ReadDocument::End; d = reader.Next()) {
+  for (FetchedDocument d = reader.Next(); d.kind != FetchedDocument::End; d = reader.Next()) {
     if (!d.error.isEmpty()) Err(d.error);
-    if (d.kind == ReadDocument::Failed) return kFailed;
-    if (d.kind == ReadDocument::Skipped) {
+    if (d.kind == FetchedDocument::Failed) return kFailed;
+    if (d.kind == FetchedDocument::Skipped) {
       ++failures;
       continue;
     }
