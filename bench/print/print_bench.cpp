@@ -115,6 +115,14 @@ QString html(int invoice, int count) {
   return h;
 }
 
+// The machine's load average (1, 5, 15 minutes): both sides are timed in the same run,
+// but a busy machine stretches a short process more than a long one.
+QString loadAverage() {
+  QFile f(QStringLiteral("/proc/loadavg"));
+  if (!f.open(QIODevice::ReadOnly)) return QStringLiteral("ukjent");
+  return QString::fromLatin1(f.readAll()).section(QLatin1Char(' '), 0, 2);
+}
+
 // Seconds of one whole process; negative when it failed.
 double timeProcess(const QString& program, const QStringList& args) {
   QProcess p;
@@ -149,6 +157,14 @@ int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
 
   QTemporaryDir work;
+  // Both programs are Qt programs that warn on every start without a runtime folder.
+  if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
+    const QString runtime = work.filePath(QStringLiteral("runtime"));
+    QDir().mkpath(runtime);
+    QFile::setPermissions(runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime));
+  }
+  say(QStringLiteral("Belastning før: ") + loadAverage());
   QString socket = qEnvironmentVariable("BEDRIVO_BENCH_SOCKET");
   std::unique_ptr<db::LocalServer> server;
   if (socket.isEmpty()) {
@@ -225,6 +241,7 @@ int main(int argc, char** argv) {
       say(QStringLiteral("  forhold %1x (mål: minst 20x) %2").arg(peer100 / c100, 0, 'f', 1).arg(peer100 / c100 >= 20 ? "OK" : "UNDER MÅL"));
     }
   }
+  say(QStringLiteral("Belastning etter: ") + loadAverage());
   if (server) server->stop();
   return rc;
 }

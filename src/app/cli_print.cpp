@@ -1,17 +1,29 @@
 // bedrivo-cli print: order confirmations and invoices in batch, to the PDF printer (files
 // named as it names them: O<n>.PDF, F<n>.PDF) and/or to a printer of the system.
 #include "app/cli_common.h"
+#include "foundation/log.h"
 #include "foundation/settings_store.h"
 #include "foundation/startup.h"
+#include "print/country_file.h"
 #include "print/database_document_source.h"
 #include "print/document_printout.h"
 #include "print/engine.h"
+#include "print/pdf_surface.h"
 #include "print/print_job.h"
+#include "print/print_settings.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <thread>
 
 namespace bedrivo::cli {
 namespace {
@@ -44,12 +56,108 @@ bool sendToPrinter(const QString& printer, const QString& title, const QString& 
 void openSettings(const Args& a) {
   const QString file = a.has(QStringLiteral("--settings")) ? QFileInfo(a.value(QStringLiteral("--settings"))).absoluteFilePath()
                                                             : DecideMainSettingsFile(QDir::currentPath());
-  Settings().OpenSettingsFile(file);
+  // Without the stamp OpenSettingsFile puts into the file (it looks up the host, its
+  // domain and its network addresses): the batch does not write its settings back. (The
+  // import folder is registered in the file on its first use, as everywhere.)
+  Settings().MainFile().Load(file);
+  Settings().SetMainFilePath(file);
   Settings().SetSettingsFolder(QFileInfo(file).absolutePath());
   Settings().ResetSection();
 }
 
-int cmdPrint(const Args& a) {
+// One document as the reading thread hands it over, in the order the numbers were given.
+struct FetchedDocument {
+  enum Kind { Ready, Skipped, Failed, End } kind = End;
+  print::PreparedPrintout printout;
+  QString error;  // shown by the printing thread, so that messages keep the documents' order
+};
+
+// Connects and reads the documents on a thread of its own while the calling thread
+// loads the fonts and prints: the batch's reading and drawing share the two cores. A
+// few documents are read ahead at most.
+class DocumentReader {
+ public:
+  DocumentReader(const Args& connection, bool invoice, const QStringList& numbers,
+                 std::shared_ptr<const print::CountryFile> countries)
+      : countries_(std::move(countries)),
+        thread_([this, connection, invoice, numbers] { run(connection, invoice, numbers); }) {}
+  ~DocumentReader() {
+    {
+      const std::lock_guard<std::mutex> lock(mutex_);
+      stop_ = true;
+    }
+    changed_.notify_all();
+    thread_.join();
+  }
+
+  // The next document; End after the last one or after a failure that stops the batch.
+  FetchedDocument Next() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    changed_.wait(lock, [this] { return !queue_.empty(); });
+    FetchedDocument d = std::move(queue_.front());
+    queue_.pop_front();
+    changed_.notify_all();
+    return d;
+  }
+
+ private:
+  static constexpr std::size_t kReadAhead = 4;
+
+  // False when the batch was given up.
+  bool push(FetchedDocument d) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    changed_.wait(lock, [this] { return stop_ || queue_.size() < kReadAhead; });
+    if (stop_) return false;
+    queue_.push_back(std::move(d));
+    changed_.notify_all();
+    return true;
+  }
+
+  void run(const Args& connection, bool invoice, const QStringList& numbers) {
+    readAll(connection, invoice, numbers);
+    const std::lock_guard<std::mutex> lock(mutex_);
+    queue_.push_back(FetchedDocument());  // End, even past the read-ahead limit
+    changed_.notify_all();
+  }
+
+  void readAll(const Args& connection, bool invoice, const QStringList& numbers) {
+    db::Connection c;
+    if (!AdminConnection(connection, c, true)) {  // it tells why
+      push({FetchedDocument::Failed, {}, QString()});
+      return;
+    }
+    const print::DocumentKind kind = invoice ? print::DocumentKind::Invoice : print::DocumentKind::Order;
+    const print::Printout printout = invoice ? print::Printout::Invoice : print::Printout::Order;
+    print::DatabaseDocumentSource source(c);
+    source.SetCountryFile(countries_);
+    for (const QString& number : numbers) {
+      FetchedDocument d;
+      int id = 0;
+      if (!source.FindDocumentId(kind, number, &id, &d.error)) {
+        d.kind = FetchedDocument::Failed;  // the database failed: no point in the next ones
+        push(std::move(d));
+        return;
+      }
+      if (id == 0) {
+        d.kind = FetchedDocument::Skipped;
+        d.error = (invoice ? QStringLiteral("Finner ikke faktura ") : QStringLiteral("Finner ikke ordre ")) + number;
+      } else {
+        d.kind = print::ReadScreenPrintout(source, printout, id, &d.printout, &d.error) ? FetchedDocument::Ready
+                                                                                        : FetchedDocument::Skipped;
+      }
+      if (!push(std::move(d))) return;
+    }
+  }
+
+  const std::shared_ptr<const print::CountryFile> countries_;
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::deque<FetchedDocument> queue_;
+  bool stop_ = false;
+  std::thread thread_;  // last: starts when everything above exists
+};
+
+int printDocuments(const Args& a) {
   const QString what = a.positional.value(1);
   const QStringList numbers = a.positional.mid(2);
   const QString folder = a.value(QStringLiteral("--pdf"));
@@ -57,42 +165,33 @@ int cmdPrint(const Args& a) {
   if ((what != QLatin1String("order") && what != QLatin1String("invoice")) || numbers.isEmpty() ||
       (folder.isEmpty() && !a.has(QStringLiteral("--printer"))))
     return usage();
+  const bool toPrinter = a.has(QStringLiteral("--printer"));
+  if (toPrinter && printerName.isEmpty()) return usage();
 
   openSettings(a);
   Args withDb = a;
   if (!withDb.has(QStringLiteral("--database"))) withDb.options.insert(QStringLiteral("--database"), QStringLiteral("bedrivo"));
-  db::Connection c;
-  if (!AdminConnection(withDb, c, true)) return kFailed;
+  // The settings belong to this thread: the country file's place is looked up here.
+  DocumentReader reader(withDb, what == QLatin1String("invoice"), numbers,
+                        std::make_shared<print::CountryFile>(print::CountryFile::RegisterPath()));
+  print::PrepareFonts({print::Settings().ReadString(QStringLiteral("Skriver_Font")),
+                       print::Settings().ReadString(QStringLiteral("Skriver_HeaderFont"))},
+                      print::kPdfResolution);
 
-  const bool toPrinter = a.has(QStringLiteral("--printer"));
-  if (toPrinter && printerName.isEmpty()) return usage();
-  QTemporaryDir spool;  // the PDFs for the printer when no --pdf folder is given
-
-  const bool invoice = what == QLatin1String("invoice");
-  const print::DocumentKind kind = invoice ? print::DocumentKind::Invoice : print::DocumentKind::Order;
-  const print::Printout printout = invoice ? print::Printout::Invoice : print::Printout::Order;
-  print::DatabaseDocumentSource source(c);
+  std::optional<QTemporaryDir> spool;  // the PDFs for the printer when no --pdf folder is given
+  if (folder.isEmpty()) spool.emplace();
   int failures = 0;
-  for (const QString& number : numbers) {
-    int id = 0;
-    QString error;
-    if (!source.FindDocumentId(kind, number, &id, &error)) {
-      Err(error);
-      return kFailed;
-    }
-    if (id == 0) {
-      Err((invoice ? QStringLiteral("Finner ikke faktura ") : QStringLiteral("Finner ikke ordre ")) + number);
+  for (FetchedDocument d = reader.Next(); d.kind != FetchedDocument::End; d = reader.Next()) {
+    if (!d.error.isEmpty()) Err(d.error);
+    if (d.kind == FetchedDocument::Failed) return kFailed;
+    if (d.kind == FetchedDocument::Skipped) {
       ++failures;
       continue;
     }
-    if (!print::PrepareScreenPrintout(source, printout, id, &error)) {
-      Err(error);
-      ++failures;
-      continue;
-    }
+    print::UsePrintout(d.printout);
     print::TakePrintOrientation();
-    QString path;
-    if (!print::PrintToPdfFolder(folder.isEmpty() ? spool.path() : folder, &path, &error)) {
+    QString path, error;
+    if (!print::PrintToPdfFolder(spool ? spool->path() : folder, &path, &error)) {
       Err(error);
       ++failures;
       continue;
@@ -104,6 +203,16 @@ int cmdPrint(const Args& a) {
     }
   }
   return failures == 0 ? kOk : kFailed;
+}
+
+int cmdPrint(const Args& a) {
+  const int code = printDocuments(a);
+  // Every file is written and closed, the reading thread has ended and closed its
+  // connection. What is left is tearing down the GUI application, the font caches and
+  // some sixty libraries, a few milliseconds of every call: skip it.
+  SaveLogAtExit();
+  std::fflush(nullptr);
+  std::_Exit(code);
 }
 
 const int registered = [] {

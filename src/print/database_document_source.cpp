@@ -2,10 +2,6 @@
 
 #include "foundation/log.h"
 
-#include <QFile>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QRegularExpression>
 
 namespace bedrivo::print {
@@ -155,37 +151,19 @@ QString DatabaseDocumentSource::SubprojectSystemNumber(int subprojectId) {
   return lookupText(QStringLiteral("SELECT systemnumber FROM subproject WHERE id="), subprojectId);
 }
 
-void DatabaseDocumentSource::loadCountries() {
-  countriesLoaded_ = true;
-  countries_.clear();
-  QFile f(countryFile_);
-  if (!countryFile_.isEmpty() && f.open(QIODevice::ReadOnly)) {
-    for (const QByteArray& raw : f.readAll().split('\n')) {
-      const QStringList fields = QString::fromLatin1(raw).trimmed().split(QLatin1Char(';'));
-      if (fields.size() < 4) continue;
-      const int code = fields[3].trimmed().toInt();
-      if (code > 0 && !countries_.contains(code)) countries_.insert(code, {fields[0].trimmed(), fields[1].trimmed()});
-    }
-    if (!countries_.isEmpty()) return;
-  }
-  QFile iso(QStringLiteral("/usr/share/iso-codes/json/iso_3166-1.json"));
-  if (!iso.open(QIODevice::ReadOnly)) return;
-  const QJsonArray list = QJsonDocument::fromJson(iso.readAll()).object().value(QStringLiteral("3166-1")).toArray();
-  for (const QJsonValue& v : list) {
-    const QJsonObject o = v.toObject();
-    countries_.insert(o.value(QStringLiteral("numeric")).toString().toInt(),
-                      {o.value(QStringLiteral("name")).toString(), o.value(QStringLiteral("alpha_2")).toString()});
-  }
+std::optional<PrintedCountry> DatabaseDocumentSource::country(int code) {
+  if (!countries_) countries_ = std::make_shared<CountryFile>(CountryFile::RegisterPath());
+  return countries_->Find(code);
 }
 
 QString DatabaseDocumentSource::CountryName(int code) {
-  if (!countriesLoaded_) loadCountries();
-  return countries_.value(code).first;
+  const std::optional<PrintedCountry> c = country(code);
+  return c ? c->name : QString();
 }
 
 QString DatabaseDocumentSource::CountryAlpha2(int code) {
-  if (!countriesLoaded_) loadCountries();
-  return countries_.value(code).second;
+  const std::optional<PrintedCountry> c = country(code);
+  return c ? c->alpha2 : QString();
 }
 
 }  // namespace bedrivo::print

@@ -3,9 +3,11 @@
 // offer and po, their lines in items, the company, product, project and subproject
 // tables, and the contact and users tables for the two references.
 #include "db/connection.h"
+#include "print/country_file.h"
 #include "print/document_source.h"
 
-#include <QHash>
+#include <memory>
+#include <optional>
 
 namespace bedrivo::print {
 
@@ -13,9 +15,9 @@ class DatabaseDocumentSource : public DocumentSource {
  public:
   explicit DatabaseDocumentSource(db::Connection& connection);
 
-  // The country file (semicolon fields: name; alpha-2; alpha-3; numeric; …). When it is
-  // missing, the ISO 3166 list of the system's iso-codes package is used.
-  void SetCountryFile(const QString& path) { countryFile_ = path; countriesLoaded_ = false; }
+  // Where country names come from; unset, the register's country file (resolved on the
+  // first foreign address, on the thread that reads).
+  void SetCountryFile(std::shared_ptr<const CountryFile> file) { countries_ = std::move(file); }
 
   // The id of the document with this number (the first one when there are several), 0
   // when there is none; false with *error on a database failure.
@@ -35,12 +37,10 @@ class DatabaseDocumentSource : public DocumentSource {
 
  private:
   QString lookupText(const QString& sql, const QVariant& key);
-  void loadCountries();
+  std::optional<PrintedCountry> country(int code);
 
   db::Connection& c_;
-  QString countryFile_;
-  bool countriesLoaded_ = false;
-  QHash<int, QPair<QString, QString>> countries_;
+  std::shared_ptr<const CountryFile> countries_;
 };
 
 }  // namespace bedrivo::print

@@ -632,10 +632,13 @@ DocPrintOptions InvoiceScreenOptions(bool priceLocked) {
 
 namespace {
 
-bool prepare(DocumentSource& source, Printout printout, int id, const Row& document, QString* error) {
+// Reads everything the printout draws with the given options. Touches no shared state:
+// batch work reads the next document on another thread while this one prints.
+std::shared_ptr<DocumentData> readPrintout(DocumentSource& source, Printout printout, int id, const Row& document,
+                                           const DocPrintOptions& options, QString* error) {
   auto data = std::make_shared<DocumentData>();
   data->printout = printout;
-  data->options = PrintOptions();
+  data->options = options;
   DocPrintOptions& o = data->options;
   const DocumentKind kind = kindOf(printout);
   data->doc = document;
@@ -654,7 +657,7 @@ bool prepare(DocumentSource& source, Printout printout, int id, const Row& docum
     orderBy = {QStringLiteral("mark"), QStringLiteral("productcode"), QStringLiteral("producttext")};
   else
     orderBy = {QStringLiteral("date"), QStringLiteral("mark")};
-  if (!source.ReadLines(kind, id, orderBy, &data->lines, error)) return false;
+  if (!source.ReadLines(kind, id, orderBy, &data->lines, error)) return nullptr;
 
   const int companyId = static_cast<int>(data->doc.Integer(QStringLiteral("companyid")));
   data->hasCompany = companyId != 0 && source.ReadCompany(companyId, &data->company);
@@ -676,11 +679,21 @@ bool prepare(DocumentSource& source, Printout printout, int id, const Row& docum
       const QString code = l.Text(QStringLiteral("productcode"));
       if (!code.isEmpty() && !data->internalTexts.contains(code)) data->internalTexts.insert(code, source.ProductInternalText(code));
     }
+  return data;
+}
 
-  PrintEngine& e = Engine();
-  const bool reminder = printout == Printout::Invoice && o.ReminderMode;
-  e.PrintTitle = DocumentJobTitle(printout, data->doc.Text(QStringLiteral("ordernumber")), reminder);
-  e.ReportProc = [data] { DocumentPainter(*data).Paint(); };
+PreparedPrintout preparedOf(const std::shared_ptr<const DocumentData>& data) {
+  PreparedPrintout p;
+  const bool reminder = data->printout == Printout::Invoice && data->options.ReminderMode;
+  p.JobTitle = DocumentJobTitle(data->printout, data->doc.Text(QStringLiteral("ordernumber")), reminder);
+  p.Paint = [data] { DocumentPainter(*data).Paint(); };
+  return p;
+}
+
+bool prepare(DocumentSource& source, Printout printout, int id, const Row& document, QString* error) {
+  const std::shared_ptr<DocumentData> data = readPrintout(source, printout, id, document, PrintOptions(), error);
+  if (!data) return false;
+  UsePrintout(preparedOf(data));
 
   // One-shot choices of the dialogs end with the printout they were made for.
   DocPrintOptions& shared = PrintOptions();
@@ -701,6 +714,11 @@ bool prepare(DocumentSource& source, Printout printout, int id, const Row& docum
   return true;
 }
 
+DocPrintOptions screenOptions(Printout printout, const Row& doc) {
+  return printout == Printout::Order ? OrderScreenOptions(doc.Text(QStringLiteral("status")))
+                                     : InvoiceScreenOptions(doc.Integer(QStringLiteral("pricelock")) == 1);
+}
+
 }  // namespace
 
 bool PrepareDocumentPrintout(DocumentSource& source, Printout printout, int id, QString* error) {
@@ -711,10 +729,25 @@ bool PrepareDocumentPrintout(DocumentSource& source, Printout printout, int id, 
 bool PrepareScreenPrintout(DocumentSource& source, Printout printout, int id, QString* error) {
   Row doc;
   if (!source.ReadDocument(kindOf(printout), id, &doc, error)) return false;
-  if (printout == Printout::Order || printout == Printout::Invoice)
-    PrintOptions() = printout == Printout::Order ? OrderScreenOptions(doc.Text(QStringLiteral("status")))
-                                                 : InvoiceScreenOptions(doc.Integer(QStringLiteral("pricelock")) == 1);
+  if (printout == Printout::Order || printout == Printout::Invoice) PrintOptions() = screenOptions(printout, doc);
   return prepare(source, printout, id, doc, error);
+}
+
+bool ReadScreenPrintout(DocumentSource& source, Printout printout, int id, PreparedPrintout* prepared, QString* error) {
+  Row doc;
+  if (!source.ReadDocument(kindOf(printout), id, &doc, error)) return false;
+  const DocPrintOptions options =
+      printout == Printout::Order || printout == Printout::Invoice ? screenOptions(printout, doc) : DocPrintOptions();
+  const std::shared_ptr<DocumentData> data = readPrintout(source, printout, id, doc, options, error);
+  if (!data) return false;
+  *prepared = preparedOf(data);
+  return true;
+}
+
+void UsePrintout(const PreparedPrintout& prepared) {
+  PrintEngine& e = Engine();
+  e.PrintTitle = prepared.JobTitle;
+  e.ReportProc = prepared.Paint;
 }
 
 QString DeliveryTimeText(const QDate& date, bool dayWeekConvert, const QDate& today) {

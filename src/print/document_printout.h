@@ -8,6 +8,7 @@
 #include <QDate>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 namespace bedrivo::print {
 
@@ -51,6 +52,19 @@ DocPrintOptions InvoiceScreenOptions(bool priceLocked);
 // What "Utskrift" on the order or invoice screen prepares: the screen's options for the
 // document (OrderScreenOptions / InvoiceScreenOptions), then PrepareDocumentPrintout.
 bool PrepareScreenPrintout(DocumentSource& source, Printout printout, int id, QString* error);
+
+// A document printout read from its source and ready to draw, not yet the engine's.
+struct PreparedPrintout {
+  QString JobTitle;
+  std::function<void()> Paint;
+};
+
+// What PrepareScreenPrintout reads, without touching the engine or the dialogs' shared
+// options (PrintOptions()): batch work reads the next document on one thread while
+// another prints. False with *error when the rows cannot be read.
+bool ReadScreenPrintout(DocumentSource& source, Printout printout, int id, PreparedPrintout* prepared, QString* error);
+// Makes a read printout the engine's current one (PrintTitle and ReportProc).
+void UsePrintout(const PreparedPrintout& prepared);
 
 // The job title of a printout of a document number.
 QString DocumentJobTitle(Printout printout, const QString& number, bool reminder = false);

@@ -5,6 +5,12 @@
 
 namespace bedrivo::print {
 
+QString Row::Key(const QString& column) {
+  for (const QChar c : column)
+    if (c.isUpper()) return column.toLower();
+  return column;
+}
+
 Row::Row(std::initializer_list<std::pair<QString, QVariant>> values) {
   for (const auto& v : values) Set(v.first, v.second);
 }

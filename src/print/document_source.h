@@ -18,9 +18,9 @@ class Row {
  public:
   Row() = default;
   Row(std::initializer_list<std::pair<QString, QVariant>> values);
-  void Set(const QString& column, const QVariant& value) { values_.insert(column.toLower(), value); }
-  bool Has(const QString& column) const { return values_.contains(column.toLower()); }
-  QVariant Value(const QString& column) const { return values_.value(column.toLower()); }
+  void Set(const QString& column, const QVariant& value) { values_.insert(Key(column), value); }
+  bool Has(const QString& column) const { return values_.contains(Key(column)); }
+  QVariant Value(const QString& column) const { return values_.value(Key(column)); }
   // Dates as DD.MM.YYYY, numbers without exponent, NULL as empty.
   QString Text(const QString& column) const;
   double Number(const QString& column) const;
@@ -28,6 +28,9 @@ class Row {
   bool IsEmpty() const { return values_.isEmpty(); }
 
  private:
+  // Lower case; names already written so (almost all of them) are not copied: a long
+  // document reads a dozen columns of every line.
+  static QString Key(const QString& column);
   QHash<QString, QVariant> values_;
 };
 

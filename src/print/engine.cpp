@@ -7,9 +7,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFontInfo>
+#include <QFontMetricsF>
+#include <QImage>
 #include <QFileInfo>
 #include <QHash>
 #include <QImageReader>
+#include <QMutex>
 #include <QRegularExpression>
 #include <QStringDecoder>
 #include <cmath>
@@ -134,15 +137,17 @@ int marginSetting(const QString& key) {
 // A family the machine does not have (the settings name Windows fonts) is looked up once
 // and replaced by the family the font system substitutes, so that every later font of
 // the run does not go through the substitution again.
+// PrepareFonts may fill it from another thread.
 QString resolvedFamily(const QString& name) {
   static QHash<QString, QString> resolved;
+  static QMutex mutex;
+  const QMutexLocker lock(&mutex);
   const auto it = resolved.constFind(name);
   if (it != resolved.constEnd()) return it.value();
   QFont probe(name);
   probe.setStyleHint(QFont::SansSerif);
   const QString family = QFontInfo(probe).family();
-  resolved.insert(name, family.isEmpty() ? name : family);
-  return resolved.value(name);
+  return resolved.insert(name, family.isEmpty() ? name : family).value();
 }
 
 QFont defaultFont() {
@@ -158,6 +163,35 @@ QFont defaultFont() {
 }  // namespace
 
 PrintEngine& Engine() { return state(); }
+
+void PrepareFonts(const QStringList& families, int dotsPerInch) {
+  QStringList resolved = {resolvedFamily(QStringLiteral("Verdana"))};
+  for (const QString& f : families)
+    if (!f.isEmpty()) resolved << resolvedFamily(f);
+  resolved.removeDuplicates();
+  if (dotsPerInch <= 0) return;
+  // Font engines are made per resolution: a picture of the device's resolution makes the
+  // same ones the printout will use.
+  QImage device(1, 1, QImage::Format_Mono);
+  const int dotsPerMeter = qRound(dotsPerInch / 0.0254);
+  device.setDotsPerMeterX(dotsPerMeter);
+  device.setDotsPerMeterY(dotsPerMeter);
+  if (device.logicalDpiY() != dotsPerInch) return;
+  QFont font = defaultFont();
+  // The sizes of the document printouts: footer, body, large fields and the page title.
+  static const struct {
+    int size;
+    bool bold;
+  } kFonts[] = {{7, false}, {8, false}, {8, true}, {9, false}, {9, true}, {20, false}};
+  for (const QString& family : resolved)
+    for (const auto& f : kFonts) {
+      font.setFamily(family);
+      font.setPointSize(f.size);
+      font.setBold(f.bold);
+      const QFontMetricsF metrics(font, &device);
+      metrics.horizontalAdvance(QStringLiteral("Ag 0,9"));
+    }
+}
 
 void ResetEngine() {
   state() = PrintEngine();
@@ -311,9 +345,19 @@ void ListLine(const QString& text) {
 
 QString FitText(const QString& text, int maxMm) {
   if (maxMm <= 4 || maxMm >= 1000 || !canvas()) return text;
-  QString t = text;
-  while (!t.isEmpty() && canvas()->TextExtent(t).width() / state().PixelsPerMm > maxMm) t.chop(1);
-  return t;
+  const auto fits = [&text, maxMm](qsizetype length) {
+    return canvas()->TextExtent(text.left(length)).width() / state().PixelsPerMm <= maxMm;
+  };
+  if (fits(text.size())) return text;
+  // The longest beginning that fits: a text grows with every character, so a halving
+  // search finds it in a few measurements where cutting one character at a time would
+  // shape a long product text a hundred times.
+  qsizetype lo = 0, hi = text.size();  // lo fits (the empty text always does), hi does not
+  while (hi - lo > 1) {
+    const qsizetype mid = lo + (hi - lo) / 2;
+    (fits(mid) ? lo : hi) = mid;
+  }
+  return text.left(lo);
 }
 
 void SetFont(const QString& name, int size) {

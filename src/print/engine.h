@@ -10,6 +10,7 @@
 #include <QFont>
 #include <QPoint>
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 namespace bedrivo::print {
@@ -53,6 +54,13 @@ struct PrintEngine {
 
 // The one engine of the program.
 PrintEngine& Engine();
+
+// Loads the system's font list, looks up the families the printouts draw with (settings
+// may name fonts the machine does not have) and makes their fonts at the sizes of the
+// document printouts for a device of dotsPerInch, so that the first printout does not
+// wait for them. Font engines belong to the thread that makes them: batch work calls
+// this on the printing thread while another reads the database.
+void PrepareFonts(const QStringList& families, int dotsPerInch);
 // Back to the state of a fresh start (tests).
 void ResetEngine();
 

@@ -1,6 +1,5 @@
 #include "print/painter_surface.h"
 
-#include <QFontMetricsF>
 #include <QPaintDevice>
 
 namespace bedrivo::print {
@@ -10,33 +9,46 @@ QSize PainterSurface::PaintAreaPx() const {
   return d ? QSize(d->width(), d->height()) : QSize();
 }
 
-const QFontMetricsF& PainterSurface::metrics() const {
-  if (!metrics_) metrics_.emplace(font_, Device());
-  return *metrics_;
+void PainterSurface::ResetTextCache() {
+  fonts_.clear();
+  current_ = nullptr;
+}
+
+PainterSurface::FontTexts& PainterSurface::current() const {
+  if (!current_) {
+    std::shared_ptr<FontTexts>& slot = fonts_[font_];
+    if (!slot) slot = std::make_shared<FontTexts>(font_, Device());
+    current_ = slot.get();
+  }
+  return *current_;
 }
 
 void PainterSurface::SetFont(const QFont& font) {
-  if (metrics_ && font == font_) return;
+  if (current_ && font == font_) return;
   font_ = font;
-  metrics_.reset();
-  widths_.clear();
+  current_ = nullptr;
   if (painter_.isActive()) painter_.setFont(font);
 }
 
-QSizeF PainterSurface::TextExtent(const QString& text) const {
-  const QFontMetricsF& m = metrics();
-  auto it = widths_.constFind(text);
-  if (it == widths_.constEnd()) it = widths_.insert(text, m.horizontalAdvance(text));
-  return QSizeF(it.value(), m.height());
+double PainterSurface::width(const QString& text) const {
+  FontTexts& f = current();
+  auto it = f.widths.constFind(text);
+  if (it == f.widths.constEnd()) it = f.widths.insert(text, f.metrics.horizontalAdvance(text));
+  return it.value();
 }
 
-int PainterSurface::Ascent() const { return static_cast<int>(metrics().ascent()); }
+QSizeF PainterSurface::TextExtent(const QString& text) const {
+  return QSizeF(width(text), current().metrics.height());
+}
+
+double PainterSurface::FontHeight() const { return current().metrics.height(); }
+
+int PainterSurface::Ascent() const { return static_cast<int>(current().metrics.ascent()); }
 
 void PainterSurface::DrawText(QPoint p, const QString& text, const QColor& colour, const QColor& backColour) {
   if (!painter_.isActive()) return;
-  const QFontMetricsF& m = metrics();
-  if (backColour.isValid())
-    painter_.fillRect(QRectF(p, QSizeF(m.horizontalAdvance(text), m.height())), backColour);
+  const QFontMetricsF& m = current().metrics;
+  if (backColour.isValid()) painter_.fillRect(QRectF(p, QSizeF(width(text), m.height())), backColour);
   painter_.setPen(colour);
   painter_.drawText(QPointF(p.x(), p.y() + m.ascent()), text);
 }

@@ -6,7 +6,7 @@
 #include <QFontMetricsF>
 #include <QHash>
 #include <QPainter>
-#include <optional>
+#include <memory>
 
 namespace bedrivo::print {
 
@@ -16,7 +16,7 @@ class PainterSurface : public Surface {
   void SetFont(const QFont& font) override;
   QSizeF TextExtent(const QString& text) const override;
   int Ascent() const override;
-  double FontHeight() const override { return metrics().height(); }
+  double FontHeight() const override;
   void DrawText(QPoint p, const QString& text, const QColor& colour, const QColor& backColour) override;
   void DrawRect(const QRect& r, const QColor& pen, int penWidth, const QColor& fill) override;
   void DrawLine(QPoint a, QPoint b, const QColor& pen, int penWidth, Qt::PenStyle style) override;
@@ -26,14 +26,27 @@ class PainterSurface : public Surface {
  protected:
   // The device the painter works on while a job runs.
   virtual QPaintDevice* Device() const = 0;
-  // Metrics of the current font on the device, made once per font change.
-  const QFontMetricsF& metrics() const;
+  // Forgets the fonts and texts measured on the previous device (a job begins).
+  void ResetTextCache();
+
   QPainter painter_;
   QFont font_;
-  mutable std::optional<QFontMetricsF> metrics_;
-  // Widths of texts already measured in the current font: prices, units and quantities
-  // repeat on every line of a long document.
-  mutable QHash<QString, double> widths_;
+
+ private:
+  // Per font used in the job: its metrics on the device and the widths of the texts
+  // measured in it. Every text is measured (alignment, the engine's widest text) before
+  // it is drawn, prices, units and headings repeat on every page, and the printouts
+  // switch between a few fonts all the time.
+  struct FontTexts {
+    explicit FontTexts(const QFont& font, QPaintDevice* device) : metrics(font, device) {}
+    QFontMetricsF metrics;
+    QHash<QString, double> widths;
+  };
+  FontTexts& current() const;
+  double width(const QString& text) const;
+
+  mutable QHash<QFont, std::shared_ptr<FontTexts>> fonts_;
+  mutable FontTexts* current_ = nullptr;
 };
 
 }  // namespace bedrivo::print

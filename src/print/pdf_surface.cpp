@@ -23,8 +23,7 @@ QPaintDevice* PdfSurface::Device() const { return writer_.get(); }
 bool PdfSurface::BeginJob(const JobSetup& setup) {
   error_.clear();
   sheets_ = 0;
-  metrics_.reset();
-  widths_.clear();
+  ResetTextCache();
   const QFileInfo info(path_);
   if (!QDir().mkpath(info.absolutePath())) {
     error_ = QStringLiteral("Kan ikke opprette mappen ") + info.absolutePath();

@@ -10,10 +10,13 @@ class QPdfWriter;
 
 namespace bedrivo::print {
 
+// Dots per inch the PDF printer draws at.
+inline constexpr int kPdfResolution = 600;
+
 class PdfSurface : public PainterSurface {
  public:
   // resolution: device dots per inch of the drawing (positions are whole pixels).
-  explicit PdfSurface(const QString& filePath, int resolution = 600);
+  explicit PdfSurface(const QString& filePath, int resolution = kPdfResolution);
   ~PdfSurface() override;
 
   bool BeginJob(const JobSetup& setup) override;

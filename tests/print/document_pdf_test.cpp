@@ -15,6 +15,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 
@@ -310,6 +311,45 @@ TEST_F(DocumentPdfTest, CliPrintsByNumberAsThePdfPrinterNamesThem) {
 
   run(QStringLiteral(BEDRIVO_CLI), {QStringLiteral("print"), QStringLiteral("order")}, &code);
   EXPECT_EQ(code, 2);
+}
+
+// The batch reads documents on one thread while it prints on another: a long list keeps
+// its order, a missing number in the middle does not stop it, and a server that cannot
+// be reached ends the run instead of leaving the printing side waiting.
+TEST_F(DocumentPdfTest, CliKeepsTheOrderOfALongBatch) {
+  const QString out = dir_.filePath(QStringLiteral("long"));
+  const QString ini = dir_.filePath(QStringLiteral("empty.ini"));
+  const QStringList numbers = {QStringLiteral("1002"), QStringLiteral("1001"), QStringLiteral("9998"), QStringLiteral("1002"),
+                               QStringLiteral("1001"), QStringLiteral("1002"), QStringLiteral("1001")};
+  int code = -1;
+  QString err;
+  const QString stdOut = run(QStringLiteral(BEDRIVO_CLI),
+                             QStringList{QStringLiteral("print"), QStringLiteral("order")} + numbers +
+                                 QStringList{QStringLiteral("--socket"), bedrivo::test::TestServerSocket(), QStringLiteral("--database"),
+                                             db_->name(), QStringLiteral("--settings"), ini, QStringLiteral("--pdf"), out},
+                             &code, &err);
+  EXPECT_EQ(code, 1);
+  EXPECT_EQ(err.count(QStringLiteral("Finner ikke ordre 9998")), 1) << err.toStdString();
+  QStringList printed;
+  for (const QString& line : stdOut.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) printed << QFileInfo(line).fileName();
+  EXPECT_EQ(printed, (QStringList{QStringLiteral("O1002.PDF"), QStringLiteral("O1001.PDF"), QStringLiteral("O1002.PDF"),
+                                  QStringLiteral("O1001.PDF"), QStringLiteral("O1002.PDF"), QStringLiteral("O1001.PDF")}));
+  EXPECT_TRUE(pdfText(out + QStringLiteral("/O1001.PDF")).contains(QStringLiteral("ORDREBEKREFTELSE")));
+  // The batch tool packs the streams at zlib's fastest level (zlib header 78 01), which
+  // only works while its own zlib entry points are the ones Qt's writer binds to.
+  QFile pdf(out + QStringLiteral("/O1001.PDF"));
+  ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+  const QByteArray bytes = pdf.readAll();
+  EXPECT_GT(bytes.count(QByteArray("stream\n\x78\x01")), 2);
+  EXPECT_EQ(bytes.count(QByteArray("stream\n\x78\x9c")), 0);
+
+  run(QStringLiteral(BEDRIVO_CLI),
+      QStringList{QStringLiteral("print"), QStringLiteral("order"), QStringLiteral("1001"), QStringLiteral("--socket"),
+                  dir_.filePath(QStringLiteral("no-server.sock")), QStringLiteral("--database"), db_->name(),
+                  QStringLiteral("--settings"), ini, QStringLiteral("--pdf"), out},
+      &code, &err);
+  EXPECT_EQ(code, 1);
+  EXPECT_TRUE(err.contains(QStringLiteral("Kan ikke koble til databaseserveren"))) << err.toStdString();
 }
 
 }  // namespace

@@ -9,6 +9,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFontMetricsF>
+#include <QImage>
 #include <QProcess>
 
 namespace bedrivo::print::test {
@@ -130,16 +132,33 @@ TEST_F(EngineTest, RightAlignedAndCentredTexts) {
 }
 
 TEST_F(EngineTest, FitTextCutsToTheWidth) {
+  const QString text = QStringLiteral("En svært lang varetekst som ikke får plass i kolonnen");
   QString cut, untouched;
   Run([&] {
-    cut = FitText(QStringLiteral("En svært lang varetekst som ikke får plass i kolonnen"), 20);
+    cut = FitText(text, 20);
     untouched = FitText(QStringLiteral("En svært lang varetekst"), 4);
     Text(0, cut);
   });
   EXPECT_FALSE(cut.isEmpty());
-  EXPECT_TRUE(QStringLiteral("En svært lang varetekst som ikke får plass i kolonnen").startsWith(cut));
+  EXPECT_TRUE(text.startsWith(cut));
   EXPECT_LT(cut.size(), 30);
   EXPECT_EQ(untouched, QStringLiteral("En svært lang varetekst"));
+
+  // The longest beginning that fits: one more character would not.
+  for (const int maxMm : {5, 20, 33, 60, 500}) {
+    SCOPED_TRACE(maxMm);
+    double fitMm = 0, nextMm = 0;
+    Run([&] {
+      cut = FitText(text, maxMm);
+      fitMm = TextWidthPx(cut) / Engine().PixelsPerMm;
+      nextMm = TextWidthPx(text.left(cut.size() + 1)) / Engine().PixelsPerMm;
+    });
+    EXPECT_TRUE(text.startsWith(cut));
+    EXPECT_LE(fitMm, maxMm);
+    if (cut.size() < text.size()) {
+      EXPECT_GT(nextMm, maxMm);
+    }
+  }
 }
 
 TEST_F(EngineTest, PageBreaksStartEachSheetAtTheTopMargin) {
@@ -397,6 +416,44 @@ TEST_F(EngineTest, PdfPrinterWritesTheJobTitleFile) {
   // An unwritable place fails and leaves no file.
   EXPECT_FALSE(PrintToPdfFolder(QStringLiteral("/proc/bedrivo"), &path, &error));
   EXPECT_FALSE(error.isEmpty());
+}
+
+// The PDF printer remembers fonts and text widths for the whole job; switching between
+// fonts must never give one font's width for another. Measured against Qt's own metrics
+// at the PDF resolution, with the fonts made beforehand as batch work makes them.
+TEST_F(EngineTest, PdfPrinterWidthsFollowTheFont) {
+  PrepareFonts({QStringLiteral("Verdana")}, kPdfResolution);
+  QImage device(1, 1, QImage::Format_Mono);
+  device.setDotsPerMeterX(qRound(kPdfResolution / 0.0254));
+  device.setDotsPerMeterY(qRound(kPdfResolution / 0.0254));
+  struct Seen {
+    QFont font;
+    double width, height;
+  };
+  QList<Seen> seen;
+  const QString text = QStringLiteral("Leveringsbetingelse:  AV 1 234,50");
+  Engine().ReportProc = [&] {
+    for (const int size : {8, 20, 8}) {
+      for (const bool bold : {false, true, false}) {
+        SetFontSize(size);
+        SetBold(bold);
+        Text(0, text);
+        seen.append({Engine().Font, TextWidthPx(text), TextHeightPx(text)});
+      }
+    }
+  };
+  QString error;
+  PdfSurface pdf(dir_.filePath(QStringLiteral("widths.PDF")));
+  ASSERT_TRUE(RunReport(pdf, &error)) << error.toStdString();
+  ASSERT_EQ(seen.size(), 9);
+  for (const Seen& s : seen) {
+    SCOPED_TRACE(s.font.toString().toStdString());
+    const QFontMetricsF expected(s.font, &device);
+    EXPECT_DOUBLE_EQ(s.width, expected.horizontalAdvance(text));
+    EXPECT_DOUBLE_EQ(s.height, expected.height());
+  }
+  EXPECT_GT(seen[1].width, seen[0].width);  // bold is wider
+  EXPECT_GT(seen[3].width, seen[1].width);  // 20 points wider than 8
 }
 
 TEST_F(EngineTest, BarcodesScanBackToTheirText) {

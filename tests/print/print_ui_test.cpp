@@ -1,4 +1,6 @@
 // The preview window and PrintNow with its printer dialog, offscreen.
+#include "foundation/app_context.h"
+#include "foundation/window_geometry.h"
 #include "print/engine.h"
 #include "print/print_job.h"
 #include "print/ui/preview_window.h"
@@ -90,6 +92,32 @@ TEST_F(PrintUiTest, PreviewShowsEveryPage) {
                                   QStringLiteral("Zoom"), QStringLiteral("Roter")}));
   w.close();
   EXPECT_EQ(settings_.ReadInteger(QStringLiteral("PreViewZoom")), 1);
+}
+
+// The preview opens where it was last closed, kept under "UTSKRIFTFORM".
+TEST_F(PrintUiTest, PreviewKeepsItsPlacement) {
+  const QString mode = App().window.WindowMode;
+  App().window.WindowMode.clear();
+  StoredPlacement stored;
+  stored.left = 30;
+  stored.top = 40;
+  stored.width = 420;
+  stored.height = 310;
+  WriteWindowPlacement(QStringLiteral("UTSKRIFTFORM"), stored);
+  ShowPreview();
+  PreviewWindow& w = PreviewWindow::Instance();
+  bedrivo::test::ProcessEvents();
+  EXPECT_EQ(QRect(w.pos(), w.size()), QRect(30, 40, 420, 310));
+
+  w.move(60, 70);
+  w.resize(500, 360);
+  w.close();
+  const StoredPlacement saved = ReadWindowPlacement(QStringLiteral("UTSKRIFTFORM"));
+  EXPECT_EQ(QRect(saved.left, saved.top, saved.width, saved.height), QRect(60, 70, 500, 360));
+  ShowPreview();
+  bedrivo::test::ProcessEvents();
+  EXPECT_EQ(QRect(w.pos(), w.size()), QRect(60, 70, 500, 360));
+  App().window.WindowMode = mode;
 }
 
 TEST_F(PrintUiTest, PreviewClickReportsThePositionFromTheMarginCorner) {

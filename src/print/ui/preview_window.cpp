@@ -1,9 +1,11 @@
 #include "print/ui/preview_window.h"
 
+#include "foundation/app_context.h"
 #include "foundation/log.h"
 #include "print/engine.h"
 #include "print/print_settings.h"
 #include "print/ui/print_now.h"
+#include "shell/ui/window_placement.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -15,6 +17,7 @@
 #include <QPainter>
 #include <QScreen>
 #include <QScrollArea>
+#include <QShowEvent>
 #include <QVBoxLayout>
 
 namespace bedrivo::print {
@@ -82,7 +85,7 @@ PreviewWindow& PreviewWindow::Instance() {
 PreviewWindow* PreviewWindow::Existing() { return instance; }
 
 PreviewWindow::PreviewWindow() : QWidget(nullptr, Qt::Window) {
-  setObjectName(QStringLiteral("UTSKRIFTFORM"));
+  setObjectName(QLatin1String(kPlacementName));
   setWindowTitle(QStringLiteral("Forhåndsvisning"));
   setAttribute(Qt::WA_DeleteOnClose, false);
   scroll_ = new QScrollArea(this);
@@ -186,8 +189,15 @@ void PreviewWindow::Clicked(QPoint widgetPos) {
   Refresh();
 }
 
+void PreviewWindow::showEvent(QShowEvent* event) {
+  // Placed where it was last closed (by the window mode, like the program's other windows).
+  if (!event->spontaneous()) ui::RestoreWindowPlacement(this, QLatin1String(kPlacementName), App().window.WindowMode);
+  QWidget::showEvent(event);
+}
+
 void PreviewWindow::closeEvent(QCloseEvent* event) {
   Settings().WriteInteger(QStringLiteral("PreViewZoom"), Engine().PreviewZoom);
+  ui::SaveWindowPlacement(this, QLatin1String(kPlacementName), App().window.WindowMode);
   QWidget::closeEvent(event);
 }
 

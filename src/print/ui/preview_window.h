@@ -35,6 +35,9 @@ class PreviewPages : public QWidget {
 class PreviewWindow : public QWidget {
   Q_OBJECT
  public:
+  // The name its placement is kept under.
+  static constexpr const char* kPlacementName = "UTSKRIFTFORM";
+
   static PreviewWindow& Instance();
   static PreviewWindow* Existing();
 
@@ -56,6 +59,7 @@ class PreviewWindow : public QWidget {
   void Clicked(QPoint widgetPos);
 
  protected:
+  void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void contextMenuEvent(QContextMenuEvent* event) override;
 

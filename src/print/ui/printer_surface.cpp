@@ -17,8 +17,7 @@ bool PrinterSurface::SelectPrinter(const QString& name) {
 
 bool PrinterSurface::BeginJob(const JobSetup& setup) {
   error_.clear();
-  metrics_.reset();
-  widths_.clear();
+  ResetTextCache();
   printer_.setDocName(setup.title);
   printer_.setPageOrientation(setup.landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
   // The copies are the device's when it can make them; else the engine runs the job again.
