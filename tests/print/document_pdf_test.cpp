@@ -313,6 +313,44 @@ TEST_F(DocumentPdfTest, CliPrintsByNumberAsThePdfPrinterNamesThem) {
   EXPECT_EQ(code, 2);
 }
 
+// The batch tool loads the outlines it embeds unhinted (its own FreeType entry point);
+// the pages must still look exactly as those of the desktop program's PDF printer.
+TEST_F(DocumentPdfTest, CliPagesLookLikeThePdfPrinters) {
+  const QString ini = dir_.filePath(QStringLiteral("same.ini"));
+  QFile f(ini);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write("[STANDARD]\r\nFirma_Navn=Fjordtre AS\r\nFirma_PostNr=5003\r\nFirma_PostSted=BERGEN\r\n"
+          "Firma_Telefon=55 11 22 33\r\nFirma_OrgNr=987 654 321\r\nFirma_Epost=post@fjordtre.no\r\n"
+          "Firma_KontoNr=1234.56.78901\r\nFakturaTekst1=Takk for handelen!\r\n"
+          "FakturaTekst2=Betal til konto 1234.56.78901\r\nPurreTekst1=Vi har ikke mottatt betaling.\r\n");
+  f.close();
+  const QString ours = Print(Printout::Invoice, QStringLiteral("5001"));
+  const QString out = dir_.filePath(QStringLiteral("same"));
+  int code = -1;
+  QString err;
+  run(QStringLiteral(BEDRIVO_CLI),
+      {QStringLiteral("print"), QStringLiteral("invoice"), QStringLiteral("5001"), QStringLiteral("--socket"),
+       bedrivo::test::TestServerSocket(), QStringLiteral("--database"), db_->name(), QStringLiteral("--settings"), ini,
+       QStringLiteral("--pdf"), out},
+      &code, &err);
+  ASSERT_EQ(code, 0) << err.toStdString();
+  const QString batch = out + QStringLiteral("/F5001.PDF");
+  ASSERT_EQ(pdfText(batch), pdfText(ours));
+  // Every page as a grey picture at 150 dpi, where a changed outline shows.
+  for (int page = 1; page <= 3; ++page) {
+    const auto picture = [page](const QString& file) {
+      QProcess p;
+      p.start(QStringLiteral("pdftoppm"), {QStringLiteral("-gray"), QStringLiteral("-r"), QStringLiteral("150"), QStringLiteral("-f"),
+                                          QString::number(page), QStringLiteral("-l"), QString::number(page), file});
+      p.waitForFinished(60000);
+      return p.readAllStandardOutput();
+    };
+    const QByteArray a = picture(batch), b = picture(ours);
+    EXPECT_GT(a.size(), 100000) << page;
+    EXPECT_TRUE(a == b) << "page " << page;
+  }
+}
+
 // The batch reads documents on one thread while it prints on another: a long list keeps
 // its order, a missing number in the middle does not stop it, and a server that cannot
 // be reached ends the run instead of leaving the printing side waiting.
