@@ -41,6 +41,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QShowEvent>
+#include <QTimer>
 #include <QSplitter>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -161,6 +162,7 @@ DocumentForm::DocumentForm(db::DatabaseModule& dm, const DocumentDescriptor& kin
 
   // "Lagre" also sums the lines (after the save the action's first connection made).
   auto afterSave = [this] {
+    keepShownDocument();
     if (!dataset().isEditing()) sumLines();
   };
   connect(saveAction(), &QAction::triggered, this, afterSave);
@@ -173,6 +175,11 @@ DocumentForm::DocumentForm(db::DatabaseModule& dm, const DocumentDescriptor& kin
   });
   connect(&dataset(), &db::Dataset::stateChanged, this, [this] { showProfit(); });
   connect(&dataset(), &db::Dataset::currentChanged, this, [this] { showProfit(); });
+  // Saved with a status the list's filter leaves out ("Faktura" without an invoice, a paid
+  // invoice set by hand): the re-read after the save would leave the screen on no document.
+  connect(&dataset(), &db::Dataset::currentLeftView, this, [this] {
+    QTimer::singleShot(0, this, [this] { keepShownDocument(); });
+  });
   updateButtons();
 }
 
@@ -234,6 +241,7 @@ void DocumentForm::buildHeader() {
       }
       if (field == QLatin1String("external_contact")) restrictContacts(0);
       binder().load();
+      updateButtons();
     });
     return w;
   };
@@ -275,11 +283,11 @@ void DocumentForm::buildHeader() {
   subject_ = EditableTextBox(page, b, QStringLiteral("subject"));
   place(QStringLiteral("Tekst:"), subject_);
   // "Kopier" / "Lim inn": the text through the system clipboard; pasting is typing.
-  copySubject_ = new QAction(QStringLiteral("Kopier"), subject_);
+  copySubject_ = new QAction(QStringLiteral("Kopier"), this);
   connect(copySubject_, &QAction::triggered, this, [this] {
     QGuiApplication::clipboard()->setText(subject_->currentText());
   });
-  pasteSubject_ = new QAction(QStringLiteral("Lim inn"), subject_);
+  pasteSubject_ = new QAction(QStringLiteral("Lim inn"), this);
   connect(pasteSubject_, &QAction::triggered, this, [this] {
     if (!headerEditable_) return;
     QLineEdit* e = subject_->lineEdit();
@@ -444,11 +452,13 @@ void DocumentForm::buildHeader() {
     restrictContacts(id);
     binder().load();
     companyChosen();
+    updateButtons();
   });
   // Choosing a contact lifts the restriction to the company's contacts.
   connect(contact_, &QComboBox::activated, this, [this] {
     restrictContacts(0);
     binder().load();
+    updateButtons();
   });
   connect(status_, &QComboBox::activated, this, [this] {
     const QString status = dataset().value(QStringLiteral("status")).toString();
@@ -608,6 +618,7 @@ void DocumentForm::followRecord(qint64 id) {
   db::Dataset& t = dataset();
   // A record still being inserted is saved before another shows.
   if (t.state() == db::Dataset::State::Insert && binder().userTyped()) saveRecord();
+  if (id != 0) shownDocument_ = id;
   setContext(id);
   restrictContacts(0);
   loadProjects();
@@ -629,6 +640,11 @@ void DocumentForm::sumLines() {
   } else {
     // A header being typed into is saved first: the sums are written into the same row.
     if (t.isEditing() && !saveRecord()) {
+      summing_ = false;
+      return;
+    }
+    keepShownDocument();
+    if (!t.hasCurrent() || t.currentId() != id) {
       summing_ = false;
       return;
     }
@@ -720,6 +736,12 @@ void DocumentForm::afterClose() {
 }
 
 void DocumentForm::reportFailure(const QString& text) { reportError(text); }
+
+void DocumentForm::keepShownDocument() {
+  const db::Dataset& t = dataset();
+  if (!isVisible() || !t.isOpen() || t.isEditing() || t.hasCurrent()) return;
+  if (t.lostId() != 0 && t.lostId() == shownDocument_) keepShowing(shownDocument_);
+}
 
 void DocumentForm::keepShowing(qint64 id) {
   db::Dataset& t = dataset();
