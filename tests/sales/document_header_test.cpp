@@ -7,10 +7,12 @@
 #include "registers/crm/ui/company_screens.h"
 #include "registers/crm/ui/contact_screens.h"
 #include "registers/crm/ui/crm_screens.h"
+#include "registers/crm/ui/persons_select_form.h"
 #include "registers/sales/ui/crm_links.h"
 #include "registers/sales/ui/header_helpers.h"
 #include "shell/company_setup.h"
 #include "shell/ui/list_host.h"
+#include "shell/ui/related_lists.h"
 
 #include <QCalendarWidget>
 #include <QClipboard>
@@ -19,6 +21,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QListWidget>
 #include <QMainWindow>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
@@ -314,6 +317,48 @@ TEST_F(DocumentHeaderTest, RecordButtonsOpenTheCompanyAndContactEvenWhenTheirLis
   test::ProcessEvents();
   EXPECT_FALSE(crm.companyData()->isVisible());
   EXPECT_EQ(answers->messages(), QStringList{QStringLiteral("FEIL: Finner ingen post med dette ID-nummeret.")});
+}
+
+TEST_F(DocumentHeaderTest, OrderScreenTakesBackItsContextPersonsAndHours) {
+  insertRow(QStringLiteral("users"),
+            {{QStringLiteral("initials"), QStringLiteral("'AB'")}, {QStringLiteral("realname"), QStringLiteral("'Anne Berg'")},
+             {QStringLiteral("activ"), QStringLiteral("1")}},
+            QString());
+  const qint64 id = document(sales::DocumentKind::Order, QStringLiteral("status='Pågående', persons=''"));
+  OrderDataForm& form = static_cast<OrderDataForm&>(open(sales::DocumentKind::Order, id));
+
+  // "HOVEDMENY" cleared the context; coming back to the screen makes its order current.
+  QWidget mainMenu;
+  mainMenu.show();
+  mainMenu.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&mainMenu));
+  App().ClearDocumentContext();
+  form.activateWindow();
+  EXPECT_TRUE(QTest::qWaitForWindowActive(&form));
+  test::ProcessEvents();
+  EXPECT_EQ(App().doc.CurrentOrderId, id);
+
+  // A double click on "Personer:" opens the chooser as its button does.
+  onDialog<crm::ui::PersonsSelectForm>([](crm::ui::PersonsSelectForm& d) {
+    for (int i = 0; i < d.list()->count(); ++i)
+      if (d.list()->item(i)->text().contains(QStringLiteral("AB"))) d.list()->item(i)->setCheckState(Qt::Checked);
+    d.takeButton()->click();
+  });
+  QTest::mouseDClick(form.editor(QStringLiteral("persons")), Qt::LeftButton);
+  test::ProcessEvents();
+  EXPECT_TRUE(dm->OrderTable().value(QStringLiteral("persons")).toString().contains(QStringLiteral("AB")));
+  form.saveAction()->trigger();
+
+  // "Vis timer på ordre" waits for the hours register; with it, it shows this order's hours.
+  EXPECT_FALSE(form.hoursAction()->isEnabled());
+  QString shownCondition;
+  ui::RegisterRelatedList(QStringLiteral("hours"),
+                          [&](const QString& condition, const QString&) { shownCondition = condition; });
+  form.updateButtons();
+  ASSERT_TRUE(form.hoursAction()->isEnabled());
+  form.hoursAction()->trigger();
+  ui::UnregisterRelatedList(QStringLiteral("hours"));
+  EXPECT_EQ(shownCondition, QStringLiteral("orderid=") + QString::number(id));
 }
 
 }  // namespace

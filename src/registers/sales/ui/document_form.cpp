@@ -408,17 +408,15 @@ void DocumentForm::buildHeader() {
     auto* row = new QWidget(page);
     auto* h = new QHBoxLayout(row);
     h->setContentsMargins(0, 0, 0, 0);
-    h->addWidget(line(QStringLiteral("persons")), 1);
+    QLineEdit* persons = line(QStringLiteral("persons"));
+    persons->installEventFilter(this);  // a double click chooses as the button does
+    h->addWidget(persons, 1);
     auto* choose = new QToolButton(row);
     choose->setObjectName(QStringLiteral("PersonsButton"));
     choose->setText(QStringLiteral("..."));
     h->addWidget(choose);
     clearButtons_ << choose;  // follows the header's editability like the "X" buttons
-    connect(choose, &QToolButton::clicked, this, [this] {
-      if (!headerEditable_) return;
-      crm::ChoosePersons(dataset(), crm::ui::PersonsPickerWindow(dm_.connection(), this));
-      binder().load();
-    });
+    connect(choose, &QToolButton::clicked, this, &DocumentForm::choosePersons);
     place(QStringLiteral("Personer:"), row);
   }
   page = savedPage;
@@ -489,6 +487,30 @@ bool DocumentForm::pickDate(const QString& field) {
   editor->setText(picker.chosenDate().toString(QStringLiteral("dd.MM.yyyy")));
   Q_EMIT editor->textEdited(editor->text());
   return dataset().value(field).toDate() == picker.chosenDate();
+}
+
+bool DocumentForm::choosePersons() {
+  if (!headerEditable_ || !dataset().hasCurrent()) return false;
+  const bool changed = crm::ChoosePersons(dataset(), crm::ui::PersonsPickerWindow(dm_.connection(), this));
+  binder().load();
+  updateButtons();
+  return changed;
+}
+
+bool DocumentForm::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::MouseButtonDblClick && watched == binder().editor(QStringLiteral("persons"))) {
+    choosePersons();
+    return true;
+  }
+  return RecordForm::eventFilter(watched, event);
+}
+
+void DocumentForm::changeEvent(QEvent* event) {
+  RecordForm::changeEvent(event);
+  // Back on the screen (after the main menu cleared the context): its document is current.
+  if (event->type() == QEvent::ActivationChange && isActiveWindow() && isVisible() && dataset().isOpen() &&
+      dataset().hasCurrent())
+    setContext(dataset().currentId());
 }
 
 void DocumentForm::showIncotermsHelp() {

@@ -97,6 +97,8 @@ class DocumentForm : public bedrivo::ui::RecordForm {
   bool previewDocument();
   void showNote();
   void showIncotermsHelp();
+  // "Personer:" (its button or a double click): the persons chooser. True when changed.
+  bool choosePersons();
   // The date picker of a date field; a chosen date is written as if typed.
   bool pickDate(const QString& field);
 
@@ -116,6 +118,8 @@ class DocumentForm : public bedrivo::ui::RecordForm {
   // The kind's caption (the base shows the descriptor's record caption).
   virtual QString caption() const;
   void showEvent(QShowEvent* e) override;
+  void changeEvent(QEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
   void addPanelButton(QAction* action);
   // Puts the cursor back on the document after an operation re-read the table; when its
   // new status took it out of the list's filter, the filter goes so that it stays shown.
