@@ -90,6 +90,34 @@ TEST_F(DocumentHeaderTest, WindowListShowsTheKindAndNumberOfTheShownDocument) {
   EXPECT_FALSE(order.isVisible());
 }
 
+TEST_F(DocumentHeaderTest, ADocumentSavedOutOfTheListsFilterStaysShownUnlessItWasDeleted) {
+  const qint64 first = document(sales::DocumentKind::Order, QStringLiteral("ordernumber='11', status='Pågående'"));
+  const qint64 second = document(sales::DocumentKind::Order, QStringLiteral("ordernumber='12', status='Pågående'"));
+  db::Dataset& orders = dm->OrderTable();
+  DocumentForm& form = open(sales::DocumentKind::Order, first);
+  const QString unfinished = orders.filter();
+  ASSERT_FALSE(unfinished.isEmpty());  // the default filter leaves finished orders out
+
+  choose(form.statusBox(), QStringLiteral("Ferdig"));
+  form.saveAction()->trigger();
+  test::ProcessEvents();
+  EXPECT_EQ(value(QStringLiteral("SELECT status FROM orders WHERE id=%1").arg(first)).toString(), QStringLiteral("Ferdig"));
+  EXPECT_EQ(orders.currentId(), first);
+  EXPECT_EQ(form.windowListText(), QStringLiteral("Ordre 11"));
+  EXPECT_EQ(App().doc.CurrentOrderId, first);
+  EXPECT_TRUE(orders.filter().isEmpty());
+
+  // Deleted on another workstation: "Oppdater" shows no document and keeps the filter.
+  ASSERT_TRUE(orders.setFilter(unfinished));
+  ASSERT_TRUE(orders.locate(second));
+  test::ProcessEvents();
+  exec(QStringLiteral("DELETE FROM orders WHERE id=%1").arg(second));
+  form.refreshAction()->trigger();
+  test::ProcessEvents();
+  EXPECT_FALSE(orders.hasCurrent());
+  EXPECT_EQ(orders.filter(), unfinished);
+}
+
 TEST_F(DocumentHeaderTest, StandardTextsAreReadFromTheSetupFilesEachTimeTheScreenOpens) {
   const qint64 id = document(sales::DocumentKind::Order, QStringLiteral("status='Pågående', subject='Eget'"));
   // No files: nothing to choose, the document's own text shows.

@@ -720,7 +720,7 @@ void DocumentForm::updateButtons() {
   grid_->setEditable(linesEditable_);
   vatButton_->setEnabled(headerEditable_ && linesEditable_);
   bar_->setEnabled(linesEditable_);
-  note_->setEditable(headerEditable_);
+  if (note_) note_->setEditable(headerEditable_);
   noteMarker_->setText(t.value(QStringLiteral("object_text")).toString().trimmed().isEmpty() ? QString()
                                                                                               : QStringLiteral("Notat"));
   const bool current = t.hasCurrent();
@@ -746,6 +746,7 @@ bool DocumentForm::previewDocument() {
 }
 
 void DocumentForm::showNote() {
+  if (!note_) return;
   note_->show();
   note_->raise();
 }
@@ -754,7 +755,7 @@ void DocumentForm::afterClose() {
   closing();
   if (dataset().isOpen() && dataset().hasCurrent()) sumLines();
   setContext(0);
-  note_->closeNote();
+  if (note_) note_->closeNote();
 }
 
 void DocumentForm::reportFailure(const QString& text) { reportError(text); }
@@ -762,7 +763,14 @@ void DocumentForm::reportFailure(const QString& text) { reportError(text); }
 void DocumentForm::keepShownDocument() {
   const db::Dataset& t = dataset();
   if (!isVisible() || !t.isOpen() || t.isEditing() || t.hasCurrent()) return;
-  if (t.lostId() != 0 && t.lostId() == shownDocument_) keepShowing(shownDocument_);
+  if (t.lostId() == 0 || t.lostId() != shownDocument_) return;
+  // Deleted meanwhile (another workstation): nothing to keep, the list's filter stays.
+  db::Result r;
+  if (!dm_.connection().queryParams(QStringLiteral("SELECT id FROM `") + t.tableName() + QStringLiteral("` WHERE id=?"),
+                                    {shownDocument_}, r) ||
+      r.rowCount() != 1)
+    return;
+  keepShowing(shownDocument_);
 }
 
 void DocumentForm::keepShowing(qint64 id) {

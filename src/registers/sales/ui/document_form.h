@@ -159,7 +159,7 @@ class DocumentForm : public bedrivo::ui::RecordForm {
   QWidget* buttonPanel_ = nullptr;
   LineEditorBar* bar_ = nullptr;
   LineGrid* grid_ = nullptr;
-  DocumentNoteForm* note_ = nullptr;
+  QPointer<DocumentNoteForm> note_;
   QAction *print_ = nullptr, *preview_ = nullptr, *mail_ = nullptr, *noteAction_ = nullptr, *refresh_ = nullptr;
   bool headerEditable_ = true;
   bool linesEditable_ = true;
