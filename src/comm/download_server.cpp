@@ -18,10 +18,7 @@ namespace {
 
 QString InFolder(const QString& folder, const QString& name) { return QDir(folder).filePath(name); }
 
-void Tell(const QString& text) {
-  WriteLog(QStringLiteral("FEIL: ") + text);
-  ShowMessage(QStringLiteral("FEIL"), text);
-}
+void Tell(const QString& text) { ShowFailure(text); }
 
 // The checksum file of the server: a 64-digit hex digest, optionally followed by a name.
 enum class Published { None, Digest, Broken };

@@ -1,5 +1,6 @@
 #include "foundation/ask.h"
 
+#include "foundation/log.h"
 #include "foundation/settings_store.h"
 
 #include <cmath>
@@ -82,6 +83,11 @@ bool LastInputNumeric() { return g_lastInputNumeric; }
 
 void ShowMessage(const QString& title, const QString& text) {
   if (g_provider) g_provider->ShowMessage(title, text);
+}
+
+void ShowFailure(const QString& text, const QString& title) {
+  WriteLog(QStringLiteral("FEIL: ") + QString(text).replace(QLatin1Char('\n'), QLatin1Char(' ')));
+  ShowMessage(title, text);
 }
 
 }  // namespace bedrivo

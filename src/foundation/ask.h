@@ -50,5 +50,8 @@ bool IsPasswordCaption(const QString& caption);
 // A message box through the provider (nothing shows without one); the text is also logged
 // by the callers that need it.
 void ShowMessage(const QString& title, const QString& text);
+// A failure the user must know about: the log line "FEIL: <text>" (on one line) and a
+// message box under `title`.
+void ShowFailure(const QString& text, const QString& title = QStringLiteral("FEIL"));
 
 }  // namespace bedrivo

@@ -62,10 +62,7 @@ struct RegisterShape {
   QList<PhoneColumn> phones;
 };
 
-void Tell(const QString& text) {
-  WriteLog(QStringLiteral("FEIL: ") + text);
-  ShowMessage(QStringLiteral("Feil"), text);
-}
+void Tell(const QString& text) { ShowFailure(text, QStringLiteral("Feil")); }
 
 FormatResult Refused(const QString& text) {
   Tell(text);

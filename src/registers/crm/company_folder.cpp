@@ -13,10 +13,7 @@ namespace bedrivo::crm {
 
 namespace {
 
-void Tell(const QString& text) {
-  WriteLog(QStringLiteral("FEIL: ") + text);
-  ShowMessage(QStringLiteral("FEIL"), text);
-}
+void Tell(const QString& text) { ShowFailure(text); }
 
 }  // namespace
 

@@ -21,10 +21,7 @@ namespace bedrivo::crm {
 
 namespace {
 
-void Tell(const QString& text) {
-  WriteLog(QStringLiteral("FEIL: ") + text);
-  ShowMessage(QStringLiteral("FEIL"), text);
-}
+void Tell(const QString& text) { ShowFailure(text); }
 
 QString Text(const QVariant& v) { return v.isNull() ? QString() : v.toString(); }
 

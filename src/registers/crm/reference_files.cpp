@@ -26,10 +26,7 @@ QString ShippedPath(const QString& fileName) {
   return QStringLiteral(":/reference/") + fileName;
 }
 
-void Tell(const QString& text) {
-  WriteLog(QStringLiteral("FEIL: ") + text);
-  ShowMessage(QStringLiteral("FEIL"), text);
-}
+void Tell(const QString& text) { ShowFailure(text); }
 
 }  // namespace
 

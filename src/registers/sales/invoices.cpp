@@ -69,6 +69,16 @@ bool setAndSave(db::Dataset& inv, const QList<QPair<const char*, QVariant>>& val
   return false;
 }
 
+// Saves a posting (its save rule sets the VAT amount) and fills what is reported of it.
+void saveEntry(db::DatabaseModule& dm, const ledger::EntryValues& e, QString* why, ledger::EntryValues* saved,
+               PostingResult* posted) {
+  posted->entryId = ledger::InsertEntry(dm, e, why, saved, &posted->entryno);
+  posted->sum = saved->sum;
+  posted->vatsum = saved->vatsum;
+  posted->fromAccount = e.fromAccount;
+  posted->toAccount = e.toAccount;
+}
+
 }  // namespace
 
 QStringList InvoiceStatuses() {
@@ -138,11 +148,7 @@ bool ApproveInvoice(db::DatabaseModule& dm, PostingResult* result) {
       e.assetid = v(8).toInt();
       e.invoiceno = v(9).toString();
       ledger::EntryValues saved;
-      posted.entryId = ledger::InsertEntry(dm, e, &why, &saved, &posted.entryno);
-      posted.sum = saved.sum;
-      posted.vatsum = saved.vatsum;
-      posted.fromAccount = e.fromAccount;
-      posted.toAccount = e.toAccount;
+      saveEntry(dm, e, &why, &saved, &posted);
       if (posted.entryId != 0) {
         inv.refresh();  // the summed totals
         if (inv.currentId() != id && !inv.locate(id)) why = QStringLiteral("finner ikke fakturaen");
@@ -214,11 +220,7 @@ bool PayInvoice(db::DatabaseModule& dm, const InvoicePayment& payment, PostingRe
       e.companyid = static_cast<int>(payment.companyid);
       e.invoiceno = payment.invoiceno;
       ledger::EntryValues saved;
-      posted.entryId = ledger::InsertEntry(dm, e, &why, &saved, &posted.entryno);
-      posted.sum = saved.sum;
-      posted.vatsum = saved.vatsum;
-      posted.fromAccount = e.fromAccount;
-      posted.toAccount = e.toAccount;
+      saveEntry(dm, e, &why, &saved, &posted);
       // "Betalt" only with the posting saved.
       if (posted.entryId != 0)
         setAndSave(inv,

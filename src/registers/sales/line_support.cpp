@@ -11,10 +11,7 @@
 
 namespace bedrivo::sales {
 
-void ReportFailure(const QString& text) {
-  WriteLog(QStringLiteral("FEIL: ") + QString(text).replace(QLatin1Char('\n'), QLatin1Char(' ')));
-  ShowMessage(QStringLiteral("Feil"), text);
-}
+void ReportFailure(const QString& text) { ShowFailure(text, QStringLiteral("Feil")); }
 
 bool ExecLogged(db::Connection& c, const QString& sql, const QVariantList& params) {
   if (VerboseLogging()) {
