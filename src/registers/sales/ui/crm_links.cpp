@@ -38,7 +38,7 @@ bool ShowCompanyRecord(db::DatabaseModule& dm, crm::ui::CrmScreens& crm, long lo
   if (!t.isOpen() && !db::OpenTable(t)) return false;  // says why
   if (!t.locate(companyId)) {
     if (!t.setFilter(QString())) {
-      ShowMessage(QStringLiteral("FEIL"), t.lastError());
+      ShowFailure(t.lastError());
       return false;
     }
     if (!t.locate(companyId)) {
