@@ -272,7 +272,7 @@ TEST_F(DocumentHeaderTest, NoteDocksIntoTheMainWindowFloatsBackAndGoesWithItsScr
   EXPECT_TRUE(note->isVisible());
   EXPECT_EQ(note->parentWidget(), &form);
   EXPECT_EQ(note->width(), 950);
-  EXPECT_TRUE(main.findChildren<QDockWidget*>().isEmpty() || !host.dockOf(note));
+  EXPECT_FALSE(host.dockOf(note));
 
   // Closing the screen while it is docked takes it out of the main window as well.
   note->dock();
