@@ -16,6 +16,7 @@
 #include "registers/products/product_rules.h"
 #include "registers/products/ui/product_screens.h"
 #include "registers/sales/items_list.h"
+#include "registers/sales/ui/crm_links.h"
 #include "registers/sales/ui/document_screens.h"
 #include "registers/sales/ui/line_screens.h"
 #include "shell/ui/database_connect_form.h"
@@ -131,7 +132,7 @@ int main(int argc, char** argv) {
   products::ui::ProductScreens products(module);
   sales::ui::LineScreens lines(module);
   sales::ui::DocumentScreens documents(module);
-  documents.pickAddress = [&crm] { crm.PickCompany(crm::CompanyPick::CopyAddress); };
+  sales::ui::LinkCrmScreens(module, documents, crm);
   int rc = 0;
   if (cancelled) {
     // "&Avbryt": the program ends without showing the main window.

@@ -17,17 +17,23 @@
 #include "registers/sales/document_totals.h"
 #include "registers/sales/line_query.h"
 #include "registers/sales/orders.h"
+#include "registers/sales/ui/header_helpers.h"
 #include "registers/sales/ui/line_editor_bar.h"
 #include "registers/sales/ui/line_grid.h"
+#include "shell/company_setup.h"
 #include "shell/ui/header_band.h"
+#include "shell/ui/list_host.h"
 #include "shell/ui/record_binder.h"
 
 #include <QAction>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QCoreApplication>
-#include <QFile>
-#include <QRegularExpression>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QMouseEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -35,6 +41,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QShowEvent>
+#include <QTimer>
 #include <QSplitter>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -78,24 +85,39 @@ QList<shell::ChoiceItem> QueryItems(db::Connection& c, const QString& sql) {
   return items;
 }
 
-// The standard texts of a drop-down: the file in the settings folder named as the program
-// with the given extension, one entry a line, when it exists.
-QStringList StandardTexts(const QString& extension) {
-  const QString path = Settings().SettingsFolder() + QCoreApplication::applicationName() + QLatin1Char('.') + extension;
-  QFile f(path);
-  if (!f.exists() || !f.open(QIODevice::ReadOnly)) return {};
-  QStringList lines = DecodeText(f.readAll()).split(QRegularExpression(QStringLiteral("\\r?\\n")));
-  lines.removeAll(QString());
-  return lines;
+// A caption that does something when clicked ("Leveringsbetingelse:" opens its help).
+class ClickableLabel : public QLabel {
+ public:
+  ClickableLabel(const QString& text, QWidget* parent, std::function<void()> clicked)
+      : QLabel(text, parent), clicked_(std::move(clicked)) {
+    setCursor(Qt::PointingHandCursor);
+  }
+
+ protected:
+  void mouseReleaseEvent(QMouseEvent* e) override {
+    if (e->button() == Qt::LeftButton && clicked_) clicked_();
+    QLabel::mouseReleaseEvent(e);
+  }
+
+ private:
+  std::function<void()> clicked_;
+};
+
+// Refills a standard-text drop-down without touching the text shown in it.
+void SetTextChoices(QComboBox* box, const QStringList& texts) {
+  const QString shown = box->currentText();
+  const QSignalBlocker block(box);
+  box->clear();
+  for (const QString& t : texts)
+    if (!t.trimmed().isEmpty()) box->addItem(t);
+  box->setCurrentIndex(-1);
+  box->setEditText(shown);
 }
 
-QComboBox* EditableTextBox(QWidget* parent, bedrivo::ui::RecordBinder& binder, const QString& field,
-                           const QStringList& texts) {
+QComboBox* EditableTextBox(QWidget* parent, bedrivo::ui::RecordBinder& binder, const QString& field) {
   auto* box = new QComboBox(parent);
   box->setEditable(true);
   box->setInsertPolicy(QComboBox::NoInsert);
-  box->addItems(texts);
-  box->setCurrentIndex(-1);
   box->setObjectName(field);
   binder.bindLine(box->lineEdit(), field);
   // Picking an entry is typing it.
@@ -140,6 +162,7 @@ DocumentForm::DocumentForm(db::DatabaseModule& dm, const DocumentDescriptor& kin
 
   // "Lagre" also sums the lines (after the save the action's first connection made).
   auto afterSave = [this] {
+    keepShownDocument();
     if (!dataset().isEditing()) sumLines();
   };
   connect(saveAction(), &QAction::triggered, this, afterSave);
@@ -152,10 +175,19 @@ DocumentForm::DocumentForm(db::DatabaseModule& dm, const DocumentDescriptor& kin
   });
   connect(&dataset(), &db::Dataset::stateChanged, this, [this] { showProfit(); });
   connect(&dataset(), &db::Dataset::currentChanged, this, [this] { showProfit(); });
+  // Saved with a status the list's filter leaves out ("Faktura" without an invoice, a paid
+  // invoice set by hand): the re-read after the save would leave the screen on no document.
+  connect(&dataset(), &db::Dataset::currentLeftView, this, [this] {
+    QTimer::singleShot(0, this, [this] { keepShownDocument(); });
+  });
   updateButtons();
 }
 
-DocumentForm::~DocumentForm() = default;
+// A note docked into the main window belongs to the dock for the time being: it goes with
+// its record screen.
+DocumentForm::~DocumentForm() {
+  if (note_ && note_->isDocked()) delete note_;
+}
 
 void DocumentForm::buildHeader() {
   bedrivo::ui::RecordBinder& b = binder();
@@ -209,6 +241,7 @@ void DocumentForm::buildHeader() {
       }
       if (field == QLatin1String("external_contact")) restrictContacts(0);
       binder().load();
+      updateButtons();
     });
     return w;
   };
@@ -216,20 +249,83 @@ void DocumentForm::buildHeader() {
   place(kind_.numberCaption, display(QStringLiteral("ordernumber")));
   place(QStringLiteral("Dato:"), line(QStringLiteral("orderdate")));
   company_ = choice(QStringLiteral("companyid"), {});
-  place(QStringLiteral("Firma:"), company_);
+  // A field with a button beside it.
+  auto withButton = [&](QWidget* editor, QToolButton*& button, const QString& name, const QString& text,
+                        const QString& tip) {
+    auto* w = new QWidget(page);
+    auto* h = new QHBoxLayout(w);
+    h->setContentsMargins(0, 0, 0, 0);
+    h->addWidget(editor, 1);
+    button = new QToolButton(w);
+    button->setObjectName(name);
+    button->setText(text);
+    button->setToolTip(tip);
+    h->addWidget(button);
+    return w;
+  };
+  auto dateField = [&](const QString& field) {
+    QToolButton* pick = nullptr;
+    QWidget* w = withButton(line(field), pick, QStringLiteral("Pick_") + field, QStringLiteral("..."),
+                            QStringLiteral("Velg dato"));
+    dateButtons_ << pick;
+    connect(pick, &QToolButton::clicked, this, [this, field] { pickDate(field); });
+    return w;
+  };
+  place(QStringLiteral("Firma:"), withButton(company_, companyButton_, QStringLiteral("CompanyRecordButton"),
+                                             QStringLiteral("..."), QStringLiteral("Vis firma")));
+  connect(companyButton_, &QToolButton::clicked, this, [this] {
+    const qint64 id = dataset().value(QStringLiteral("companyid")).toLongLong();
+    if (id > 0 && showCompany) showCompany(id);
+  });
   place(kind_.totalCaption, display(QStringLiteral("ordertotal")));
   status_ = choice(QStringLiteral("status"), TextItems(kind_.statuses, false));
   place(QStringLiteral("Status:"), status_);
-  subject_ = EditableTextBox(page, b, QStringLiteral("subject"), StandardTexts(QStringLiteral("txt")));
+  subject_ = EditableTextBox(page, b, QStringLiteral("subject"));
   place(QStringLiteral("Tekst:"), subject_);
+  // "Kopier" / "Lim inn": the text through the system clipboard; pasting is typing.
+  copySubject_ = new QAction(QStringLiteral("Kopier"), this);
+  connect(copySubject_, &QAction::triggered, this, [this] {
+    QGuiApplication::clipboard()->setText(subject_->currentText());
+  });
+  pasteSubject_ = new QAction(QStringLiteral("Lim inn"), this);
+  connect(pasteSubject_, &QAction::triggered, this, [this] {
+    if (!headerEditable_) return;
+    QLineEdit* e = subject_->lineEdit();
+    e->insert(QGuiApplication::clipboard()->text().remove(QLatin1Char('\r')).replace(QLatin1Char('\n'), QLatin1Char(' ')));
+    Q_EMIT e->textEdited(e->text());
+  });
+  subject_->lineEdit()->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(subject_->lineEdit(), &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+    QMenu menu(subject_);
+    menu.addAction(copySubject_);
+    menu.addAction(pasteSubject_);
+    menu.exec(subject_->lineEdit()->mapToGlobal(at));
+  });
   user_ = choice(QStringLiteral("userid"), {});
   place(QStringLiteral("Vår kontakt:"), user_);
   contact_ = choice(QStringLiteral("external_contact"), {});
-  place(QStringLiteral("Deres kontakt:"), withClear(contact_, QStringLiteral("external_contact")));
-  place(QStringLiteral("Leveringsdato:"), line(QStringLiteral("deliverydate")));
-  if (kind_.startDate) place(QStringLiteral("Startdato:"), line(QStringLiteral("startdate")));
-  place(QStringLiteral("Leveringsbetingelse:"),
-        choice(QStringLiteral("deliverycondition"), TextItems(DeliveryConditions(), true)));
+  place(QStringLiteral("Deres kontakt:"),
+        withButton(withClear(contact_, QStringLiteral("external_contact")), contactButton_,
+                   QStringLiteral("ContactRecordButton"), QStringLiteral("..."), QStringLiteral("Vis kontakt")));
+  connect(contactButton_, &QToolButton::clicked, this, [this] {
+    const qint64 id = dataset().value(QStringLiteral("external_contact")).toLongLong();
+    if (id > 0 && showContact) showContact(id);
+  });
+  place(QStringLiteral("Leveringsdato:"), dateField(QStringLiteral("deliverydate")));
+  if (kind_.startDate) place(QStringLiteral("Startdato:"), dateField(QStringLiteral("startdate")));
+  {
+    // The caption and the "?" both open the Incoterms help.
+    QWidget* terms = withButton(choice(QStringLiteral("deliverycondition"), TextItems(DeliveryConditions(), true)),
+                                incotermsButton_, QStringLiteral("IncotermsButton"), QStringLiteral("?"),
+                                QStringLiteral("Leveringsbetingelser (Incoterms)"));
+    connect(incotermsButton_, &QToolButton::clicked, this, &DocumentForm::showIncotermsHelp);
+    auto* label = new ClickableLabel(QStringLiteral("Leveringsbetingelse:"), page, [this] { showIncotermsHelp(); });
+    label->setObjectName(QStringLiteral("DeliveryConditionLabel"));
+    label->setBuddy(terms);
+    grid->addWidget(label, row, col * 2);
+    grid->addWidget(terms, row, col * 2 + 1);
+    if (++col == 2) col = 0, ++row;
+  }
   place(QStringLiteral("Valuta"), choice(QStringLiteral("currency"), TextItems(Currencies(), false)));
   payment_ = choice(QStringLiteral("payment"), TextItems(kind_.paymentTerms, true));
   place(QStringLiteral("Betalingsbetingelse:"), payment_);
@@ -294,7 +390,7 @@ void DocumentForm::buildHeader() {
   place(QStringLiteral("Volum m^3:"), line(QStringLiteral("volume")));
   asset_ = choice(QStringLiteral("assetid"), {});
   place(QStringLiteral("Utstyr:"), withClear(asset_, QStringLiteral("assetid")));
-  department_ = EditableTextBox(page, b, QStringLiteral("department"), {});
+  department_ = EditableTextBox(page, b, QStringLiteral("department"));
   place(QStringLiteral("Avdeling:"), department_);
   job_ = choice(QStringLiteral("jobid"), {});
   place(QStringLiteral("Jobb:"), withClear(job_, QStringLiteral("jobid")));
@@ -306,23 +402,21 @@ void DocumentForm::buildHeader() {
   profitPercent_->setObjectName(QStringLiteral("ProfitPercent"));
   ph->addWidget(profitPercent_);
   place(QStringLiteral("Fortjeneste:"), profit);
-  transport_ = EditableTextBox(page, b, QStringLiteral("transport"), StandardTexts(QStringLiteral("txl")));
+  transport_ = EditableTextBox(page, b, QStringLiteral("transport"));
   place(QStringLiteral("Transportmåte:"), transport_);
   if (kind_.persons) {
     auto* row = new QWidget(page);
     auto* h = new QHBoxLayout(row);
     h->setContentsMargins(0, 0, 0, 0);
-    h->addWidget(line(QStringLiteral("persons")), 1);
+    QLineEdit* persons = line(QStringLiteral("persons"));
+    persons->installEventFilter(this);  // a double click chooses as the button does
+    h->addWidget(persons, 1);
     auto* choose = new QToolButton(row);
     choose->setObjectName(QStringLiteral("PersonsButton"));
     choose->setText(QStringLiteral("..."));
     h->addWidget(choose);
     clearButtons_ << choose;  // follows the header's editability like the "X" buttons
-    connect(choose, &QToolButton::clicked, this, [this] {
-      if (!headerEditable_) return;
-      crm::ChoosePersons(dataset(), crm::ui::PersonsPickerWindow(dm_.connection(), this));
-      binder().load();
-    });
+    connect(choose, &QToolButton::clicked, this, &DocumentForm::choosePersons);
     place(QStringLiteral("Personer:"), row);
   }
   page = savedPage;
@@ -356,11 +450,13 @@ void DocumentForm::buildHeader() {
     restrictContacts(id);
     binder().load();
     companyChosen();
+    updateButtons();
   });
   // Choosing a contact lifts the restriction to the company's contacts.
   connect(contact_, &QComboBox::activated, this, [this] {
     restrictContacts(0);
     binder().load();
+    updateButtons();
   });
   connect(status_, &QComboBox::activated, this, [this] {
     const QString status = dataset().value(QStringLiteral("status")).toString();
@@ -373,6 +469,70 @@ QToolButton* DocumentForm::clearButton(const QString& field) const {
   for (QToolButton* x : clearButtons_)
     if (x->objectName() == QStringLiteral("Clear_") + field) return x;
   return nullptr;
+}
+
+QToolButton* DocumentForm::datePickerButton(const QString& field) const {
+  for (QToolButton* b : dateButtons_)
+    if (b->objectName() == QStringLiteral("Pick_") + field) return b;
+  return nullptr;
+}
+
+bool DocumentForm::pickDate(const QString& field) {
+  auto* editor = qobject_cast<QLineEdit*>(binder().editor(field));
+  if (!editor || !headerEditable_ || !dataset().hasCurrent()) return false;
+  DatePickerDialog picker(dataset().value(field).toDate(), this);
+  picker.move(editor->mapToGlobal(QPoint(0, editor->height())));
+  if (picker.exec() != QDialog::Accepted || !picker.chosenDate().isValid()) return false;
+  // Written as typed text, so the row goes into editing as with the keyboard.
+  editor->setText(picker.chosenDate().toString(QStringLiteral("dd.MM.yyyy")));
+  Q_EMIT editor->textEdited(editor->text());
+  return dataset().value(field).toDate() == picker.chosenDate();
+}
+
+bool DocumentForm::choosePersons() {
+  if (!headerEditable_ || !dataset().hasCurrent()) return false;
+  const bool changed = crm::ChoosePersons(dataset(), crm::ui::PersonsPickerWindow(dm_.connection(), this));
+  binder().load();
+  updateButtons();
+  return changed;
+}
+
+bool DocumentForm::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::MouseButtonDblClick && watched == binder().editor(QStringLiteral("persons"))) {
+    choosePersons();
+    return true;
+  }
+  return RecordForm::eventFilter(watched, event);
+}
+
+void DocumentForm::changeEvent(QEvent* event) {
+  RecordForm::changeEvent(event);
+  // Back on the screen (after the main menu cleared the context): its document is current.
+  if (event->type() == QEvent::ActivationChange && isActiveWindow() && isVisible() && dataset().isOpen() &&
+      dataset().hasCurrent())
+    setContext(dataset().currentId());
+}
+
+void DocumentForm::showIncotermsHelp() {
+  if (!incoterms_) incoterms_ = new IncotermsHelpForm(this);
+  incoterms_->show();
+  incoterms_->raise();
+}
+
+void DocumentForm::loadStandardTexts() {
+  // The files the company setup edits, under the same program name.
+  const QString program = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
+  const shell::CompanySetup setup = shell::ReadCompanySetup(program);
+  SetTextChoices(subject_, setup.texts.value(0));
+  SetTextChoices(transport_, setup.texts.value(4));
+}
+
+void DocumentForm::showWindowListText() {
+  const db::Dataset& t = dataset();
+  const QString number = t.isOpen() && (t.hasCurrent() || t.state() == db::Dataset::State::Insert)
+                             ? t.value(QStringLiteral("ordernumber")).toString()
+                             : QString();
+  setWindowIconText(number.isEmpty() ? kind_.windowListText : kind_.windowListText + QLatin1Char(' ') + number);
 }
 
 QToolButton* DocumentForm::panelButton(const QString& text) const {
@@ -461,6 +621,7 @@ void DocumentForm::prepareOpening() {
   App().doc.LastItemMark.clear();
   restrictedTo_ = 0;
   loadChoices();
+  loadStandardTexts();
   // The department list as the settings say now.
   const QString department = department_->currentText();
   department_->clear();
@@ -479,6 +640,7 @@ void DocumentForm::followRecord(qint64 id) {
   db::Dataset& t = dataset();
   // A record still being inserted is saved before another shows.
   if (t.state() == db::Dataset::State::Insert && binder().userTyped()) saveRecord();
+  if (id != 0) shownDocument_ = id;
   setContext(id);
   restrictContacts(0);
   loadProjects();
@@ -500,6 +662,11 @@ void DocumentForm::sumLines() {
   } else {
     // A header being typed into is saved first: the sums are written into the same row.
     if (t.isEditing() && !saveRecord()) {
+      summing_ = false;
+      return;
+    }
+    keepShownDocument();
+    if (!t.hasCurrent() || t.currentId() != id) {
       summing_ = false;
       return;
     }
@@ -543,18 +710,24 @@ void DocumentForm::updateButtons() {
   status_->setEnabled(writeRight && t.hasCurrent());
   for (QToolButton* x : clearButtons_) x->setEnabled(headerEditable_);
   addressButton_->setEnabled(headerEditable_);
+  for (QToolButton* d : dateButtons_) d->setEnabled(headerEditable_);
+  // Looking at the company or contact is not editing: open whenever there is one.
+  companyButton_->setEnabled(t.isOpen() && t.value(QStringLiteral("companyid")).toLongLong() > 0);
+  contactButton_->setEnabled(t.isOpen() && t.value(QStringLiteral("external_contact")).toLongLong() > 0);
+  pasteSubject_->setEnabled(headerEditable_);
   const bool itemsWrite = access::CanWrite(QStringLiteral("items")) && !dm_.ItemsQuery().isReadOnly();
   linesEditable_ = LinesEditable(kind_.kind, status, itemsWrite) && t.hasCurrent();
   grid_->setEditable(linesEditable_);
   vatButton_->setEnabled(headerEditable_ && linesEditable_);
   bar_->setEnabled(linesEditable_);
-  note_->setEditable(headerEditable_);
+  if (note_) note_->setEditable(headerEditable_);
   noteMarker_->setText(t.value(QStringLiteral("object_text")).toString().trimmed().isEmpty() ? QString()
                                                                                               : QStringLiteral("Notat"));
   const bool current = t.hasCurrent();
   print_->setEnabled(current);
   preview_->setEnabled(current);
   headerBand()->setCaption(caption());
+  showWindowListText();
 }
 
 bool DocumentForm::printDocument() {
@@ -573,6 +746,7 @@ bool DocumentForm::previewDocument() {
 }
 
 void DocumentForm::showNote() {
+  if (!note_) return;
   note_->show();
   note_->raise();
 }
@@ -581,10 +755,23 @@ void DocumentForm::afterClose() {
   closing();
   if (dataset().isOpen() && dataset().hasCurrent()) sumLines();
   setContext(0);
-  note_->hide();
+  if (note_) note_->closeNote();
 }
 
 void DocumentForm::reportFailure(const QString& text) { reportError(text); }
+
+void DocumentForm::keepShownDocument() {
+  const db::Dataset& t = dataset();
+  if (!isVisible() || !t.isOpen() || t.isEditing() || t.hasCurrent()) return;
+  if (t.lostId() == 0 || t.lostId() != shownDocument_) return;
+  // Deleted meanwhile (another workstation): nothing to keep, the list's filter stays.
+  db::Result r;
+  if (!dm_.connection().queryParams(QStringLiteral("SELECT id FROM `") + t.tableName() + QStringLiteral("` WHERE id=?"),
+                                    {shownDocument_}, r) ||
+      r.rowCount() != 1)
+    return;
+  keepShowing(shownDocument_);
+}
 
 void DocumentForm::keepShowing(qint64 id) {
   db::Dataset& t = dataset();
@@ -598,16 +785,49 @@ void DocumentForm::keepShowing(qint64 id) {
 }
 
 DocumentNoteForm::DocumentNoteForm(db::Dataset& table, const QString& caption, QWidget* parent)
-    : QWidget(parent, Qt::Window) {
+    : QWidget(parent, Qt::Window), owner_(parent) {
   setObjectName(caption);
   setWindowTitle(caption);
   resize(950, 300);
+  header_ = new bedrivo::ui::HeaderBand(caption, this);
+  connect(header_, &bedrivo::ui::HeaderBand::doubleClicked, this, [this] { isDocked() ? undock() : dock(); });
   binder_ = new bedrivo::ui::RecordBinder(table, this);
   text_ = new QPlainTextEdit(this);
   text_->setObjectName(QStringLiteral("object_text"));
   binder_->bindMemo(text_, QStringLiteral("object_text"));
   auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(header_);
   layout->addWidget(text_);
+}
+
+void DocumentNoteForm::dock() {
+  bedrivo::ui::ListHost* host = bedrivo::ui::CurrentListHost();
+  if (!host || isDocked()) return;
+  setWindowModality(Qt::NonModal);
+  host->DockBottom(this);
+}
+
+void DocumentNoteForm::floatBack() {
+  if (!isDocked()) return;
+  const QSize size = QSize(950, qMax(height(), 300));
+  setParent(owner_, Qt::Window);
+  if (bedrivo::ui::ListHost* host = bedrivo::ui::CurrentListHost()) host->Undocked(this);
+  // The host may have made it a window without an owner: it belongs to its screen.
+  if (parentWidget() != owner_) setParent(owner_, Qt::Window);
+  resize(size);
+}
+
+void DocumentNoteForm::undock() {
+  if (!isDocked()) return;
+  floatBack();
+  show();
+  raise();
+}
+
+void DocumentNoteForm::closeNote() {
+  floatBack();
+  hide();
 }
 
 void DocumentNoteForm::setEditable(bool editable) { binder_->setEditable(editable); }

@@ -26,6 +26,7 @@ namespace bedrivo::sales::ui {
 class LineEditorBar;
 class LineGrid;
 class DocumentNoteForm;
+class IncotermsHelpForm;
 
 class DocumentForm : public bedrivo::ui::RecordForm {
   Q_OBJECT
@@ -47,6 +48,21 @@ class DocumentForm : public bedrivo::ui::RecordForm {
   QGroupBox* extendedPanel() const { return extended_; }
   QToolButton* clearButton(const QString& field) const;  // the "X" beside a field
   QToolButton* addressButton() const { return addressButton_; }
+  QComboBox* subjectBox() const { return subject_; }      // "Tekst:"
+  QComboBox* transportBox() const { return transport_; }  // "Transportmåte:"
+  // The "Kopier" / "Lim inn" menu of "Tekst:" (through the system clipboard).
+  QAction* copySubjectAction() const { return copySubject_; }
+  QAction* pasteSubjectAction() const { return pasteSubject_; }
+  // The buttons that open the company's and the contact's record screens.
+  QToolButton* companyRecordButton() const { return companyButton_; }
+  QToolButton* contactRecordButton() const { return contactButton_; }
+  // The "?" of "Leveringsbetingelse:" and the help window it opens.
+  QToolButton* incotermsButton() const { return incotermsButton_; }
+  IncotermsHelpForm* incotermsHelp() const { return incoterms_; }
+  // The date-picker button beside a date field ("deliverydate", "startdate").
+  QToolButton* datePickerButton(const QString& field) const;
+  // What the desktop's window list shows for this screen: "Ordre <n>", "Faktura <n>".
+  QString windowListText() const { return windowIconText(); }
   LineEditorBar* lineBar() const { return bar_; }
   LineGrid* lineGrid() const { return grid_; }
   DocumentNoteForm* noteForm() const { return note_; }
@@ -63,6 +79,9 @@ class DocumentForm : public bedrivo::ui::RecordForm {
 
   // "Hent adresse fra firmaregisteret": the company list in pick mode (set by the screens).
   std::function<void()> pickAddress;
+  // The company's and the contact's record screens on an id (set by the screens).
+  std::function<void(qint64 companyId)> showCompany;
+  std::function<void(qint64 contactId)> showContact;
 
   void updateButtons() override;
 
@@ -77,6 +96,11 @@ class DocumentForm : public bedrivo::ui::RecordForm {
   virtual bool printDocument();
   bool previewDocument();
   void showNote();
+  void showIncotermsHelp();
+  // "Personer:" (its button or a double click): the persons chooser. True when changed.
+  bool choosePersons();
+  // The date picker of a date field; a chosen date is written as if typed.
+  bool pickDate(const QString& field);
 
  Q_SIGNALS:
   // The screen is about to show a document: other document screens close first.
@@ -94,10 +118,14 @@ class DocumentForm : public bedrivo::ui::RecordForm {
   // The kind's caption (the base shows the descriptor's record caption).
   virtual QString caption() const;
   void showEvent(QShowEvent* e) override;
+  void changeEvent(QEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
   void addPanelButton(QAction* action);
   // Puts the cursor back on the document after an operation re-read the table; when its
   // new status took it out of the list's filter, the filter goes so that it stays shown.
   void keepShowing(qint64 id);
+  // The shown document was saved out of the list's filter: it is shown again (keepShowing).
+  void keepShownDocument();
   void setContext(qint64 id);
   void reportFailure(const QString& text);
 
@@ -113,6 +141,8 @@ class DocumentForm : public bedrivo::ui::RecordForm {
   void followRecord(qint64 id);
   void afterClose();
   void showProfit();
+  void loadStandardTexts();
+  void showWindowListText();
 
   QComboBox *company_ = nullptr, *contact_ = nullptr, *status_ = nullptr, *payment_ = nullptr,
             *department_ = nullptr, *user_ = nullptr, *project_ = nullptr, *system_ = nullptr,
@@ -121,27 +151,45 @@ class DocumentForm : public bedrivo::ui::RecordForm {
   QGroupBox* extended_ = nullptr;
   QToolButton* addressButton_ = nullptr;
   QToolButton* vatButton_ = nullptr;
+  QToolButton *companyButton_ = nullptr, *contactButton_ = nullptr, *incotermsButton_ = nullptr;
+  QList<QToolButton*> dateButtons_;
+  IncotermsHelpForm* incoterms_ = nullptr;
+  QAction *copySubject_ = nullptr, *pasteSubject_ = nullptr;
   QList<QToolButton*> clearButtons_;
   QWidget* buttonPanel_ = nullptr;
   LineEditorBar* bar_ = nullptr;
   LineGrid* grid_ = nullptr;
-  DocumentNoteForm* note_ = nullptr;
+  QPointer<DocumentNoteForm> note_;
   QAction *print_ = nullptr, *preview_ = nullptr, *mail_ = nullptr, *noteAction_ = nullptr, *refresh_ = nullptr;
   bool headerEditable_ = true;
   bool linesEditable_ = true;
   bool summing_ = false;
   qint64 restrictedTo_ = 0;
+  qint64 shownDocument_ = 0;  // the document shown last, for keepShownDocument
 };
 
 // The note window ("Ordrenotat", "Fakturanotat"): the document's `object_text`, 950 wide.
+// A double click on its header band docks it into the main window's docking area (through
+// the list host) and another floats it back; it stays owned by its record screen.
 class DocumentNoteForm : public QWidget {
   Q_OBJECT
  public:
-  DocumentNoteForm(db::Dataset& table, const QString& caption, QWidget* parent = nullptr);
+  DocumentNoteForm(db::Dataset& table, const QString& caption, QWidget* parent);
   QPlainTextEdit* editor() const { return text_; }
+  bedrivo::ui::HeaderBand* headerBand() const { return header_; }
   void setEditable(bool editable);
+  bool isDocked() const { return !isWindow(); }
+  void dock();
+  void undock();
+  // The record screen closes: a docked note floats back first, then hides.
+  void closeNote();
 
  private:
+  // Back to a window of its own, owned by the record screen again.
+  void floatBack();
+
+  QWidget* owner_;
+  bedrivo::ui::HeaderBand* header_ = nullptr;
   bedrivo::ui::RecordBinder* binder_ = nullptr;
   QPlainTextEdit* text_ = nullptr;
 };

@@ -43,6 +43,12 @@ DocumentScreens::DocumentScreens(db::DatabaseModule& dm, QObject* parent)
     f->pickAddress = [this] {
       if (pickAddress) pickAddress();
     };
+    f->showCompany = [this](qint64 id) {
+      if (showCompany) showCompany(id);
+    };
+    f->showContact = [this](qint64 id) {
+      if (showContact) showContact(id);
+    };
     connect(f, &DocumentForm::opening, this, [this, f] { closeOthers(f); });
   }
   orderData_->showTerminal = [this] { ShowTerminal(DocumentKind::Order); };

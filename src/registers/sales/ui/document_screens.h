@@ -35,6 +35,10 @@ class DocumentScreens : public QObject {
   // "Hent adresse fra firmaregisteret": the company list in its address pick mode (the
   // program connects the company register).
   std::function<void()> pickAddress;
+  // The buttons beside "Firma:" and "Deres kontakt:": the company's or the contact's record
+  // screen on that id (the program connects the company register, LinkCrmScreens).
+  std::function<void(qint64 companyId)> showCompany;
+  std::function<void(qint64 contactId)> showContact;
 
  public Q_SLOTS:
   void ShowOrderList();

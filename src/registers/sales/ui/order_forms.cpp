@@ -11,8 +11,10 @@
 #include "registers/sales/orders.h"
 #include "registers/sales/document_filters.h"
 #include "registers/sales/ui/order_print_forms.h"
+#include "shell/screen_registry.h"
 #include "shell/ui/header_band.h"
 #include "shell/ui/record_binder.h"
+#include "shell/ui/related_lists.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -131,6 +133,12 @@ OrderDataForm::OrderDataForm(db::DatabaseModule& dm, QWidget* parent) : Document
   packingSlip_ = make(QStringLiteral("Pakkseddel"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P),
                       [this] { printDelivery(false); });
   pickingList_ = make(QStringLiteral("Plukkliste"), QKeySequence(), [this] { printDelivery(true); });
+  // The order's time registrations, as the related-records entry 3 shows them.
+  hours_ = make(QStringLiteral("Vis timer på ordre"), QKeySequence(), [this] {
+    if (!dataset().hasCurrent()) return;
+    bedrivo::ui::ShowRelatedList(QStringLiteral("hours"), QStringLiteral("orderid=") + db::SqlInt(dataset().currentId()),
+                                 dataset().value(QStringLiteral("ordernumber")).toString());
+  });
   printAction()->setText(QStringLiteral("Ordreutskrift"));
   // "Ny post" makes the order at once, as the list's "Ny" does.
   if (QAction* n = newAction()) {
@@ -158,6 +166,9 @@ void OrderDataForm::updateButtons() {
   if (!deliver_) return;
   const bool editable = headerEditable();
   for (QAction* a : {terminal_, deliverAll_, available_}) a->setVisible(editable);
+  const bool hoursBuilt = bedrivo::ui::HasRelatedList(QStringLiteral("hours"));
+  hours_->setEnabled(hoursBuilt && dataset().hasCurrent());
+  hours_->setToolTip(hoursBuilt ? QString() : shell::ComesLaterText());
   if (QToolButton* b = panelButton(QStringLiteral("Lever alt"))) b->setVisible(editable);
   const bool current = dataset().hasCurrent();
   deliver_->setEnabled(current);

@@ -38,6 +38,7 @@ class OrderDataForm : public DocumentForm {
   QAction* deleteAction() const { return delete_; }
   QAction* packingSlipAction() const { return packingSlip_; }
   QAction* pickingListAction() const { return pickingList_; }
+  QAction* hoursAction() const { return hours_; }            // "Vis timer på ordre"
   void updateButtons() override;
 
   // The terminal dialog (set by the screens): "Hent fra Håndterminal".
@@ -65,7 +66,8 @@ class OrderDataForm : public DocumentForm {
 
  private:
   QAction *deliver_ = nullptr, *deliverAll_ = nullptr, *available_ = nullptr, *duplicate_ = nullptr,
-          *terminal_ = nullptr, *delete_ = nullptr, *packingSlip_ = nullptr, *pickingList_ = nullptr;
+          *terminal_ = nullptr, *delete_ = nullptr, *packingSlip_ = nullptr, *pickingList_ = nullptr,
+          *hours_ = nullptr;
 };
 
 }  // namespace bedrivo::sales::ui
