@@ -7,6 +7,7 @@
 
 #include <QFile>
 #include <QMap>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 
@@ -210,7 +211,10 @@ TEST_F(SettingsServerTest, ParameterUploadRules) {
   EXPECT_EQ(r.value(0, 0).toString(), QStringLiteral("Verdana"));
   EXPECT_EQ(r.value(0, 1).toString(), QStringLiteral("Arial"));
   EXPECT_TRUE(r.value(0, 2).isNull());
-  EXPECT_EQ(Workstation::CountStartingWith(QStringLiteral("PARAMETER: setter verdien ")), 1);
+  // The file's own time stamp differs too when a second has passed between the uploads.
+  const QStringList changed = Workstation::Messages().filter(QRegularExpression(
+      QStringLiteral("^PARAMETER: setter verdien (?!MODIFIED_TIME=)")));
+  EXPECT_EQ(changed.size(), 1) << changed.join(QLatin1Char('\n')).toStdString();
   EXPECT_TRUE(Workstation::Logged(QStringLiteral("PARAMETER: setter verdien Font=Verdana")));
 }
 
