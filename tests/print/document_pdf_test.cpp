@@ -60,12 +60,7 @@ class DocumentPdfTest : public PrintTest {
 
   void SetUp() override {
     PrintTest::SetUp();
-    Set("Firma_Navn", QStringLiteral("Fjordtre AS"));
-    Set("Firma_PostNr", QStringLiteral("5003"));
-    Set("Firma_PostSted", QStringLiteral("BERGEN"));
-    Set("Firma_Telefon", QStringLiteral("55 11 22 33"));
-    Set("Firma_OrgNr", QStringLiteral("987 654 321"));
-    Set("Firma_Epost", QStringLiteral("post@fjordtre.no"));
+    SetCompany();
     Set("Firma_KontoNr", QStringLiteral("1234.56.78901"));
     Set("FakturaTekst1", QStringLiteral("Takk for handelen!"));
     Set("FakturaTekst2", QStringLiteral("Betal til konto 1234.56.78901"));

@@ -193,12 +193,7 @@ TEST_F(EngineTest, PageBreaksStartEachSheetAtTheTopMargin) {
 }
 
 TEST_F(EngineTest, PageHeaderCompanyLineWithPageNumbers) {
-  Set("Firma_Navn", QStringLiteral("Fjordtre AS"));
-  Set("Firma_PostNr", QStringLiteral("5003"));
-  Set("Firma_PostSted", QStringLiteral("BERGEN"));
-  Set("Firma_Telefon", QStringLiteral("55 11 22 33"));
-  Set("Firma_OrgNr", QStringLiteral("987 654 321"));
-  Set("Firma_Epost", QStringLiteral("post@fjordtre.no"));
+  SetCompany();
   Set("Skriver_BrevSidenummer", QStringLiteral("1"));
   Engine().PrintTitle = QStringLiteral("F10");
   PrintEngine seen;

@@ -27,6 +27,15 @@ class PrintTest : public ::testing::Test {
     ResetEngine();
   }
   void Set(const char* key, const QString& value) { settings_.WriteString(QLatin1String(key), value); }
+  // The company the printouts' heads show.
+  void SetCompany() {
+    Set("Firma_Navn", QStringLiteral("Fjordtre AS"));
+    Set("Firma_PostNr", QStringLiteral("5003"));
+    Set("Firma_PostSted", QStringLiteral("BERGEN"));
+    Set("Firma_Telefon", QStringLiteral("55 11 22 33"));
+    Set("Firma_OrgNr", QStringLiteral("987 654 321"));
+    Set("Firma_Epost", QStringLiteral("post@fjordtre.no"));
+  }
 
   QTemporaryDir dir_;
   MemorySettings settings_;

@@ -57,6 +57,20 @@ class OrderContext {
   int previous_;
 };
 
+// Saves the order (with what else is typed into it) under a new status; the reason in *why
+// when it is refused.
+void saveOrderStatus(db::Dataset& orders, const QString& status, QString* why) {
+  if (!orders.isEditing() && !orders.edit()) {
+    *why = failText(orders);
+    return;
+  }
+  orders.setValue(QStringLiteral("status"), status);
+  if (!orders.post()) {
+    *why = failText(orders);
+    orders.cancel();
+  }
+}
+
 }  // namespace
 
 QStringList OrderStatuses() {
@@ -273,15 +287,7 @@ bool InvoiceOrder(db::DatabaseModule& dm, OrderInvoiceResult* result) {
     }
     if (why.isEmpty() && !orders.isEditing() && orders.currentId() != orderId && !orders.locate(orderId))
       why = QStringLiteral("finner ikke ordren");
-    if (why.isEmpty() && (orders.isEditing() || orders.edit())) {
-      orders.setValue(QStringLiteral("status"), QString::fromLatin1(kOrderInvoiced));
-      if (!orders.post()) {
-        why = failText(orders);
-        orders.cancel();
-      }
-    } else if (why.isEmpty()) {
-      why = failText(orders);
-    }
+    if (why.isEmpty()) saveOrderStatus(orders, QString::fromLatin1(kOrderInvoiced), &why);
     if (why.isEmpty() && !tx.commit()) why = c.lastError();
   }
   if (!why.isEmpty()) {
@@ -315,15 +321,7 @@ bool MakeCreditOrder(db::DatabaseModule& dm) {
       why = c.lastError();
     // Summed once here: "Kreditordre" freezes the totals afterwards.
     if (why.isEmpty()) SumDocumentTotals(c, DocumentKind::Order, id, &why);
-    if (why.isEmpty() && (orders.isEditing() || orders.edit())) {
-      orders.setValue(QStringLiteral("status"), QString::fromLatin1(kOrderCredit));
-      if (!orders.post()) {
-        why = failText(orders);
-        orders.cancel();
-      }
-    } else if (why.isEmpty()) {
-      why = failText(orders);
-    }
+    if (why.isEmpty()) saveOrderStatus(orders, QString::fromLatin1(kOrderCredit), &why);
     if (why.isEmpty() && !tx.commit()) why = c.lastError();
   }
   if (!why.isEmpty()) {

@@ -11,6 +11,15 @@
 
 namespace bedrivo::sales::ui {
 
+void FillDocumentListBasics(shell::RegisterDescription& d, const DocumentDescriptor& kind) {
+  d.searchColumns = {QStringLiteral("ordernumber"), QStringLiteral("subject")};
+  d.searchPrompt = QStringLiteral("Filtrer etter ...");
+  d.goToLast = true;
+  d.linkCodes = kind.record.linkCodes;
+  d.linkHeadingField = kind.record.linkHeadingField;
+  d.lastRecordKey = kind.record.lastRecordKey;
+}
+
 DocumentListForm::DocumentListForm(db::DatabaseModule& dm, const DocumentDescriptor& kind,
                                    const shell::RegisterDescription& d, QWidget* parent)
     : ListForm(d, DocumentTable(dm, kind.kind), parent), dm_(dm), kind_(kind) {

@@ -22,6 +22,10 @@ struct DynamicFilter {
   std::function<QString()> condition;
 };
 
+// What every document list describes alike, taken from the kind: search over number and
+// text, the related-records codes, the remembered record, opening on the last document.
+void FillDocumentListBasics(shell::RegisterDescription& d, const DocumentDescriptor& kind);
+
 class DocumentListForm : public bedrivo::ui::ListForm {
   Q_OBJECT
  public:

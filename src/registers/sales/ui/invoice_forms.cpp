@@ -67,13 +67,8 @@ shell::RegisterDescription InvoiceListDescription() {
   d.statusFilters << shell::StatusFilter(QStringLiteral("Forfalt"), QStringLiteral("payd=-2"));
   d.statusFilters << shell::StatusFilter(QStringLiteral("Denne kunden"), QStringLiteral("companyid=-1"));
   d.statusFilters << shell::StatusFilter(QStringLiteral("Siste uke"), QStringLiteral("id=-1"));
-  d.searchColumns = {QStringLiteral("ordernumber"), QStringLiteral("subject")};
+  FillDocumentListBasics(d, InvoiceDocument());
   d.searchKey = QStringLiteral("InvoiceSearchStr");
-  d.searchPrompt = QStringLiteral("Filtrer etter ...");
-  d.goToLast = true;
-  d.linkCodes = QStringLiteral("1A");
-  d.linkHeadingField = QStringLiteral("ordernumber");
-  d.lastRecordKey = QStringLiteral("LastInvoiceID");
   return d;
 }
 

@@ -49,13 +49,8 @@ shell::RegisterDescription OrderListDescription() {
   // Made when chosen (see OrderListForm).
   d.statusFilters << shell::StatusFilter(QStringLiteral("Denne kunden"), QStringLiteral("companyid=-1"));
   d.statusFilters << shell::StatusFilter(QStringLiteral("Mine pågående"), QStringLiteral("userid=-1"));
-  d.searchColumns = {QStringLiteral("ordernumber"), QStringLiteral("subject")};
+  FillDocumentListBasics(d, OrderDocument());
   d.searchKey = QStringLiteral("OrderSearchStr");
-  d.searchPrompt = QStringLiteral("Filtrer etter ...");
-  d.goToLast = true;
-  d.linkCodes = QStringLiteral("136A");
-  d.linkHeadingField = QStringLiteral("ordernumber");
-  d.lastRecordKey = QStringLiteral("LastOrderID");
   return d;
 }
 
