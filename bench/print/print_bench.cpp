@@ -140,6 +140,14 @@ double median(QList<double> v) {
   return v.isEmpty() ? -1 : v[v.size() / 2];
 }
 
+// Lower and upper quartile: single runs of a short process spread widely on a shared
+// machine, and the median alone hides how far.
+QString quartiles(QList<double> v) {
+  std::sort(v.begin(), v.end());
+  if (v.size() < 4) return QString();
+  return QStringLiteral(" (kvartiler %1-%2 s)").arg(v[v.size() / 4], 0, 'f', 4).arg(v[(3 * v.size()) / 4], 0, 'f', 4);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -147,7 +155,7 @@ int main(int argc, char** argv) {
   const QStringList args = app.arguments();
   const int runs = std::max(1, args.indexOf(QStringLiteral("--runs")) > 0
                                    ? args.value(args.indexOf(QStringLiteral("--runs")) + 1).toInt()
-                                   : 7);
+                                   : 15);
   const QString cli = QStringLiteral(BEDRIVO_CLI);
   const QString peer = QStandardPaths::findExecutable(QStringLiteral("wkhtmltopdf"));
   if (peer.isEmpty()) {
@@ -232,8 +240,8 @@ int main(int argc, char** argv) {
       rc = 1;
     } else {
       say(QStringLiteral("Faktura med 200 linjer til PDF (hel prosess, median av %1):").arg(runs));
-      say(QStringLiteral("  bedrivo-cli print invoice   %1 s").arg(a, 0, 'f', 4));
-      say(QStringLiteral("  wkhtmltopdf (ferdig HTML)   %1 s").arg(b, 0, 'f', 4));
+      say(QStringLiteral("  bedrivo-cli print invoice   %1 s").arg(a, 0, 'f', 4) + quartiles(ours200));
+      say(QStringLiteral("  wkhtmltopdf (ferdig HTML)   %1 s").arg(b, 0, 'f', 4) + quartiles(peer200));
       say(QStringLiteral("  forhold %1x (mål: minst 8x) %2").arg(b / a, 0, 'f', 1).arg(b / a >= 8 ? "OK" : "UNDER MÅL"));
       say(QStringLiteral("100 vanlige fakturaer til PDF:"));
       say(QStringLiteral("  bedrivo-cli, ett kall        %1 s (median av 3)").arg(c100, 0, 'f', 3));
