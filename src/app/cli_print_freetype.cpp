@@ -65,6 +65,10 @@ FT_Error FT_Load_Glyph(FT_Face face, FT_UInt glyphIndex, FT_Int32 loadFlags) {
 // (FreeType's FT_Get_First_Char/FT_Get_Next_Char) and gives the same answers; it is
 // dropped with its face and made again when the face's character map changes.
 FT_UInt FT_Get_Char_Index(FT_Face face, FT_ULong code) {
+  // The usual case first: the face this thread looked up in last.
+  if (code <= 0xFFFF && face && lastTable.face == face && lastTable.charmap == face->charmap &&
+      lastTable.generation == tablesGeneration.load(std::memory_order_acquire))
+    return lastTable.table->glyphs[code];
   static const auto lookUp = next<FT_UInt (*)(FT_Face, FT_ULong)>("FT_Get_Char_Index");
   static const auto first = next<FT_ULong (*)(FT_Face, FT_UInt*)>("FT_Get_First_Char");
   static const auto following = next<FT_ULong (*)(FT_Face, FT_ULong, FT_UInt*)>("FT_Get_Next_Char");
@@ -72,9 +76,6 @@ FT_UInt FT_Get_Char_Index(FT_Face face, FT_ULong code) {
   // FreeType's own calls while a table is filled go straight through.
   if (code > 0xFFFF || !face || !face->charmap || face->num_glyphs > 0xFFFF || !first || !following || fillingTable)
     return lookUp(face, code);
-  if (lastTable.face == face && lastTable.charmap == face->charmap &&
-      lastTable.generation == tablesGeneration.load(std::memory_order_acquire))
-    return lastTable.table->glyphs[code];
   const std::lock_guard<std::mutex> lock(tablesMutex);
   CodeTable* table = nullptr;
   for (auto& t : tables)
