@@ -349,6 +349,84 @@ TEST_F(CrmScreensTest, TheCompanyFolderIsStoredAsItsWebAddress) {
                          U("FEIL: Mappen er ingen nettadresse: /usr/bin/")}));
 }
 
+// A company saved with what the list's filter leaves out (renamed past a search, a flag
+// unticked) stays on the record screen; the list's filter goes and its band says so.
+TEST_F(CrmScreensTest, ACompanySavedOutOfTheListsFilterStaysShown) {
+  const struct {
+    const char* what;
+    int choice;
+    const char* search;
+    std::function<void(CompanyDataForm&)> change;
+  } cases[] = {
+      {"renamed past the search", shell::kChoiceFreeText, "Acme",
+       [](CompanyDataForm& form) {
+         auto* name = qobject_cast<QLineEdit*>(form.editor(U("companyname")));
+         name->selectAll();
+         QTest::keyClicks(name, U("Zeta AS"));
+       }},
+      {"customer unticked", shell::kFirstStatusChoice,  // "Kunder"
+       "", [](CompanyDataForm& form) { qobject_cast<QCheckBox*>(form.editor(U("customer")))->click(); }},
+  };
+  for (const auto& c : cases) {
+    ASSERT_TRUE(sql->exec(U("DELETE FROM company")));
+    const qint64 acme = insert(U("company"), {{"companyname", U("Acme")}, {"customer", 1}});
+    insert(U("company"), {{"companyname", U("Acme Two")}, {"customer", 1}});
+    insert(U("company"), {{"companyname", U("Beta")}, {"customer", 0}});
+    CrmScreens screens(*dm);
+    CompanyListForm& list = *screens.companyList();
+    screens.ShowCompanyList();
+    list.applyChoice(c.choice);
+    list.searchBox()->clear();
+    if (*c.search) QTest::keyClicks(list.searchBox(), U(c.search));
+    ASSERT_EQ(list.dataset().rowCount(), 2) << c.what;
+    ASSERT_TRUE(dm->CompanyTable().locate(acme));
+    CompanyDataForm& form = *screens.companyData();
+    form.showRecord();
+    test::ProcessEvents();
+
+    c.change(form);
+    ASSERT_TRUE(dm->CompanyTable().isEditing()) << c.what;
+    ASSERT_TRUE(form.saveRecord()) << c.what;
+    test::ProcessEvents();
+    EXPECT_EQ(dm->CompanyTable().currentId(), acme) << c.what;
+    EXPECT_EQ(form.shownId(), acme) << c.what;
+    EXPECT_EQ(form.windowTitle(), U("Firmadata [%1]").arg(acme)) << c.what;
+    EXPECT_EQ(App().doc.CurrentCompanyId, acme) << c.what;
+    EXPECT_EQ(qobject_cast<QLineEdit*>(form.editor(U("companyname")))->text(),
+              one(U("SELECT companyname FROM company WHERE id=?"), {acme}).toString())
+        << c.what;
+    EXPECT_TRUE(dm->CompanyTable().filter().isEmpty()) << c.what;
+    EXPECT_EQ(list.dataset().rowCount(), 3) << c.what;
+    EXPECT_EQ(list.filterChoice()->currentIndex(), shell::kChoiceAll) << c.what;
+    EXPECT_EQ(list.grid()->currentIndex().row(), dm->CompanyTable().recNo()) << c.what;
+    form.closeRecord();
+    list.closeList();
+  }
+  EXPECT_EQ(column(U("SELECT CONCAT(companyname, '/', customer) FROM company ORDER BY id")),
+            (QStringList{U("Acme/0"), U("Acme Two/1"), U("Beta/0")}));
+}
+
+// A company deleted elsewhere before its screen saw the re-read is not brought back, and
+// the list keeps its filter.
+TEST_F(CrmScreensTest, ACompanyDeletedElsewhereIsNotKeptShown) {
+  const qint64 acme = insert(U("company"), {{"companyname", U("Acme")}, {"customer", 1}});
+  insert(U("company"), {{"companyname", U("Beta")}, {"customer", 1}});
+  CrmScreens screens(*dm);
+  CompanyListForm& list = *screens.companyList();
+  screens.ShowCompanyList();
+  list.applyChoice(shell::kFirstStatusChoice);
+  ASSERT_TRUE(dm->CompanyTable().locate(acme));
+  CompanyDataForm& form = *screens.companyData();
+  form.showRecord();
+  ASSERT_TRUE(sql->execParams(U("DELETE FROM company WHERE id=?"), {acme}));
+  ASSERT_TRUE(dm->CompanyTable().refresh());
+  test::ProcessEvents();
+  EXPECT_FALSE(dm->CompanyTable().hasCurrent());
+  EXPECT_EQ(dm->CompanyTable().filter(), U("customer=1"));
+  EXPECT_EQ(list.filterChoice()->currentIndex(), shell::kFirstStatusChoice);
+  form.closeRecord();
+}
+
 TEST_F(CrmScreensTest, ShowContactBesideTheCompanysContact) {
   const qint64 acme = insert(U("company"), {{"companyname", U("Acme")}});
   const qint64 empty = insert(U("company"), {{"companyname", U("Tom AS")}});
