@@ -26,6 +26,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTest>
 
@@ -204,6 +205,43 @@ TEST_F(CrmScreensTest, ContactListFiltersCaptionAndClose) {
   EXPECT_TRUE(dm->ContactQueryParts().filter.isEmpty());
   EXPECT_EQ(App().doc.CurrentCompanyId, 0);
   EXPECT_EQ(Crm().ContactListCaption, U("Kontakter"));
+}
+
+// Sorting the contacts rebuilds their query; the current contact stays current and the
+// grid scrolls to it, wherever the new order puts it.
+TEST_F(CrmScreensTest, SortingTheContactsScrollsToTheCurrentOne) {
+  QStringList rows;
+  for (int i = 1; i <= 300; ++i)
+    rows << U("('Kontakt %1', '%2')").arg(i, 3, 10, QLatin1Char('0')).arg(90000000 + 301 - i);
+  ASSERT_TRUE(sql->exec(U("INSERT INTO contact (realname, mobilephone) VALUES ") + rows.join(QLatin1Char(','))));
+  CrmScreens screens(*dm);
+  ContactListForm& list = *screens.contactList();
+  list.resize(900, 300);
+  screens.ShowContactList();
+  test::ProcessEvents();
+  QTableView* grid = list.grid();
+  db::Dataset& contacts = list.dataset();
+  const auto rowIsVisible = [&] {
+    const QRect cell = grid->visualRect(grid->model()->index(contacts.recNo(), 0));
+    return cell.isValid() && grid->viewport()->rect().contains(cell);
+  };
+  list.sortContacts(0);
+  ASSERT_TRUE(contacts.locateWhere(U("realname='Kontakt 295'")));
+  test::ProcessEvents();
+  ASSERT_TRUE(rowIsVisible());
+  const struct {
+    int column;
+    int row;
+  } sorts[] = {{1, 5}, {0, 294}, {1, 5}};  // by mobile phone the row goes near the top
+  for (const auto& s : sorts) {
+    list.sortContacts(s.column);
+    EXPECT_EQ(contacts.value(U("realname")).toString(), U("Kontakt 295")) << s.column;
+    EXPECT_EQ(contacts.recNo(), s.row) << s.column;
+    EXPECT_EQ(grid->currentIndex().row(), s.row) << s.column;
+    test::ProcessEvents();
+    EXPECT_TRUE(rowIsVisible()) << "column " << s.column << ": row " << s.row << ", scrolled to "
+                                << grid->verticalScrollBar()->value();
+  }
 }
 
 TEST_F(CrmScreensTest, PersonsChooserCheckList) {
