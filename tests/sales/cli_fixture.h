@@ -84,10 +84,12 @@ class CliTest : public ::testing::Test {
     env.insert(QStringLiteral("APPDATA"), home.path());
     p.setProcessEnvironment(env);
     p.setWorkingDirectory(home.path());
-    p.start(QStringLiteral(BEDRIVO_CLI),
-            args + QStringList{QStringLiteral("--socket"), TestServerSocket(), QStringLiteral("--database"), db_->name(),
-                               QStringLiteral("--user"), user, QStringLiteral("--password"), QStringLiteral("passord"),
-                               QStringLiteral("--settings"), home.filePath(QStringLiteral("kvistel.ini"))});
+    QStringList all = args + QStringList{QStringLiteral("--socket"), TestServerSocket(), QStringLiteral("--database"),
+                                         db_->name(), QStringLiteral("--settings"),
+                                         home.filePath(QStringLiteral("kvistel.ini"))};
+    // No user: the administrator's commands, as the server's root.
+    if (!user.isEmpty()) all << QStringLiteral("--user") << user << QStringLiteral("--password") << QStringLiteral("passord");
+    p.start(QStringLiteral(BEDRIVO_CLI), all);
     CliRun r;
     if (!p.waitForFinished(120000)) {
       p.kill();
