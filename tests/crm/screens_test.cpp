@@ -465,6 +465,44 @@ TEST_F(CrmScreensTest, ACompanyDeletedElsewhereIsNotKeptShown) {
   form.closeRecord();
 }
 
+// Without a web-folder set-up the folder buttons say which setting is missing (never a
+// message about an empty folder), and the chooser is not offered for a folder that could
+// not be stored.
+TEST_F(CrmScreensTest, FolderButtonsWithoutAWebFolderSetUpNameTheMissingSetting) {
+  const qint64 acme = insert(U("company"), {{"companyname", U("Acme")}});
+  CrmScreens screens(*dm);
+  screens.ShowCompanyList();
+  ASSERT_TRUE(dm->CompanyTable().locate(acme));
+  CompanyDataForm& form = *screens.companyData();
+  form.showRecord();
+  struct Watch : ScriptedAnswers {
+    QStringList starts;
+    std::optional<QString> ChooseFolder(const QString& caption, const QString& start) override {
+      starts << start;
+      return ScriptedAnswers::ChooseFolder(caption, start);
+    }
+  } watch;
+  watch.folder(env.path(U("dok/Acme")));
+  const QString missing = U("FEIL: WEB-mappe er ikke satt opp: innstillingen DOC_LOCAL (seksjon STANDARD) mangler.");
+
+  form.folderButton()->click();
+  EXPECT_TRUE(watch.starts.isEmpty());
+  EXPECT_FALSE(dm->CompanyTable().isEditing());
+  EXPECT_EQ(watch.messages(), QStringList{missing});
+
+  // A folder stored elsewhere (another workstation's set-up) has no local form here.
+  watch.clear();
+  ASSERT_TRUE(sql->execParams(U("UPDATE company SET companyfolder='http://web.example/dok/Acme/' WHERE id=?"), {acme}));
+  ASSERT_TRUE(dm->CompanyTable().refresh());
+  form.openLocalFolderButton()->click();
+  form.folderButton()->click();
+  EXPECT_TRUE(watch.starts.isEmpty());
+  EXPECT_EQ(watch.messages(), (QStringList{missing, missing}));
+  for (const QString& m : watch.messages()) EXPECT_FALSE(m.contains(U("ligger utenfor"))) << m.toStdString();
+  EXPECT_EQ(one(U("SELECT companyfolder FROM company WHERE id=?"), {acme}).toString(), U("http://web.example/dok/Acme/"));
+  form.closeRecord();
+}
+
 TEST_F(CrmScreensTest, ShowContactBesideTheCompanysContact) {
   const qint64 acme = insert(U("company"), {{"companyname", U("Acme")}});
   const qint64 empty = insert(U("company"), {{"companyname", U("Tom AS")}});
