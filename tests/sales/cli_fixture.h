@@ -3,7 +3,7 @@
 // a settings file with the posting accounts, and a way to run the program and read what it
 // says.
 #include "db/sql_literals.h"
-#include "support/test_database.h"
+#include "support/database_suite.h"
 
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -18,15 +18,8 @@ struct CliRun {
   QString out, err;
 };
 
-class CliTest : public ::testing::Test {
+class CliTest : public DatabaseSuite<> {
  protected:
-  static void SetUpTestSuite() {
-    db_ = new TestDatabase(QString::fromLatin1(::testing::UnitTest::GetInstance()->current_test_suite()->name()));
-  }
-  static void TearDownTestSuite() {
-    delete db_;
-    db_ = nullptr;
-  }
   void SetUp() override {
     ASSERT_TRUE(db_->error().isEmpty()) << db_->error().toStdString();
     sql = &db_->connection();
@@ -103,13 +96,10 @@ class CliTest : public ::testing::Test {
     return r;
   }
 
-  static TestDatabase* db_;
   db::Connection* sql = nullptr;
   QTemporaryDir home;
   qint64 company = 0;
   QStringList accounts_;
 };
-
-inline TestDatabase* CliTest::db_ = nullptr;
 
 }  // namespace bedrivo::test

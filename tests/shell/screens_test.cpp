@@ -11,7 +11,7 @@
 #include "shell/ui/list_host.h"
 #include "shell/ui/record_form.h"
 #include "shell/ui/related_lists.h"
-#include "support/test_database.h"
+#include "support/database_suite.h"
 #include "support/widgets.h"
 
 #include <QAbstractItemModelTester>
@@ -69,10 +69,8 @@ RegisterDescription CompanyRegister() {
   return d;
 }
 
-class ScreensTest : public test::FoundationEnv {
+class ScreensTest : public test::DatabaseSuite<test::FoundationEnv> {
  protected:
-  static void SetUpTestSuite() { db_ = new test::TestDatabase(QStringLiteral("shell_screens")); }
-  static void TearDownTestSuite() { delete db_; }
 
   void SetUp() override {
     FoundationEnv::SetUp();
@@ -121,13 +119,11 @@ class ScreensTest : public test::FoundationEnv {
     ASSERT_TRUE(companies().locateWhere(QStringLiteral("companyname='%1'").arg(QString::fromLatin1(name))));
   }
 
-  static test::TestDatabase* db_;
   db::DatabaseModule module;
   std::unique_ptr<ScriptedAnswers> answers;
   std::unique_ptr<ListForm> list;
   std::unique_ptr<QAbstractItemModelTester> tester;
 };
-test::TestDatabase* ScreensTest::db_ = nullptr;
 
 TEST_F(ScreensTest, RecordButtonsFollowTheDatasetState) {
   list->showList();
