@@ -179,7 +179,8 @@ BEDRIVO_CLI_COMMAND({QStringLiteral("lines"),
                      QStringLiteral("  lines sum (--order|--po|--offer|--invoice) NUMMER --database NAVN\n"
                                     "      summer varelinjene inn i dokumentet\n"
                                     "  lines deliver --order NUMMER [--all] --database NAVN\n"
-                                    "      lever varelinjene og trekk dem fra lageret\n"),
+                                    "      lever varelinjene og trekk dem fra lageret (--all: hele ordren,\n"
+                                    "      med leveringsdato)\n"),
                      cmdLines});
 
 }  // namespace bedrivo::cli
