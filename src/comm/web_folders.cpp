@@ -48,7 +48,7 @@ bool PairUsable(const WebFolderPair& p) { return !p.web.trimmed().isEmpty() && !
 
 WebFolderMapping Refused(const QString& path, const QString& folder) {
   WebFolderMapping m;
-  m.error = WebFolderSetupMessage(path, folder);
+  m.error = folder.isEmpty() ? WebFolderNotSetUpMessage() : WebFolderSetupMessage(path, folder);
   return m;
 }
 
@@ -57,6 +57,17 @@ WebFolderMapping Refused(const QString& path, const QString& folder) {
 QString WebFolderSetupMessage(const QString& path, const QString& folder) {
   return QStringLiteral("Oppsettet av WEB-mappe er feil, filen ") + path + QStringLiteral(" ligger utenfor ") +
          folder + QStringLiteral(".");
+}
+
+QString WebFolderNotSetUpMessage() {
+  return QStringLiteral("WEB-mappe er ikke satt opp: innstillingen DOC_LOCAL (seksjon STANDARD) mangler.");
+}
+
+bool WebFolderSetUp(const WebFolderSettings& s) {
+  if (!s.docLocal.trimmed().isEmpty()) return true;
+  for (const WebFolderPair& pair : s.pairs)
+    if (PairUsable(pair)) return true;
+  return false;
 }
 
 WebFolderMapping MapLocalToUrl(const WebFolderSettings& s, const QString& path) {

@@ -38,6 +38,11 @@ struct WebFolderMapping {
 
 // The set-up message: "Oppsettet av WEB-mappe er feil, filen " + path + " ligger utenfor " + folder + "."
 QString WebFolderSetupMessage(const QString& path, const QString& folder);
+// The message when there is no local folder to compare with: "DOC_LOCAL" is not set (and
+// no folder pair took the path). It names the missing setting instead of an empty folder.
+QString WebFolderNotSetUpMessage();
+// Whether any local folder is set up: "DOC_LOCAL" or a folder pair with both sides.
+bool WebFolderSetUp(const WebFolderSettings& s);
 
 WebFolderMapping MapLocalToUrl(const WebFolderSettings& s, const QString& path);
 WebFolderMapping MapUrlToLocal(const WebFolderSettings& s, const QString& address);

@@ -13,7 +13,7 @@
 #include "shell/ui/header_band.h"
 #include "shell/ui/main_form.h"
 #include "shell/ui/main_form_list_host.h"
-#include "support/test_database.h"
+#include "support/database_suite.h"
 #include "support/widgets.h"
 
 #include <QLabel>
@@ -29,10 +29,10 @@ using namespace bedrivo;
 
 namespace {
 
-class StaffInProgramTest : public ::testing::Test {
+class StaffInProgramTest : public test::DatabaseSuite<> {
  protected:
   static void SetUpTestSuite() {
-    db_ = new test::TestDatabase(QStringLiteral("staff_program"));
+    test::DatabaseSuite<>::SetUpTestSuite();
     admin_ = QStringLiteral("sa%1").arg(::getpid());
     newcomer_ = QStringLiteral("ny%1").arg(::getpid());
     db::Connection& c = db_->connection();
@@ -48,7 +48,7 @@ class StaffInProgramTest : public ::testing::Test {
   static void TearDownTestSuite() {
     db_->connection().exec(QStringLiteral("DROP USER IF EXISTS '%1'@'localhost'").arg(admin_));
     db_->connection().exec(QStringLiteral("DROP USER IF EXISTS '%1'@'%'").arg(newcomer_));
-    delete db_;
+    test::DatabaseSuite<>::TearDownTestSuite();
   }
   void SetUp() override {
     ASSERT_TRUE(db_->error().isEmpty());
@@ -73,12 +73,10 @@ class StaffInProgramTest : public ::testing::Test {
     return out;
   }
 
-  static test::TestDatabase* db_;
   static QString admin_, newcomer_;
   test::Workstation ws_;
   ScriptedAnswers answers_;
 };
-test::TestDatabase* StaffInProgramTest::db_ = nullptr;
 QString StaffInProgramTest::admin_, StaffInProgramTest::newcomer_;
 
 TEST_F(StaffInProgramTest, PersonalOpensTheStaffListAndANewAccountLogsInWithItsRights) {

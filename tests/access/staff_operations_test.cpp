@@ -10,7 +10,7 @@
 #include "foundation/foundation_env.h"
 #include "foundation/password_scramble.h"
 #include "foundation/scripted_answers.h"
-#include "support/test_database.h"
+#include "support/database_suite.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -23,10 +23,8 @@ namespace {
 // Accounts are server-wide: names carry the process id so that parallel runs never meet.
 QString AccountName(const char* stem) { return QStringLiteral("%1_%2").arg(QString::fromLatin1(stem)).arg(::getpid()); }
 
-class StaffOperationsTest : public test::FoundationEnv {
+class StaffOperationsTest : public test::DatabaseSuite<test::FoundationEnv> {
  protected:
-  static void SetUpTestSuite() { db_ = new test::TestDatabase(QStringLiteral("staff_operations")); }
-  static void TearDownTestSuite() { delete db_; }
 
   void SetUp() override {
     FoundationEnv::SetUp();
@@ -66,11 +64,9 @@ class StaffOperationsTest : public test::FoundationEnv {
     for (const QString& line : LogLines()) EXPECT_FALSE(line.contains(secret)) << line.toStdString();
   }
 
-  static test::TestDatabase* db_;
   db::DatabaseModule module;
   QStringList made;
 };
-test::TestDatabase* StaffOperationsTest::db_ = nullptr;
 
 TEST_F(StaffOperationsTest, ShortNamesAndPasswordsAreRefused) {
   ScriptedAnswers answers;

@@ -14,7 +14,7 @@
 #include "foundation/scripted_answers.h"
 #include "shell/ui/header_band.h"
 #include "shell/ui/list_host.h"
-#include "support/test_database.h"
+#include "support/database_suite.h"
 #include "support/widgets.h"
 
 #include <QAction>
@@ -48,10 +48,8 @@ class CountingHost : public bedrivo::ui::ListHost {
   int userChanges = 0;
 };
 
-class StaffScreensTest : public test::FoundationEnv {
+class StaffScreensTest : public test::DatabaseSuite<test::FoundationEnv> {
  protected:
-  static void SetUpTestSuite() { db_ = new test::TestDatabase(QStringLiteral("staff_screens")); }
-  static void TearDownTestSuite() { delete db_; }
 
   void SetUp() override {
     FoundationEnv::SetUp();
@@ -103,7 +101,6 @@ class StaffScreensTest : public test::FoundationEnv {
     return parent->findChild<W*>(QString::fromLatin1(name));
   }
 
-  static test::TestDatabase* db_;
   db::DatabaseModule module;
   std::unique_ptr<ScriptedAnswers> answers;
   CountingHost host;
@@ -111,7 +108,6 @@ class StaffScreensTest : public test::FoundationEnv {
   std::unique_ptr<StaffScreens> screens;
   QStringList made;
 };
-test::TestDatabase* StaffScreensTest::db_ = nullptr;
 
 TEST_F(StaffScreensTest, TheStaffListIsTheCommonListWithTheStaffRegistersParts) {
   screens->ShowStaffList();

@@ -98,13 +98,24 @@ TEST(WebFolders, EmptyPrefixesNeverMatch) {
   s.docUrl = QStringLiteral("http://web.example/dok/");
   s.pairs[0] = {QString(), kL};  // web side missing
   s.pairs[1] = {kW, QString()};  // local side missing
-  // An empty "DOC_LOCAL" holds nothing: every absolute path lies outside it.
+  // An empty "DOC_LOCAL" holds nothing: every absolute path lies outside it, and the
+  // message names the missing setting rather than an empty folder.
+  EXPECT_FALSE(WebFolderSetUp(s));
+  const QString missing = QStringLiteral("WEB-mappe er ikke satt opp: innstillingen DOC_LOCAL (seksjon STANDARD) mangler.");
   const WebFolderMapping up = MapLocalToUrl(s, kL + QStringLiteral("f.pdf"));
   EXPECT_FALSE(up.ok);
-  EXPECT_EQ(up.error, QStringLiteral("Oppsettet av WEB-mappe er feil, filen ") + kL + QStringLiteral("f.pdf ligger utenfor ."));
+  EXPECT_EQ(up.error, missing);
+  EXPECT_EQ(MapLocalToUrl(s, QStringLiteral("../f.pdf")).error, missing);
   // Without a local folder an address has no place on this machine.
-  EXPECT_FALSE(MapUrlToLocal(s, kW + QStringLiteral("f.pdf")).ok);
-  EXPECT_FALSE(MapUrlToLocal(s, QStringLiteral("f.pdf")).ok);
+  for (const QString& address : {kW + QStringLiteral("f.pdf"), QStringLiteral("f.pdf")}) {
+    const WebFolderMapping down = MapUrlToLocal(s, address);
+    EXPECT_FALSE(down.ok) << address.toStdString();
+    EXPECT_EQ(down.error, missing) << address.toStdString();
+  }
+  // One usable pair is a set-up of its own.
+  s.pairs[2] = {kW, kL};
+  EXPECT_TRUE(WebFolderSetUp(s));
+  EXPECT_TRUE(MapLocalToUrl(s, kL + QStringLiteral("f.pdf")).ok);
   EXPECT_TRUE(FindPairLocalPrefix(s, QString()).isEmpty());
 }
 

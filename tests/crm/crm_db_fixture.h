@@ -4,18 +4,12 @@
 #include "crm_env.h"
 #include "db/database_module.h"
 #include "db/open_table.h"
+#include "support/database_suite.h"
 
 namespace bedrivo::test {
 
-class CrmDbTest : public ::testing::Test {
+class CrmDbTest : public DatabaseSuite<> {
  protected:
-  static void SetUpTestSuite() {
-    db_ = new TestDatabase(QString::fromLatin1(::testing::UnitTest::GetInstance()->current_test_suite()->name()));
-  }
-  static void TearDownTestSuite() {
-    delete db_;
-    db_ = nullptr;
-  }
   void SetUp() override {
     ASSERT_TRUE(db_->error().isEmpty()) << db_->error().toStdString();
     env.setUp();
@@ -74,12 +68,9 @@ class CrmDbTest : public ::testing::Test {
     return out;
   }
 
-  static TestDatabase* db_;
   CrmEnv env;
   std::unique_ptr<db::DatabaseModule> dm;
   db::Connection* sql = nullptr;
 };
-
-inline TestDatabase* CrmDbTest::db_ = nullptr;
 
 }  // namespace bedrivo::test

@@ -26,6 +26,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTest>
 
@@ -206,6 +207,43 @@ TEST_F(CrmScreensTest, ContactListFiltersCaptionAndClose) {
   EXPECT_EQ(Crm().ContactListCaption, U("Kontakter"));
 }
 
+// Sorting the contacts rebuilds their query; the current contact stays current and the
+// grid scrolls to it, wherever the new order puts it.
+TEST_F(CrmScreensTest, SortingTheContactsScrollsToTheCurrentOne) {
+  QStringList rows;
+  for (int i = 1; i <= 300; ++i)
+    rows << U("('Kontakt %1', '%2')").arg(i, 3, 10, QLatin1Char('0')).arg(90000000 + 301 - i);
+  ASSERT_TRUE(sql->exec(U("INSERT INTO contact (realname, mobilephone) VALUES ") + rows.join(QLatin1Char(','))));
+  CrmScreens screens(*dm);
+  ContactListForm& list = *screens.contactList();
+  list.resize(900, 300);
+  screens.ShowContactList();
+  test::ProcessEvents();
+  QTableView* grid = list.grid();
+  db::Dataset& contacts = list.dataset();
+  const auto rowIsVisible = [&] {
+    const QRect cell = grid->visualRect(grid->model()->index(contacts.recNo(), 0));
+    return cell.isValid() && grid->viewport()->rect().contains(cell);
+  };
+  list.sortContacts(0);
+  ASSERT_TRUE(contacts.locateWhere(U("realname='Kontakt 295'")));
+  test::ProcessEvents();
+  ASSERT_TRUE(rowIsVisible());
+  const struct {
+    int column;
+    int row;
+  } sorts[] = {{1, 5}, {0, 294}, {1, 5}};  // by mobile phone the row goes near the top
+  for (const auto& s : sorts) {
+    list.sortContacts(s.column);
+    EXPECT_EQ(contacts.value(U("realname")).toString(), U("Kontakt 295")) << s.column;
+    EXPECT_EQ(contacts.recNo(), s.row) << s.column;
+    EXPECT_EQ(grid->currentIndex().row(), s.row) << s.column;
+    test::ProcessEvents();
+    EXPECT_TRUE(rowIsVisible()) << "column " << s.column << ": row " << s.row << ", scrolled to "
+                                << grid->verticalScrollBar()->value();
+  }
+}
+
 TEST_F(CrmScreensTest, PersonsChooserCheckList) {
   insert(U("users"), {{"initials", U("CD")}, {"realname", U("Carl")}, {"activ", 1}});
   insert(U("users"), {{"initials", U("AB")}, {"realname", U("Anne")}, {"activ", 1}});
@@ -347,6 +385,122 @@ TEST_F(CrmScreensTest, TheCompanyFolderIsStoredAsItsWebAddress) {
             (QStringList{U("FEIL: Finner ikke mappen ") + local + U("Borte/"),
                          U("FEIL: Finner ikke mappen ") + local + U("usr/bin/"),
                          U("FEIL: Mappen er ingen nettadresse: /usr/bin/")}));
+}
+
+// A company saved with what the list's filter leaves out (renamed past a search, a flag
+// unticked) stays on the record screen; the list's filter goes and its band says so.
+TEST_F(CrmScreensTest, ACompanySavedOutOfTheListsFilterStaysShown) {
+  const struct {
+    const char* what;
+    int choice;
+    const char* search;
+    std::function<void(CompanyDataForm&)> change;
+  } cases[] = {
+      {"renamed past the search", shell::kChoiceFreeText, "Acme",
+       [](CompanyDataForm& form) {
+         auto* name = qobject_cast<QLineEdit*>(form.editor(U("companyname")));
+         name->selectAll();
+         QTest::keyClicks(name, U("Zeta AS"));
+       }},
+      {"customer unticked", shell::kFirstStatusChoice,  // "Kunder"
+       "", [](CompanyDataForm& form) { qobject_cast<QCheckBox*>(form.editor(U("customer")))->click(); }},
+  };
+  for (const auto& c : cases) {
+    ASSERT_TRUE(sql->exec(U("DELETE FROM company")));
+    const qint64 acme = insert(U("company"), {{"companyname", U("Acme")}, {"customer", 1}});
+    insert(U("company"), {{"companyname", U("Acme Two")}, {"customer", 1}});
+    insert(U("company"), {{"companyname", U("Beta")}, {"customer", 0}});
+    CrmScreens screens(*dm);
+    CompanyListForm& list = *screens.companyList();
+    screens.ShowCompanyList();
+    list.applyChoice(c.choice);
+    list.searchBox()->clear();
+    if (*c.search) QTest::keyClicks(list.searchBox(), U(c.search));
+    ASSERT_EQ(list.dataset().rowCount(), 2) << c.what;
+    ASSERT_TRUE(dm->CompanyTable().locate(acme));
+    CompanyDataForm& form = *screens.companyData();
+    form.showRecord();
+    test::ProcessEvents();
+
+    c.change(form);
+    ASSERT_TRUE(dm->CompanyTable().isEditing()) << c.what;
+    ASSERT_TRUE(form.saveRecord()) << c.what;
+    test::ProcessEvents();
+    EXPECT_EQ(dm->CompanyTable().currentId(), acme) << c.what;
+    EXPECT_EQ(form.shownId(), acme) << c.what;
+    EXPECT_EQ(form.windowTitle(), U("Firmadata [%1]").arg(acme)) << c.what;
+    EXPECT_EQ(App().doc.CurrentCompanyId, acme) << c.what;
+    EXPECT_EQ(qobject_cast<QLineEdit*>(form.editor(U("companyname")))->text(),
+              one(U("SELECT companyname FROM company WHERE id=?"), {acme}).toString())
+        << c.what;
+    EXPECT_TRUE(dm->CompanyTable().filter().isEmpty()) << c.what;
+    EXPECT_EQ(list.dataset().rowCount(), 3) << c.what;
+    EXPECT_EQ(list.filterChoice()->currentIndex(), shell::kChoiceAll) << c.what;
+    EXPECT_EQ(list.grid()->currentIndex().row(), dm->CompanyTable().recNo()) << c.what;
+    form.closeRecord();
+    list.closeList();
+  }
+  EXPECT_EQ(column(U("SELECT CONCAT(companyname, '/', customer) FROM company ORDER BY id")),
+            (QStringList{U("Acme/0"), U("Acme Two/1"), U("Beta/0")}));
+}
+
+// A company deleted elsewhere before its screen saw the re-read is not brought back, and
+// the list keeps its filter.
+TEST_F(CrmScreensTest, ACompanyDeletedElsewhereIsNotKeptShown) {
+  const qint64 acme = insert(U("company"), {{"companyname", U("Acme")}, {"customer", 1}});
+  insert(U("company"), {{"companyname", U("Beta")}, {"customer", 1}});
+  CrmScreens screens(*dm);
+  CompanyListForm& list = *screens.companyList();
+  screens.ShowCompanyList();
+  list.applyChoice(shell::kFirstStatusChoice);
+  ASSERT_TRUE(dm->CompanyTable().locate(acme));
+  CompanyDataForm& form = *screens.companyData();
+  form.showRecord();
+  ASSERT_TRUE(sql->execParams(U("DELETE FROM company WHERE id=?"), {acme}));
+  ASSERT_TRUE(dm->CompanyTable().refresh());
+  test::ProcessEvents();
+  EXPECT_FALSE(dm->CompanyTable().hasCurrent());
+  EXPECT_EQ(dm->CompanyTable().filter(), U("customer=1"));
+  EXPECT_EQ(list.filterChoice()->currentIndex(), shell::kFirstStatusChoice);
+  form.closeRecord();
+}
+
+// Without a web-folder set-up the folder buttons say which setting is missing (never a
+// message about an empty folder), and the chooser is not offered for a folder that could
+// not be stored.
+TEST_F(CrmScreensTest, FolderButtonsWithoutAWebFolderSetUpNameTheMissingSetting) {
+  const qint64 acme = insert(U("company"), {{"companyname", U("Acme")}});
+  CrmScreens screens(*dm);
+  screens.ShowCompanyList();
+  ASSERT_TRUE(dm->CompanyTable().locate(acme));
+  CompanyDataForm& form = *screens.companyData();
+  form.showRecord();
+  struct Watch : ScriptedAnswers {
+    QStringList starts;
+    std::optional<QString> ChooseFolder(const QString& caption, const QString& start) override {
+      starts << start;
+      return ScriptedAnswers::ChooseFolder(caption, start);
+    }
+  } watch;
+  watch.folder(env.path(U("dok/Acme")));
+  const QString missing = U("FEIL: WEB-mappe er ikke satt opp: innstillingen DOC_LOCAL (seksjon STANDARD) mangler.");
+
+  form.folderButton()->click();
+  EXPECT_TRUE(watch.starts.isEmpty());
+  EXPECT_FALSE(dm->CompanyTable().isEditing());
+  EXPECT_EQ(watch.messages(), QStringList{missing});
+
+  // A folder stored elsewhere (another workstation's set-up) has no local form here.
+  watch.clear();
+  ASSERT_TRUE(sql->execParams(U("UPDATE company SET companyfolder='http://web.example/dok/Acme/' WHERE id=?"), {acme}));
+  ASSERT_TRUE(dm->CompanyTable().refresh());
+  form.openLocalFolderButton()->click();
+  form.folderButton()->click();
+  EXPECT_TRUE(watch.starts.isEmpty());
+  EXPECT_EQ(watch.messages(), (QStringList{missing, missing}));
+  for (const QString& m : watch.messages()) EXPECT_FALSE(m.contains(U("ligger utenfor"))) << m.toStdString();
+  EXPECT_EQ(one(U("SELECT companyfolder FROM company WHERE id=?"), {acme}).toString(), U("http://web.example/dok/Acme/"));
+  form.closeRecord();
 }
 
 TEST_F(CrmScreensTest, ShowContactBesideTheCompanysContact) {

@@ -1,5 +1,5 @@
 #include "db/connection.h"
-#include "support/test_database.h"
+#include "support/database_suite.h"
 
 #include <QDate>
 #include <gtest/gtest.h>
@@ -7,10 +7,8 @@
 using namespace bedrivo;
 using namespace bedrivo::db;
 
-class ConnectionTest : public ::testing::Test {
+class ConnectionTest : public test::DatabaseSuite<::testing::Test, test::TestDatabase::Empty> {
  protected:
-  static void SetUpTestSuite() { db_ = new test::TestDatabase(QStringLiteral("connection"), test::TestDatabase::Empty); }
-  static void TearDownTestSuite() { delete db_; }
   void SetUp() override {
     ASSERT_TRUE(c.open(db_->params())) << c.lastError().toStdString();
     ASSERT_TRUE(c.exec(QStringLiteral("DROP TABLE IF EXISTS t")));
@@ -18,10 +16,8 @@ class ConnectionTest : public ::testing::Test {
         "CREATE TABLE t (id int NOT NULL AUTO_INCREMENT PRIMARY KEY, name varchar(40), amount double, "
         "d date, ts datetime, b blob, n int) ENGINE=InnoDB")));
   }
-  static test::TestDatabase* db_;
   Connection c;
 };
-test::TestDatabase* ConnectionTest::db_ = nullptr;
 
 TEST_F(ConnectionTest, SessionIsUtf8mb4AndStrict) {
   Result r;

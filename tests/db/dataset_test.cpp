@@ -1,7 +1,7 @@
 #include "db/dataset.h"
 #include "db/dataset_model.h"
 #include "foundation/log.h"
-#include "support/test_database.h"
+#include "support/database_suite.h"
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
@@ -12,10 +12,8 @@ using namespace bedrivo::db;
 
 namespace {
 
-class DatasetTest : public ::testing::Test {
+class DatasetTest : public test::DatabaseSuite<::testing::Test, test::TestDatabase::Empty> {
  protected:
-  static void SetUpTestSuite() { db_ = new test::TestDatabase(QStringLiteral("dataset"), test::TestDatabase::Empty); }
-  static void TearDownTestSuite() { delete db_; }
   void SetUp() override {
     ASSERT_TRUE(c.open(db_->params())) << c.lastError().toStdString();
     ASSERT_TRUE(other.open(db_->params()));
@@ -41,10 +39,8 @@ class DatasetTest : public ::testing::Test {
     return r.rowCount() ? r.value(0, 0).toLongLong() : -1;
   }
 
-  static test::TestDatabase* db_;
   Connection c, other;
 };
-test::TestDatabase* DatasetTest::db_ = nullptr;
 
 TEST_F(DatasetTest, OpensFilteredAndOrderedAndPagesThroughALargerTable) {
   fill(95);

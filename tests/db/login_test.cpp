@@ -5,7 +5,7 @@
 #include "db/workstation_fixture.h"
 #include "foundation/password_scramble.h"
 #include "foundation/scripted_answers.h"
-#include "support/test_database.h"
+#include "support/database_suite.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -31,10 +31,10 @@ const QString kKariRights = QStringLiteral(
     "package=RW;\r\nproject=RW;\r\nsubproject=RW;\r\nnews=RW;\r\ndocument=RW;\r\nasset=RW;\r\nbanner=RW;\r\n"
     "jobs=RW;\r\nitems=RW;\r\naccounts=RW;\r\nentries=RW;\r\npo=RW;\r\noffer=R;\r\ninvoice=RW;\r\n");
 
-class LoginTest : public ::testing::Test {
+class LoginTest : public test::DatabaseSuite<> {
  protected:
   static void SetUpTestSuite() {
-    db_ = new test::TestDatabase(QStringLiteral("login"));
+    test::DatabaseSuite<>::SetUpTestSuite();
     const QString suffix = QString::number(::getpid());
     kari_ = QStringLiteral("lk") + suffix;
     boss_ = QStringLiteral("lb") + suffix;
@@ -52,7 +52,7 @@ class LoginTest : public ::testing::Test {
   static void TearDownTestSuite() {
     Connection& c = db_->connection();
     for (const QString& account : {kari_, boss_}) c.exec(QStringLiteral("DROP USER IF EXISTS '%1'@'localhost'").arg(account));
-    delete db_;
+    test::DatabaseSuite<>::TearDownTestSuite();
   }
 
   void SetUp() override { ASSERT_TRUE(db_->error().isEmpty()); }
@@ -78,13 +78,11 @@ class LoginTest : public ::testing::Test {
     return i < 0 ? QStringList() : all.mid(i);
   }
 
-  static test::TestDatabase* db_;
   static QString kari_, boss_;
   Workstation ws_;
   ScriptedAnswers answers_;
   DatabaseModule module_;
 };
-test::TestDatabase* LoginTest::db_ = nullptr;
 QString LoginTest::kari_, LoginTest::boss_;
 
 TEST(LoginShorthand, AtSplitsUserServerAndDatabase) {

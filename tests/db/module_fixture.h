@@ -3,22 +3,15 @@
 #include "db/database_module.h"
 #include "foundation/app_context.h"
 #include "foundation/log.h"
-#include "support/test_database.h"
+#include "support/database_suite.h"
 
 #include <gtest/gtest.h>
 #include <memory>
 
 namespace bedrivo::test {
 
-class ModuleTest : public ::testing::Test {
+class ModuleTest : public DatabaseSuite<> {
  protected:
-  static void SetUpTestSuite() {
-    db_ = new TestDatabase(QString::fromLatin1(::testing::UnitTest::GetInstance()->current_test_suite()->name()));
-  }
-  static void TearDownTestSuite() {
-    delete db_;
-    db_ = nullptr;
-  }
   void SetUp() override {
     ResetAppContext();
     ResetLog();
@@ -53,11 +46,8 @@ class ModuleTest : public ::testing::Test {
     return out;
   }
 
-  static TestDatabase* db_;
   std::unique_ptr<db::DatabaseModule> dm;
   db::Connection* sql = nullptr;
 };
-
-inline TestDatabase* ModuleTest::db_ = nullptr;
 
 }  // namespace bedrivo::test

@@ -3,7 +3,7 @@
 #include "db/workstation_fixture.h"
 #include "foundation/ini_file.h"
 #include "foundation/password_scramble.h"
-#include "support/test_database.h"
+#include "support/database_suite.h"
 
 #include <gtest/gtest.h>
 
@@ -13,10 +13,8 @@ using bedrivo::test::Workstation;
 
 namespace {
 
-class SettingsInDatabaseTest : public ::testing::Test {
+class SettingsInDatabaseTest : public test::DatabaseSuite<> {
  protected:
-  static void SetUpTestSuite() { db_ = new test::TestDatabase(QStringLiteral("settings_in_db")); }
-  static void TearDownTestSuite() { delete db_; }
   void SetUp() override {
     ASSERT_TRUE(db_->error().isEmpty()) << db_->error().toStdString();
     Connection& c = db_->connection();
@@ -34,12 +32,10 @@ class SettingsInDatabaseTest : public ::testing::Test {
     return r.rowCount() ? r.value(0, 0).toString() : QStringLiteral("<ingen rad>");
   }
 
-  static test::TestDatabase* db_;
   Workstation ws_;
   Connection conn_;
   int companyId_ = 0;
 };
-test::TestDatabase* SettingsInDatabaseTest::db_ = nullptr;
 
 TEST_F(SettingsInDatabaseTest, BothFilesWithoutSecrets) {
   IniFile user;

@@ -3,7 +3,7 @@
 #include "db/workstation_fixture.h"
 #include "foundation/ini_file.h"
 #include "foundation/password_scramble.h"
-#include "support/test_database.h"
+#include "support/database_suite.h"
 
 #include <QFile>
 #include <QMap>
@@ -22,12 +22,8 @@ const QString kMachine = QStringLiteral("pc-lager");
 const QString kUser = QStringLiteral("kari");
 const QString kStd = QStringLiteral("STANDARD");
 
-class SettingsServerTest : public ::testing::Test {
+class SettingsServerTest : public test::DatabaseSuite<::testing::Test, test::TestDatabase::Settings> {
  protected:
-  static void SetUpTestSuite() {
-    db_ = new test::TestDatabase(QStringLiteral("settings_server"), test::TestDatabase::Settings);
-  }
-  static void TearDownTestSuite() { delete db_; }
 
   void SetUp() override {
     ASSERT_TRUE(db_->error().isEmpty()) << db_->error().toStdString();
@@ -76,11 +72,9 @@ class SettingsServerTest : public ::testing::Test {
     return r.value(0, 0).toInt();
   }
 
-  static test::TestDatabase* db_;
   Workstation ws_;
   int companyId_ = 0;
 };
-test::TestDatabase* SettingsServerTest::db_ = nullptr;
 
 TEST_F(SettingsServerTest, ConnectionStatesAndLamp) {
   // Off: nothing contacted, nothing reported as an error.

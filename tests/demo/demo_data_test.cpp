@@ -6,7 +6,7 @@
 #include "demo/demo_tables.h"
 #include "demo/postal_places.h"
 #include "demo/table_writer.h"
-#include "support/test_database.h"
+#include "support/database_suite.h"
 
 #include <QFile>
 #include <QMap>
@@ -46,29 +46,23 @@ const char* const kOpenOrder =
 const char* const kVatRate = "(CASE %1 WHEN 0 THEN 25 WHEN 1 THEN 15 WHEN 2 THEN 12 WHEN 3 THEN 8 ELSE 0 END)";
 
 // One small load, shared by the checks that only read it.
-class DemoData : public ::testing::Test {
+class DemoData : public test::DatabaseSuite<> {
  protected:
   static void SetUpTestSuite() {
-    db_ = new TestDatabase(QStringLiteral("demo_data"));
+    test::DatabaseSuite<>::SetUpTestSuite();
     db::Connection& c = db_->connection();
     AddFirstLogin(c);
     loaded_ = LoadDemoData(
         c, DemoSize::Small, [](const QString& line) { progress_ << line; }, &error_);
   }
-  static void TearDownTestSuite() {
-    delete db_;
-    db_ = nullptr;
-  }
   void SetUp() override { ASSERT_TRUE(loaded_) << error_.toStdString(); }
   db::Connection& c() { return db_->connection(); }
   qlonglong count(const QString& sql) { return Count(c(), sql); }
 
-  static TestDatabase* db_;
   static bool loaded_;
   static QString error_;
   static QStringList progress_;
 };
-TestDatabase* DemoData::db_ = nullptr;
 bool DemoData::loaded_ = false;
 QString DemoData::error_;
 QStringList DemoData::progress_;

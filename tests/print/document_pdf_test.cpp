@@ -11,7 +11,7 @@
 
 #include <QComboBox>
 #include "print_fixture.h"
-#include "support/test_database.h"
+#include "support/database_suite.h"
 
 #include <QDir>
 #include <QFile>
@@ -46,16 +46,12 @@ QString lineWith(const QString& text, const QString& needle) {
   return QString();
 }
 
-class DocumentPdfTest : public PrintTest {
+class DocumentPdfTest : public bedrivo::test::DatabaseSuite<PrintTest> {
  protected:
   static void SetUpTestSuite() {
-    db_ = new bedrivo::test::TestDatabase(QStringLiteral("print_documents"));
+    bedrivo::test::DatabaseSuite<PrintTest>::SetUpTestSuite();
     ASSERT_TRUE(db_->error().isEmpty()) << db_->error().toStdString();
     LoadFixture(db_->connection());
-  }
-  static void TearDownTestSuite() {
-    delete db_;
-    db_ = nullptr;
   }
 
   void SetUp() override {
@@ -150,11 +146,8 @@ class DocumentPdfTest : public PrintTest {
     Line(c, "invoiceid", 3, QString(), QStringLiteral("SERV"), QStringLiteral("Service"), 2000, 1, 0, 0);
   }
 
-  static bedrivo::test::TestDatabase* db_;
   std::unique_ptr<DatabaseDocumentSource> source_;
 };
-
-bedrivo::test::TestDatabase* DocumentPdfTest::db_ = nullptr;
 
 TEST_F(DocumentPdfTest, OrderConfirmation) {
   const QString file = Print(Printout::Order, QStringLiteral("1001"));

@@ -3,7 +3,7 @@
 // a settings file with the posting accounts, and a way to run the program and read what it
 // says.
 #include "db/sql_literals.h"
-#include "support/test_database.h"
+#include "support/database_suite.h"
 
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -18,15 +18,8 @@ struct CliRun {
   QString out, err;
 };
 
-class CliTest : public ::testing::Test {
+class CliTest : public DatabaseSuite<> {
  protected:
-  static void SetUpTestSuite() {
-    db_ = new TestDatabase(QString::fromLatin1(::testing::UnitTest::GetInstance()->current_test_suite()->name()));
-  }
-  static void TearDownTestSuite() {
-    delete db_;
-    db_ = nullptr;
-  }
   void SetUp() override {
     ASSERT_TRUE(db_->error().isEmpty()) << db_->error().toStdString();
     sql = &db_->connection();
@@ -84,10 +77,12 @@ class CliTest : public ::testing::Test {
     env.insert(QStringLiteral("APPDATA"), home.path());
     p.setProcessEnvironment(env);
     p.setWorkingDirectory(home.path());
-    p.start(QStringLiteral(BEDRIVO_CLI),
-            args + QStringList{QStringLiteral("--socket"), TestServerSocket(), QStringLiteral("--database"), db_->name(),
-                               QStringLiteral("--user"), user, QStringLiteral("--password"), QStringLiteral("passord"),
-                               QStringLiteral("--settings"), home.filePath(QStringLiteral("kvistel.ini"))});
+    QStringList all = args + QStringList{QStringLiteral("--socket"), TestServerSocket(), QStringLiteral("--database"),
+                                         db_->name(), QStringLiteral("--settings"),
+                                         home.filePath(QStringLiteral("kvistel.ini"))};
+    // No user: the administrator's commands, as the server's root.
+    if (!user.isEmpty()) all << QStringLiteral("--user") << user << QStringLiteral("--password") << QStringLiteral("passord");
+    p.start(QStringLiteral(BEDRIVO_CLI), all);
     CliRun r;
     if (!p.waitForFinished(120000)) {
       p.kill();
@@ -101,13 +96,10 @@ class CliTest : public ::testing::Test {
     return r;
   }
 
-  static TestDatabase* db_;
   db::Connection* sql = nullptr;
   QTemporaryDir home;
   qint64 company = 0;
   QStringList accounts_;
 };
-
-inline TestDatabase* CliTest::db_ = nullptr;
 
 }  // namespace bedrivo::test

@@ -57,6 +57,41 @@ TEST_F(OrdersCli, FromAWebShopOrderToAPaidInvoice) {
   EXPECT_EQ(one(QStringLiteral("SELECT COUNT(*) FROM entries")).toInt(), 2);
 }
 
+// "lines deliver" delivers as the order's own delivery does: the delivery date only when
+// everything was delivered, and never on an order whose status freezes it.
+TEST_F(OrdersCli, LinesDeliveryWritesTheDeliveryDateAsTheOrderDoes) {
+  product(QStringLiteral("P1"), 10, 100);
+  const QString seller = staff(QStringLiteral("selger"), allRights());
+  test::CliRun r = run(seller, {QStringLiteral("orders"), QStringLiteral("create"), QStringLiteral("--company"),
+                                QString::number(company), QStringLiteral("--line"), QStringLiteral("P1:3")});
+  ASSERT_EQ(r.exit, 0) << r.err.toStdString();
+  const auto date = [this] { return one(QStringLiteral("SELECT deliverydate FROM orders WHERE ordernumber='1'")); };
+  const auto deliver = [this](bool all) {
+    QStringList args{QStringLiteral("lines"), QStringLiteral("deliver"), QStringLiteral("--order"), QStringLiteral("1")};
+    if (all) args << QStringLiteral("--all");
+    return run(QString(), args);
+  };
+
+  r = deliver(false);  // as registered: no date
+  ASSERT_EQ(r.exit, 0) << r.err.toStdString();
+  EXPECT_TRUE(date().isNull()) << date().toString().toStdString();
+
+  r = deliver(true);
+  ASSERT_EQ(r.exit, 0) << r.err.toStdString();
+  EXPECT_EQ(r.out, QStringLiteral("1 varelinjer er levert"));
+  EXPECT_DOUBLE_EQ(one(QStringLiteral("SELECT instock FROM product WHERE productcode='P1'")).toDouble(), 7);
+  EXPECT_EQ(date().toDate(), QDate::currentDate());
+
+  // An invoiced order is not delivered again, and keeps its date as it is.
+  exec(QStringLiteral("UPDATE orders SET status='Faktura', deliverydate=NULL"));
+  exec(QStringLiteral("UPDATE items SET volume=0"));
+  r = deliver(true);
+  EXPECT_EQ(r.exit, 1);
+  EXPECT_TRUE(r.err.contains(QStringLiteral("Ordre 1 har status Faktura og leveres ikke"))) << r.err.toStdString();
+  EXPECT_TRUE(date().isNull());
+  EXPECT_DOUBLE_EQ(one(QStringLiteral("SELECT instock FROM product WHERE productcode='P1'")).toDouble(), 7);
+}
+
 TEST_F(OrdersCli, RightsLoginAndInputAreChecked) {
   product(QStringLiteral("P1"), 10, 100);
   const QString reader = staff(QStringLiteral("lager"), QStringLiteral("orders=R;\r\nitems=R;\r\ninvoice=R;\r\n"));

@@ -1,6 +1,6 @@
 #include "db/connection.h"
 #include "db/embedded_database.h"
-#include "support/test_database.h"
+#include "support/database_suite.h"
 #include "expected_tables.h"
 
 #include <QDate>
@@ -118,13 +118,8 @@ void CheckTable(db::Connection& c, const QString& database, const ExpectedTable&
 // A job's `updated` is the time it was made; every other table's follows each save.
 bool UpdatedOnSave(const char* table) { return QLatin1String(table) != QLatin1String("jobs"); }
 
-class BusinessSchemaTest : public ::testing::Test {
+class BusinessSchemaTest : public test::DatabaseSuite<> {
  protected:
-  static void SetUpTestSuite() { db_ = new test::TestDatabase(QStringLiteral("schema_business")); }
-  static void TearDownTestSuite() {
-    delete db_;
-    db_ = nullptr;
-  }
   void SetUp() override {
     ASSERT_TRUE(db_->error().isEmpty()) << db_->error().toStdString();
     ASSERT_TRUE(c.open(db_->params())) << c.lastError().toStdString();
@@ -141,10 +136,8 @@ class BusinessSchemaTest : public ::testing::Test {
   }
   const QString& name() const { return db_->name(); }
 
-  static test::TestDatabase* db_;
   db::Connection c;
 };
-test::TestDatabase* BusinessSchemaTest::db_ = nullptr;
 
 TEST_F(BusinessSchemaTest, EveryTableHasItsHeaderAndTheColumnsOfItsRegister) {
   QStringList expectedTables;
@@ -532,23 +525,14 @@ TEST_F(BusinessSchemaTest, ScriptsLoadThroughTheMariadbClientUnderStrictMode) {
   }
 }
 
-class SettingsSchemaTest : public ::testing::Test {
+class SettingsSchemaTest : public test::DatabaseSuite<::testing::Test, test::TestDatabase::Settings> {
  protected:
-  static void SetUpTestSuite() {
-    db_ = new test::TestDatabase(QStringLiteral("schema_settings"), test::TestDatabase::Settings);
-  }
-  static void TearDownTestSuite() {
-    delete db_;
-    db_ = nullptr;
-  }
   void SetUp() override {
     ASSERT_TRUE(db_->error().isEmpty()) << db_->error().toStdString();
     ASSERT_TRUE(c.open(db_->params())) << c.lastError().toStdString();
   }
-  static test::TestDatabase* db_;
   db::Connection c;
 };
-test::TestDatabase* SettingsSchemaTest::db_ = nullptr;
 
 TEST_F(SettingsSchemaTest, CompanyAndParameterTables) {
   for (const ExpectedTable& t : kSettingsTables) CheckTable(c, db_->name(), t);

@@ -8,7 +8,7 @@
 #include "shell/grid_layout.h"
 #include "shell/link_entries.h"
 #include "shell/list_operations.h"
-#include "support/test_database.h"
+#include "support/database_suite.h"
 
 #include <QSet>
 #include <gtest/gtest.h>
@@ -18,10 +18,8 @@ using namespace bedrivo::shell;
 
 namespace {
 
-class ListOperationsTest : public test::FoundationEnv {
+class ListOperationsTest : public test::DatabaseSuite<test::FoundationEnv> {
  protected:
-  static void SetUpTestSuite() { db_ = new test::TestDatabase(QStringLiteral("shell_lists")); }
-  static void TearDownTestSuite() { delete db_; }
 
   void SetUp() override {
     FoundationEnv::SetUp();
@@ -63,12 +61,10 @@ class ListOperationsTest : public test::FoundationEnv {
     return out;
   }
 
-  static test::TestDatabase* db_;
   db::Connection c;
   std::unique_ptr<db::Dataset> users;
   RegisterDescription staff;
 };
-test::TestDatabase* ListOperationsTest::db_ = nullptr;
 
 TEST_F(ListOperationsTest, FreeTextFilterTextIsTheSystemsOwnForOrdinaryInput) {
   EXPECT_EQ(db::ContainsFilter(staff.searchColumns, QStringLiteral("Salg")),

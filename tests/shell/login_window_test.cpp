@@ -16,7 +16,7 @@
 #include "shell/ui/setup_form.h"
 #include "shell/ui/window_form.h"
 #include "shell/last_record_ids.h"
-#include "support/test_database.h"
+#include "support/database_suite.h"
 #include "support/widgets.h"
 
 #include <QCheckBox>
@@ -38,10 +38,10 @@ using bedrivo::test::Workstation;
 
 namespace {
 
-class LoginWindowTest : public ::testing::Test {
+class LoginWindowTest : public test::DatabaseSuite<> {
  protected:
   static void SetUpTestSuite() {
-    db_ = new test::TestDatabase(QStringLiteral("login_window"));
+    test::DatabaseSuite<>::SetUpTestSuite();
     const QString suffix = QString::number(::getpid());
     kari_ = QStringLiteral("wk") + suffix;
     boss_ = QStringLiteral("wb") + suffix;
@@ -58,7 +58,7 @@ class LoginWindowTest : public ::testing::Test {
   static void TearDownTestSuite() {
     for (const QString& account : {kari_, boss_})
       db_->connection().exec(QStringLiteral("DROP USER IF EXISTS '%1'@'localhost'").arg(account));
-    delete db_;
+    test::DatabaseSuite<>::TearDownTestSuite();
   }
   void SetUp() override {
     ASSERT_TRUE(db_->error().isEmpty());
@@ -75,13 +75,11 @@ class LoginWindowTest : public ::testing::Test {
     return out;
   }
 
-  static test::TestDatabase* db_;
   static QString kari_, boss_;
   Workstation ws_;
   ScriptedAnswers answers_;
   db::DatabaseModule module_;
 };
-test::TestDatabase* LoginWindowTest::db_ = nullptr;
 QString LoginWindowTest::kari_, LoginWindowTest::boss_;
 
 TEST_F(LoginWindowTest, ShowsTheUserPanelFilledFromTheRememberedValues) {

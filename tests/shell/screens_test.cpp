@@ -11,7 +11,7 @@
 #include "shell/ui/list_host.h"
 #include "shell/ui/record_form.h"
 #include "shell/ui/related_lists.h"
-#include "support/test_database.h"
+#include "support/database_suite.h"
 #include "support/widgets.h"
 
 #include <QAbstractItemModelTester>
@@ -25,6 +25,7 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QTableView>
 #include <QSignalSpy>
 #include <QTest>
@@ -68,10 +69,8 @@ RegisterDescription CompanyRegister() {
   return d;
 }
 
-class ScreensTest : public test::FoundationEnv {
+class ScreensTest : public test::DatabaseSuite<test::FoundationEnv> {
  protected:
-  static void SetUpTestSuite() { db_ = new test::TestDatabase(QStringLiteral("shell_screens")); }
-  static void TearDownTestSuite() { delete db_; }
 
   void SetUp() override {
     FoundationEnv::SetUp();
@@ -120,13 +119,11 @@ class ScreensTest : public test::FoundationEnv {
     ASSERT_TRUE(companies().locateWhere(QStringLiteral("companyname='%1'").arg(QString::fromLatin1(name))));
   }
 
-  static test::TestDatabase* db_;
   db::DatabaseModule module;
   std::unique_ptr<ScriptedAnswers> answers;
   std::unique_ptr<ListForm> list;
   std::unique_ptr<QAbstractItemModelTester> tester;
 };
-test::TestDatabase* ScreensTest::db_ = nullptr;
 
 TEST_F(ScreensTest, RecordButtonsFollowTheDatasetState) {
   list->showList();
@@ -346,6 +343,53 @@ TEST_F(ScreensTest, ListFiltersSearchesSortsAndFollowsTheGrid) {
   QTest::keyClicks(list->goToBox(), QStringLiteral("gam"));
   EXPECT_EQ(companies().value(QStringLiteral("companyname")).toString(), QStringLiteral("Gamma AS"));
   EXPECT_EQ(companies().rowCount(), 3);
+}
+
+// Sorting keeps the current row and brings it into view, wherever the new order puts it.
+TEST_F(ScreensTest, SortingScrollsToTheCurrentRow) {
+  // Names ascending where the towns descend, so each order puts the row at the other end.
+  QStringList rows;
+  for (int i = 1; i <= 300; ++i)
+    rows << QStringLiteral("('Firma %1', 'By %2', '0150', 0)").arg(i, 3, 10, QLatin1Char('0')).arg(301 - i, 3, 10,
+                                                                                                   QLatin1Char('0'));
+  ASSERT_TRUE(module.connection().exec(QStringLiteral("INSERT INTO company (companyname, city, postalcode, partner) "
+                                                      "VALUES ") +
+                                       rows.join(QLatin1Char(','))));
+  list->resize(300, 300);
+  list->showList();
+  test::ProcessEvents();
+  QTableView* grid = list->grid();
+  const auto rowIsVisible = [&] {
+    const QRect cell = grid->visualRect(list->model()->index(companies().recNo(), 0));
+    return cell.isValid() && grid->viewport()->rect().contains(cell);
+  };
+  const auto clickTitle = [&](int column) {
+    QTest::mouseClick(grid->horizontalHeader()->viewport(), Qt::LeftButton, {},
+                      QPoint(grid->horizontalHeader()->sectionViewportPosition(column) + 5, 5));
+  };
+  // The first sort also shows the sort mark in the column titles.
+  moveTo("Firma 010");  // near the top by name, near the end by town
+  test::ProcessEvents();
+  ASSERT_TRUE(rowIsVisible());
+  const struct {
+    int column;
+    const char* order;
+    int row;
+  } sorts[] = {{1, "city", 291}, {0, "companyname", 11}, {1, "city", 291}, {2, "postalcode", -1}};
+  for (const auto& s : sorts) {
+    clickTitle(s.column);
+    EXPECT_EQ(companies().order(), QString::fromLatin1(s.order));
+    EXPECT_EQ(companies().value(QStringLiteral("companyname")).toString(), QStringLiteral("Firma 010")) << s.order;
+    if (s.row >= 0) {
+      EXPECT_EQ(companies().recNo(), s.row) << s.order;
+    }
+    EXPECT_EQ(grid->currentIndex().row(), companies().recNo()) << s.order;
+    test::ProcessEvents();
+    EXPECT_TRUE(rowIsVisible()) << s.order << ": row " << companies().recNo() << ", scrolled to "
+                                << grid->verticalScrollBar()->value() << ", cell "
+                                << grid->visualRect(list->model()->index(companies().recNo(), 0)).y() << " of "
+                                << grid->viewport()->height();
+  }
 }
 
 TEST_F(ScreensTest, DeleteAsksTheCommonQuestion) {

@@ -12,7 +12,7 @@
 #include "shell/program_update.h"
 #include "shell/web_edition.h"
 #include "support/http_server.h"
-#include "support/test_database.h"
+#include "support/database_suite.h"
 
 #include <QDir>
 #include <QFile>
@@ -183,10 +183,8 @@ TEST(CompanySetupTest, FilesAndSettingsRoundTrip) {
   EXPECT_FALSE(error);
 }
 
-class RecordsTest : public ::testing::Test {
+class RecordsTest : public test::DatabaseSuite<> {
  protected:
-  static void SetUpTestSuite() { db_ = new test::TestDatabase(QStringLiteral("shell_records")); }
-  static void TearDownTestSuite() { delete db_; }
   void SetUp() override {
     ASSERT_TRUE(db_->error().isEmpty());
     App().user.AdministratorMode = true;
@@ -195,12 +193,10 @@ class RecordsTest : public ::testing::Test {
   }
   void TearDown() override { LastRecordIds().clear(); }
   static db::Connection& sql() { return db_->connection(); }
-  static test::TestDatabase* db_;
   Workstation ws_;
   ScriptedAnswers answers_;
   db::DatabaseModule module_;
 };
-test::TestDatabase* RecordsTest::db_ = nullptr;
 
 TEST_F(RecordsTest, RememberedIdsAndTheirWindowEntries) {
   Workstation::Set(QStringLiteral("LastRecords"), QStringLiteral("LastOrderID"), QStringLiteral("12"));

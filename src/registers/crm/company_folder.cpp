@@ -32,7 +32,13 @@ std::optional<QString> ChooseCompanyFolder(const QString& stored) {
     if (!local) return std::nullopt;  // the set-up message has been shown
     start = *local;
   } else {
-    start = comm::ReadWebFolderSettings().docLocal;
+    const comm::WebFolderSettings settings = comm::ReadWebFolderSettings();
+    // Nothing chosen could be stored: say what is missing before the user picks a folder.
+    if (!comm::WebFolderSetUp(settings)) {
+      Tell(comm::WebFolderNotSetUpMessage());
+      return std::nullopt;
+    }
+    start = settings.docLocal;
   }
   DialogProvider* p = CurrentDialogProvider();
   if (!p) return std::nullopt;

@@ -55,6 +55,12 @@ ListForm::ListForm(const shell::RegisterDescription& description, db::Dataset& d
   buildMenu();
   connect(&ds_, &db::Dataset::currentChanged, this, &ListForm::selectCurrent);
   connect(&ds_, &db::Dataset::reset, this, &ListForm::selectCurrent);
+  // The filter taken away elsewhere (a record screen keeping its record): the band says so.
+  connect(&ds_, &db::Dataset::reset, this, [this] {
+    const bool dropped = !shownFilter_.trimmed().isEmpty() && ds_.filter().trimmed().isEmpty();
+    shownFilter_ = ds_.filter();
+    if (dropped && choice_->currentIndex() != shell::kChoiceAll) syncFilterBand();
+  });
   connect(&ds_, &db::Dataset::stateChanged, this, [this] {
     selectCurrent();
     updateCommands();

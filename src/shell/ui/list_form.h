@@ -147,6 +147,7 @@ class ListForm : public QWidget {
   QList<QAction*> statusActions_, relatedActions_;
   ShortcutPriority* shortcuts_ = nullptr;
   bool syncing_ = false;
+  QString shownFilter_;  // the filter at the last re-read
 };
 
 }  // namespace bedrivo::ui

@@ -1,6 +1,7 @@
 #include "shell/ui/record_form.h"
 
 #include "db/dataset.h"
+#include "db/sql_literals.h"
 #include "foundation/app_context.h"
 #include "foundation/ask.h"
 #include "foundation/log.h"
@@ -24,6 +25,7 @@
 #include <QPlainTextEdit>
 #include <QScrollArea>
 #include <QStyle>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -45,6 +47,11 @@ RecordForm::RecordForm(const shell::RegisterDescription& description, db::Datase
   });
   connect(&ds_, &db::Dataset::currentChanged, this, &RecordForm::followId);
   connect(&ds_, &db::Dataset::reset, this, &RecordForm::followId);
+  // A re-read outside this screen's own save (an operation, a save from the list) is
+  // answered once the caller is done with the table.
+  connect(&ds_, &db::Dataset::currentLeftView, this, [this] {
+    if (keepsSavedRecord_) QTimer::singleShot(0, this, [this] { keepShownRecord(); });
+  });
   updateButtons();
 }
 
@@ -227,6 +234,7 @@ void RecordForm::followId() {
   const qint64 id = shownId();
   if (id == lastShownId_) return;
   lastShownId_ = id;
+  if (id != 0) lastRecord_ = id;
   if (id != 0 && !d_.lastRecordKey.isEmpty()) shell::SetLastRecordId(d_.lastRecordKey, static_cast<int>(id));
   Q_EMIT recordShown(id);
 }
@@ -241,6 +249,7 @@ void RecordForm::showRecord() {
   activateWindow();
   const qint64 id = shownId();
   lastShownId_ = id;
+  if (id != 0) lastRecord_ = id;
   if (id != 0 && !d_.lastRecordKey.isEmpty()) shell::SetLastRecordId(d_.lastRecordKey, static_cast<int>(id));
   Q_EMIT recordShown(id);
 }
@@ -253,9 +262,35 @@ bool RecordForm::saveRecord() {
   }
   if (!ds_.isEditing()) return true;
   if (beforeSave && !beforeSave()) return false;
-  if (ds_.post()) return true;
+  if (ds_.post()) {
+    if (keepsSavedRecord_) keepShownRecord();
+    return true;
+  }
   if (!ds_.lastWasVetoed()) reportError(ds_.lastError());
   return false;
+}
+
+void RecordForm::keepShowing(qint64 id) {
+  if (id == 0 || (ds_.hasCurrent() && ds_.currentId() == id)) return;
+  if (!ds_.locate(id)) {
+    if (!ds_.setFilter(QString())) reportError(ds_.lastError());
+    ds_.locate(id);
+  }
+  binder_->load();
+  updateButtons();
+}
+
+void RecordForm::keepShownRecord() {
+  if (!isVisible() || !ds_.isOpen() || ds_.isEditing() || ds_.hasCurrent()) return;
+  if (ds_.lostId() == 0 || ds_.lostId() != lastRecord_) return;
+  // Deleted meanwhile (another workstation): nothing to keep, the list's filter stays.
+  db::Result r;
+  if (!ds_.connection().queryParams(QStringLiteral("SELECT id FROM ") + db::SqlIdent(ds_.tableName()) +
+                                        QStringLiteral(" WHERE id=?"),
+                                    {lastRecord_}, r) ||
+      r.rowCount() != 1)
+    return;
+  keepShowing(lastRecord_);
 }
 
 void RecordForm::cancelRecord() {

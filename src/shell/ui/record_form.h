@@ -69,6 +69,11 @@ class RecordForm : public QWidget {
   std::function<bool()> beforeSave;
 
   qint64 shownId() const;
+  // A record saved with values the list's filter leaves out would leave the screen on no
+  // record after the table is re-read. With this on, the screen stays on it and the list's
+  // filter goes instead. Off unless the register asks for it.
+  void setKeepsSavedRecord(bool on) { keepsSavedRecord_ = on; }
+  bool keepsSavedRecord() const { return keepsSavedRecord_; }
   // Before the cursor moves or the window closes: saves a row being edited or inserted; a
   // new row nobody typed into is dropped instead. False when the save failed (shown).
   bool leaveRow();
@@ -104,6 +109,12 @@ class RecordForm : public QWidget {
   void closeEvent(QCloseEvent* e) override;
   // Shows a failure: message box titled "FEIL" and a log line.
   void reportError(const QString& error);
+  // Puts the cursor back on the record after an operation re-read the table; when it is no
+  // longer in the list's filter, the filter goes so that it stays shown.
+  void keepShowing(qint64 id);
+  // The record shown last left the view on a re-read: it is shown again (keepShowing),
+  // unless it was deleted meanwhile or the cursor has moved on to another row.
+  void keepShownRecord();
 
  private:
   void build(Commands commands);
@@ -122,6 +133,8 @@ class RecordForm : public QWidget {
   QList<QToolButton*> fieldButtons_;
   class ShortcutPriority* shortcuts_ = nullptr;
   qint64 lastShownId_ = -1;
+  qint64 lastRecord_ = 0;  // the record shown last, for keepShownRecord
+  bool keepsSavedRecord_ = false;
 };
 
 }  // namespace bedrivo::ui

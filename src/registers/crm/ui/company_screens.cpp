@@ -156,6 +156,8 @@ bool CompanyListForm::pick() {
 CompanyDataForm::CompanyDataForm(db::DatabaseModule& dm, QWidget* parent)
     : RecordForm(CompanyRegister(), dm.CompanyTable(), parent), dm_(dm) {
   setObjectName(QStringLiteral("CompanyDataForm"));
+  // A company saved out of the list's filter (renamed, a flag unticked) stays shown.
+  setKeepsSavedRecord(true);
   countryName_ = new QLabel(this);
   countryName_->setObjectName(QStringLiteral("countryName"));
   contactsButton_ = new QPushButton(QStringLiteral("Vis kontakter for dette firmaet"), this);

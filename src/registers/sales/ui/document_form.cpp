@@ -41,7 +41,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QShowEvent>
-#include <QTimer>
 #include <QSplitter>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -162,7 +161,6 @@ DocumentForm::DocumentForm(db::DatabaseModule& dm, const DocumentDescriptor& kin
 
   // "Lagre" also sums the lines (after the save the action's first connection made).
   auto afterSave = [this] {
-    keepShownDocument();
     if (!dataset().isEditing()) sumLines();
   };
   connect(saveAction(), &QAction::triggered, this, afterSave);
@@ -177,9 +175,7 @@ DocumentForm::DocumentForm(db::DatabaseModule& dm, const DocumentDescriptor& kin
   connect(&dataset(), &db::Dataset::currentChanged, this, [this] { showProfit(); });
   // Saved with a status the list's filter leaves out ("Faktura" without an invoice, a paid
   // invoice set by hand): the re-read after the save would leave the screen on no document.
-  connect(&dataset(), &db::Dataset::currentLeftView, this, [this] {
-    QTimer::singleShot(0, this, [this] { keepShownDocument(); });
-  });
+  setKeepsSavedRecord(true);
   updateButtons();
 }
 
@@ -640,7 +636,6 @@ void DocumentForm::followRecord(qint64 id) {
   db::Dataset& t = dataset();
   // A record still being inserted is saved before another shows.
   if (t.state() == db::Dataset::State::Insert && binder().userTyped()) saveRecord();
-  if (id != 0) shownDocument_ = id;
   setContext(id);
   restrictContacts(0);
   loadProjects();
@@ -665,7 +660,7 @@ void DocumentForm::sumLines() {
       summing_ = false;
       return;
     }
-    keepShownDocument();
+    keepShownRecord();
     if (!t.hasCurrent() || t.currentId() != id) {
       summing_ = false;
       return;
@@ -759,30 +754,6 @@ void DocumentForm::afterClose() {
 }
 
 void DocumentForm::reportFailure(const QString& text) { reportError(text); }
-
-void DocumentForm::keepShownDocument() {
-  const db::Dataset& t = dataset();
-  if (!isVisible() || !t.isOpen() || t.isEditing() || t.hasCurrent()) return;
-  if (t.lostId() == 0 || t.lostId() != shownDocument_) return;
-  // Deleted meanwhile (another workstation): nothing to keep, the list's filter stays.
-  db::Result r;
-  if (!dm_.connection().queryParams(QStringLiteral("SELECT id FROM `") + t.tableName() + QStringLiteral("` WHERE id=?"),
-                                    {shownDocument_}, r) ||
-      r.rowCount() != 1)
-    return;
-  keepShowing(shownDocument_);
-}
-
-void DocumentForm::keepShowing(qint64 id) {
-  db::Dataset& t = dataset();
-  if (id == 0 || (t.hasCurrent() && t.currentId() == id)) return;
-  if (!t.locate(id)) {
-    if (!t.setFilter(QString())) reportFailure(t.lastError());
-    t.locate(id);
-  }
-  binder().load();
-  updateButtons();
-}
 
 DocumentNoteForm::DocumentNoteForm(db::Dataset& table, const QString& caption, QWidget* parent)
     : QWidget(parent, Qt::Window), owner_(parent) {

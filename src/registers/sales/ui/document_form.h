@@ -121,11 +121,6 @@ class DocumentForm : public bedrivo::ui::RecordForm {
   void changeEvent(QEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
   void addPanelButton(QAction* action);
-  // Puts the cursor back on the document after an operation re-read the table; when its
-  // new status took it out of the list's filter, the filter goes so that it stays shown.
-  void keepShowing(qint64 id);
-  // The shown document was saved out of the list's filter: it is shown again (keepShowing).
-  void keepShownDocument();
   void setContext(qint64 id);
   void reportFailure(const QString& text);
 
@@ -165,7 +160,6 @@ class DocumentForm : public bedrivo::ui::RecordForm {
   bool linesEditable_ = true;
   bool summing_ = false;
   qint64 restrictedTo_ = 0;
-  qint64 shownDocument_ = 0;  // the document shown last, for keepShownDocument
 };
 
 // The note window ("Ordrenotat", "Fakturanotat"): the document's `object_text`, 950 wide.
