@@ -50,6 +50,8 @@ bool ChangeOwnPassword(db::DatabaseModule& module) {
     ShowMessage(QStringLiteral("FEIL"), text);
     return false;
   }
+  // The session stays open with the old password; a reconnect must use the new one.
+  module.connection().rememberPassword(password);
   App().user.TypedPassword = password;
   UpdateRememberedPassword(account, password);
   WriteLog(QStringLiteral("Passordet er endret for ") + account);

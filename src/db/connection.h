@@ -75,6 +75,9 @@ class Connection {
   void close();
   bool isOpen() const { return mysql_ != nullptr; }
   const ConnectionParams& params() const { return params_; }
+  // The password of the next connect, the reconnect after "gone away" included: the
+  // account's password was changed on the server while this session stayed open.
+  void rememberPassword(const QString& password) { params_.password = password; }
 
   // Runs one statement that returns no rows.
   bool exec(const QString& sql);

@@ -178,6 +178,14 @@ TEST_F(StaffOperationsTest, PasswordChangeChecksTheAnswersAndChangesTheAccountIn
   // The remembered login follows, scrambled.
   EXPECT_EQ(ReadSectionString(QStringLiteral("FIRMA_SQL"), QStringLiteral("Password")), EncodePassword(fresh));
   EXPECT_EQ(App().user.TypedPassword, fresh);
+  // The session lost after the change ("gone away") comes back with the new password.
+  {
+    db::Result r;
+    ASSERT_TRUE(own.connection().query(QStringLiteral("SELECT CONNECTION_ID()"), r));
+    ASSERT_TRUE(module.connection().exec(QStringLiteral("KILL CONNECTION %1").arg(r.value(0, 0).toLongLong())));
+    ASSERT_TRUE(own.connection().query(QStringLiteral("SELECT CURRENT_USER()"), r)) << own.connection().lastError().toStdString();
+    EXPECT_TRUE(r.value(0, 0).toString().startsWith(name + QLatin1Char('@')));
+  }
   expectNotLogged(QStringLiteral("ny'"));
   expectNotLogged(QStringLiteral("start1"));
 
