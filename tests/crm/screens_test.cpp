@@ -37,6 +37,15 @@ QString U(const char* s) { return QString::fromUtf8(s); }
 
 class CrmScreensTest : public test::CrmDbTest {};
 
+// Scripted answers that also note where each folder chooser started.
+struct FolderChooserWatch : ScriptedAnswers {
+  QStringList starts;
+  std::optional<QString> ChooseFolder(const QString& caption, const QString& start) override {
+    starts << start;
+    return ScriptedAnswers::ChooseFolder(caption, start);
+  }
+};
+
 // Stands in for the lists of other registers: records what it was asked to show.
 struct RelatedLists {
   explicit RelatedLists(const QStringList& targets) : targets(targets) {
@@ -347,13 +356,7 @@ TEST_F(CrmScreensTest, TheCompanyFolderIsStoredAsItsWebAddress) {
 
   // The chooser starts at the local form of what is stored (the document folder when
   // nothing is); the folder chosen is stored as its address.
-  struct Watch : ScriptedAnswers {
-    QStringList starts;
-    std::optional<QString> ChooseFolder(const QString& caption, const QString& start) override {
-      starts << start;
-      return ScriptedAnswers::ChooseFolder(caption, start);
-    }
-  } watch;
+  FolderChooserWatch watch;
   watch.folder(local + U("Acme"));
   form.folderButton()->click();
   EXPECT_EQ(dm->CompanyTable().value(U("companyfolder")).toString(), U("http://web.example/dok/Acme/"));
@@ -475,13 +478,7 @@ TEST_F(CrmScreensTest, FolderButtonsWithoutAWebFolderSetUpNameTheMissingSetting)
   ASSERT_TRUE(dm->CompanyTable().locate(acme));
   CompanyDataForm& form = *screens.companyData();
   form.showRecord();
-  struct Watch : ScriptedAnswers {
-    QStringList starts;
-    std::optional<QString> ChooseFolder(const QString& caption, const QString& start) override {
-      starts << start;
-      return ScriptedAnswers::ChooseFolder(caption, start);
-    }
-  } watch;
+  FolderChooserWatch watch;
   watch.folder(env.path(U("dok/Acme")));
   const QString missing = U("FEIL: WEB-mappe er ikke satt opp: innstillingen DOC_LOCAL (seksjon STANDARD) mangler.");
 
