@@ -35,7 +35,17 @@ namespace {
 
 QString U(const char* s) { return QString::fromUtf8(s); }
 
-class CrmScreensTest : public test::CrmDbTest {};
+class CrmScreensTest : public test::CrmDbTest {
+ protected:
+  // The company list shown, the company made current and its record screen shown.
+  CompanyDataForm& showCompany(CrmScreens& screens, qint64 id) {
+    screens.ShowCompanyList();
+    EXPECT_TRUE(dm->CompanyTable().locate(id));
+    CompanyDataForm& form = *screens.companyData();
+    form.showRecord();
+    return form;
+  }
+};
 
 // Scripted answers that also note where each folder chooser started.
 struct FolderChooserWatch : ScriptedAnswers {
@@ -130,10 +140,7 @@ TEST_F(CrmScreensTest, PostalTownAndCountryOnTheCompanyScreen) {
   env.installPostalCodes();
   const qint64 acme = insert(U("company"), {{"companyname", U("Acme")}, {"city", U("Før")}, {"country", 47}});
   CrmScreens screens(*dm);
-  screens.ShowCompanyList();
-  ASSERT_TRUE(dm->CompanyTable().locate(acme));
-  CompanyDataForm& form = *screens.companyData();
-  form.showRecord();
+  CompanyDataForm& form = showCompany(screens, acme);
   test::ProcessEvents();
   EXPECT_EQ(form.windowTitle(), U("Firmadata [%1]").arg(acme));
   EXPECT_EQ(App().doc.CurrentCompanyId, acme);
@@ -271,10 +278,7 @@ TEST_F(CrmScreensTest, RelatedRecordsOfACompanyOfferOnlyRegistersThatExist) {
   RelatedLists lists({U("items"), U("orders"), U("documents")});
   CrmScreens screens(*dm);
   CompanyListForm& list = *screens.companyList();
-  screens.ShowCompanyList();
-  ASSERT_TRUE(dm->CompanyTable().locate(acme));
-  CompanyDataForm& form = *screens.companyData();
-  form.showRecord();
+  CompanyDataForm& form = showCompany(screens, acme);
   ASSERT_NE(form.linkImage(), nullptr);
 
   ChooserSeen seen = RunChooser([&] { form.linkImage()->click(); }, U("Ordrer"));
@@ -344,10 +348,7 @@ TEST_F(CrmScreensTest, TheCompanyFolderIsStoredAsItsWebAddress) {
   WriteString(U("DOC_URL"), U("http://web.example/dok/"));
   const qint64 acme = insert(U("company"), {{"companyname", U("Acme")}});
   CrmScreens screens(*dm);
-  screens.ShowCompanyList();
-  ASSERT_TRUE(dm->CompanyTable().locate(acme));
-  CompanyDataForm& form = *screens.companyData();
-  form.showRecord();
+  CompanyDataForm& form = showCompany(screens, acme);
   ASSERT_NE(form.folderButton(), nullptr);
   ASSERT_NE(form.openLocalFolderButton(), nullptr);
   ASSERT_NE(form.openFolderInBrowserButton(), nullptr);
@@ -474,10 +475,7 @@ TEST_F(CrmScreensTest, ACompanyDeletedElsewhereIsNotKeptShown) {
 TEST_F(CrmScreensTest, FolderButtonsWithoutAWebFolderSetUpNameTheMissingSetting) {
   const qint64 acme = insert(U("company"), {{"companyname", U("Acme")}});
   CrmScreens screens(*dm);
-  screens.ShowCompanyList();
-  ASSERT_TRUE(dm->CompanyTable().locate(acme));
-  CompanyDataForm& form = *screens.companyData();
-  form.showRecord();
+  CompanyDataForm& form = showCompany(screens, acme);
   FolderChooserWatch watch;
   watch.folder(env.path(U("dok/Acme")));
   const QString missing = U("FEIL: WEB-mappe er ikke satt opp: innstillingen DOC_LOCAL (seksjon STANDARD) mangler.");
@@ -508,10 +506,7 @@ TEST_F(CrmScreensTest, ShowContactBesideTheCompanysContact) {
   insert(U("contact"), {{"realname", U("Per")}});
   ASSERT_TRUE(sql->execParams(U("UPDATE company SET defaultcontact=? WHERE id=?"), {kari, acme}));
   CrmScreens screens(*dm);
-  screens.ShowCompanyList();
-  ASSERT_TRUE(dm->CompanyTable().locate(acme));
-  CompanyDataForm& form = *screens.companyData();
-  form.showRecord();
+  CompanyDataForm& form = showCompany(screens, acme);
   auto* choice = qobject_cast<QComboBox*>(form.editor(U("defaultcontact")));
   ASSERT_NE(choice, nullptr);
   EXPECT_EQ(choice->currentText(), U("Kari"));
