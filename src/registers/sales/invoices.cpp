@@ -12,6 +12,7 @@
 #include "registers/sales/line_support.h"
 
 #include <cmath>
+#include <functional>
 
 namespace bedrivo::sales {
 
@@ -79,6 +80,44 @@ void saveEntry(db::DatabaseModule& dm, const ledger::EntryValues& e, QString* wh
   posted->toAccount = e.toAccount;
 }
 
+// One posting on the current invoice: under the posting-number lock and in one
+// transaction, with the invoice's status read again under a row lock, so that two
+// workstations never post the same invoice twice. `allowed` says whether that status
+// admits the operation (else refusedText, nothing done); `post` does the work and sets
+// why on a failure, which rolls everything back and is reported after failurePrefix.
+using PostingStep = std::function<void(qint64 id, const QString& status, QString* why, PostingResult* posted)>;
+bool postOnCurrentInvoice(db::DatabaseModule& dm, bool (*allowed)(const QString&, int), const char* refusedText,
+                          const QString& failurePrefix, const PostingStep& post, PostingResult* result) {
+  db::Connection& c = dm.connection();
+  qint64 id = 0;
+  if (!currentInvoice(dm.InvoiceTable(), &id)) return false;
+  db::WaitCursor wait;
+  QString why, status;
+  int payd = 0;
+  PostingResult posted;
+  bool refused = false;
+  {
+    ledger::NumberLockScope numbering(c, QString::fromLatin1(ledger::kEntryNumberLock), ledger::kEntryLockSeconds);
+    if (!numbering.ok()) why = QStringLiteral("Kan ikke lage nytt posteringsnummer: ") + numbering.error();
+    db::TransactionGuard tx(c);
+    if (why.isEmpty() && !tx.ok()) why = c.lastError();
+    if (why.isEmpty() && lockedState(c, id, &status, &payd, &why) && !allowed(status, payd)) refused = true;
+    if (why.isEmpty() && !refused) post(id, status, &why, &posted);
+    if (why.isEmpty() && !refused && !tx.commit()) why = c.lastError();
+  }
+  if (refused) {
+    ReportFailure(QString::fromUtf8(refusedText));
+    return false;
+  }
+  if (!why.isEmpty()) {
+    rereadAfterRollback(dm);
+    ReportFailure(failurePrefix + why);
+    return false;
+  }
+  if (result) *result = posted;
+  return true;
+}
+
 }  // namespace
 
 QStringList InvoiceStatuses() {
@@ -106,69 +145,45 @@ bool InvoiceRemindable(const QString& status, const QDate& paymentdate, int payd
 qint64 NewInvoice(db::DatabaseModule& dm) { return NewDocument(dm, DocumentKind::Invoice); }
 
 bool ApproveInvoice(db::DatabaseModule& dm, PostingResult* result) {
-  db::Dataset& inv = dm.InvoiceTable();
-  db::Connection& c = dm.connection();
-  qint64 id = 0;
-  if (!currentInvoice(inv, &id)) return false;
-  db::WaitCursor wait;
-  QString why, status;
-  int payd = 0;
-  PostingResult posted;
-  bool refused = false;
-  {
-    // Postings are numbered under their lock for the whole transaction.
-    ledger::NumberLockScope numbering(c, QString::fromLatin1(ledger::kEntryNumberLock), ledger::kEntryLockSeconds);
-    if (!numbering.ok()) why = QStringLiteral("Kan ikke lage nytt posteringsnummer: ") + numbering.error();
-    db::TransactionGuard tx(c);
-    if (why.isEmpty() && !tx.ok()) why = c.lastError();
-    if (why.isEmpty() && lockedState(c, id, &status, &payd, &why) && !InvoiceNeedsApproval(status, payd)) refused = true;
+  const auto post = [&dm](qint64 id, const QString& status, QString* why, PostingResult* posted) {
+    db::Connection& c = dm.connection();
+    db::Dataset& inv = dm.InvoiceTable();
     // An invoice not yet posted follows its lines up to this moment.
-    if (why.isEmpty() && !refused) SumDocumentTotals(c, DocumentKind::Invoice, id, &why);
+    SumDocumentTotals(c, DocumentKind::Invoice, id, why);
+    if (!why->isEmpty()) return;
     db::Result r;
-    if (why.isEmpty() && !refused &&
-        !c.queryParams(QStringLiteral("SELECT ordertotal, pricelock, lockedprice, companyid, subject, vatcode, projectid, "
+    if (!c.queryParams(QStringLiteral("SELECT ordertotal, pricelock, lockedprice, companyid, subject, vatcode, projectid, "
                                       "systemid, assetid, ordernumber FROM invoice WHERE id=?"),
-                       {id}, r))
-      why = c.lastError();
-    if (why.isEmpty() && !refused) {
-      const auto v = [&](int col) { return r.value(0, col); };
-      const bool credit = status == QLatin1String(kInvoiceCreditNote);
-      const int sales = ledger::PostingAccount(QString::fromLatin1(ledger::kAccountSales));
-      const int receivables = ledger::PostingAccount(QString::fromLatin1(ledger::kAccountReceivables));
-      ledger::EntryValues e;
-      e.entrydate = QDate::currentDate();
-      e.sum = std::fabs(v(1).toInt() == 1 ? v(2).toDouble() : v(0).toDouble());
-      e.fromAccount = credit ? receivables : sales;
-      e.toAccount = credit ? sales : receivables;
-      e.entrytext = v(4).toString();
-      e.vatcode = v(5).toInt();
-      e.companyid = v(3).toInt();
-      e.projectid = v(6).toInt();
-      e.subprojectid = v(7).toInt();
-      e.assetid = v(8).toInt();
-      e.invoiceno = v(9).toString();
-      ledger::EntryValues saved;
-      saveEntry(dm, e, &why, &saved, &posted);
-      if (posted.entryId != 0) {
-        inv.refresh();  // the summed totals
-        if (inv.currentId() != id && !inv.locate(id)) why = QStringLiteral("finner ikke fakturaen");
-        else if (credit) setAndSave(inv, {{"payd", 1}}, &why);
-        else setAndSave(inv, {{"status", QString::fromLatin1(kInvoiceApproved)}}, &why);
-      }
+                       {id}, r)) {
+      *why = c.lastError();
+      return;
     }
-    if (why.isEmpty() && !refused && !tx.commit()) why = c.lastError();
-  }
-  if (refused) {
-    ReportFailure(QString::fromUtf8(kAlreadyApproved));
-    return false;
-  }
-  if (!why.isEmpty()) {
-    rereadAfterRollback(dm);
-    ReportFailure(QStringLiteral("Fakturaen ble ikke godkjent: ") + why);
-    return false;
-  }
-  if (result) *result = posted;
-  return true;
+    const auto v = [&](int col) { return r.value(0, col); };
+    const bool credit = status == QLatin1String(kInvoiceCreditNote);
+    const int sales = ledger::PostingAccount(QString::fromLatin1(ledger::kAccountSales));
+    const int receivables = ledger::PostingAccount(QString::fromLatin1(ledger::kAccountReceivables));
+    ledger::EntryValues e;
+    e.entrydate = QDate::currentDate();
+    e.sum = std::fabs(v(1).toInt() == 1 ? v(2).toDouble() : v(0).toDouble());
+    e.fromAccount = credit ? receivables : sales;
+    e.toAccount = credit ? sales : receivables;
+    e.entrytext = v(4).toString();
+    e.vatcode = v(5).toInt();
+    e.companyid = v(3).toInt();
+    e.projectid = v(6).toInt();
+    e.subprojectid = v(7).toInt();
+    e.assetid = v(8).toInt();
+    e.invoiceno = v(9).toString();
+    ledger::EntryValues saved;
+    saveEntry(dm, e, why, &saved, posted);
+    if (posted->entryId == 0) return;
+    inv.refresh();  // the summed totals
+    if (inv.currentId() != id && !inv.locate(id)) *why = QStringLiteral("finner ikke fakturaen");
+    else if (credit) setAndSave(inv, {{"payd", 1}}, why);
+    else setAndSave(inv, {{"status", QString::fromLatin1(kInvoiceApproved)}}, why);
+  };
+  return postOnCurrentInvoice(dm, InvoiceNeedsApproval, kAlreadyApproved, QStringLiteral("Fakturaen ble ikke godkjent: "),
+                              post, result);
 }
 
 InvoicePayment PaymentDefaults(db::DatabaseModule& dm) {
@@ -193,56 +208,28 @@ InvoicePayment PaymentDefaults(db::DatabaseModule& dm) {
 QString PaymentCaption(const QString& ordernumber) { return QStringLiteral("Innbetaling faktura nr.: ") + ordernumber; }
 
 bool PayInvoice(db::DatabaseModule& dm, const InvoicePayment& payment, PostingResult* result) {
-  db::Dataset& inv = dm.InvoiceTable();
-  db::Connection& c = dm.connection();
-  qint64 id = 0;
-  if (!currentInvoice(inv, &id)) return false;
-  db::WaitCursor wait;
-  QString why, status;
-  int payd = 0;
-  bool refused = false;
-  PostingResult posted;
-  {
-    // Postings are numbered under their lock for the whole transaction.
-    ledger::NumberLockScope numbering(c, QString::fromLatin1(ledger::kEntryNumberLock), ledger::kEntryLockSeconds);
-    if (!numbering.ok()) why = QStringLiteral("Kan ikke lage nytt posteringsnummer: ") + numbering.error();
-    db::TransactionGuard tx(c);
-    if (why.isEmpty() && !tx.ok()) why = c.lastError();
-    if (why.isEmpty() && lockedState(c, id, &status, &payd, &why) && !InvoicePayable(status, payd)) refused = true;
-    if (why.isEmpty() && !refused) {
-      ledger::EntryValues e;
-      e.entrydate = payment.date.isValid() ? payment.date : QDate::currentDate();
-      e.sum = payment.sum;
-      e.fromAccount = payment.fromAccount;
-      e.toAccount = payment.toAccount;
-      e.entrytext = payment.text;
-      e.vatcode = payment.vatcode;
-      e.companyid = static_cast<int>(payment.companyid);
-      e.invoiceno = payment.invoiceno;
-      ledger::EntryValues saved;
-      saveEntry(dm, e, &why, &saved, &posted);
-      // "Betalt" only with the posting saved.
-      if (posted.entryId != 0)
-        setAndSave(inv,
-                   {{"status", QString::fromLatin1(kInvoicePaid)},
-                    {"payd", 1},
-                    {"paymentdate", saved.entrydate},
-                    {"sum_paid", saved.sum}},
-                   &why);
-    }
-    if (why.isEmpty() && !refused && !tx.commit()) why = c.lastError();
-  }
-  if (refused) {
-    ReportFailure(QString::fromUtf8(kNotPayable));
-    return false;
-  }
-  if (!why.isEmpty()) {
-    rereadAfterRollback(dm);
-    ReportFailure(QStringLiteral("Betalingen ble ikke lagret: ") + why);
-    return false;
-  }
-  if (result) *result = posted;
-  return true;
+  const auto post = [&dm, &payment](qint64, const QString&, QString* why, PostingResult* posted) {
+    ledger::EntryValues e;
+    e.entrydate = payment.date.isValid() ? payment.date : QDate::currentDate();
+    e.sum = payment.sum;
+    e.fromAccount = payment.fromAccount;
+    e.toAccount = payment.toAccount;
+    e.entrytext = payment.text;
+    e.vatcode = payment.vatcode;
+    e.companyid = static_cast<int>(payment.companyid);
+    e.invoiceno = payment.invoiceno;
+    ledger::EntryValues saved;
+    saveEntry(dm, e, why, &saved, posted);
+    // "Betalt" only with the posting saved.
+    if (posted->entryId != 0)
+      setAndSave(dm.InvoiceTable(),
+                 {{"status", QString::fromLatin1(kInvoicePaid)},
+                  {"payd", 1},
+                  {"paymentdate", saved.entrydate},
+                  {"sum_paid", saved.sum}},
+                 why);
+  };
+  return postOnCurrentInvoice(dm, InvoicePayable, kNotPayable, QStringLiteral("Betalingen ble ikke lagret: "), post, result);
 }
 
 bool MakeCreditNote(db::DatabaseModule& dm) {
