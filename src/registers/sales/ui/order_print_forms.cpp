@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
+#include <functional>
 
 namespace bedrivo::sales::ui {
 
@@ -35,6 +36,20 @@ bool PrintCurrentOrder(db::DatabaseModule& dm, print::Printout printout, const p
     return false;
   }
   return print::PrintNow(parent);
+}
+
+// The form above "Skriv ut" and "Avbryt"; the dialog closes once print succeeds.
+void finishPrintDialog(QDialog* dialog, QFormLayout* form, const std::function<bool()>& print) {
+  auto* buttons = new QDialogButtonBox(dialog);
+  QPushButton* go = buttons->addButton(QStringLiteral("Skriv ut"), QDialogButtonBox::AcceptRole);
+  buttons->addButton(QStringLiteral("Avbryt"), QDialogButtonBox::RejectRole);
+  QObject::connect(go, &QPushButton::clicked, dialog, [dialog, print] {
+    if (print()) dialog->accept();
+  });
+  QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
+  auto* layout = new QVBoxLayout(dialog);
+  layout->addLayout(form);
+  layout->addWidget(buttons);
 }
 
 }  // namespace
@@ -62,16 +77,7 @@ OrderPrintForm::OrderPrintForm(db::DatabaseModule& dm, QWidget* parent) : QDialo
   check(QStringLiteral("Vis priser"))->setChecked(s.ReadBool(QStringLiteral("ShowPriceInOrder"), true));
   check(QStringLiteral("Ikke skriv ut varer uten pris"))->setChecked(s.ReadBool(QStringLiteral("OrderNoPriceNoPrint")));
   check(QStringLiteral("Bruk språkoversetting"))->setChecked(s.ReadBool(QStringLiteral("UseTranselate")));
-  auto* buttons = new QDialogButtonBox(this);
-  QPushButton* go = buttons->addButton(QStringLiteral("Skriv ut"), QDialogButtonBox::AcceptRole);
-  buttons->addButton(QStringLiteral("Avbryt"), QDialogButtonBox::RejectRole);
-  connect(go, &QPushButton::clicked, this, [this] {
-    if (this->print()) accept();
-  });
-  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-  auto* layout = new QVBoxLayout(this);
-  layout->addLayout(form);
-  layout->addWidget(buttons);
+  finishPrintDialog(this, form, [this] { return print(); });
 }
 
 QCheckBox* OrderPrintForm::check(const QString& text) const {
@@ -129,16 +135,7 @@ OrderDeliveryPrintForm::OrderDeliveryPrintForm(db::DatabaseModule& dm, Kind pres
   large_ = new QCheckBox(QStringLiteral("Bruk stor listefont"), this);
   form->addRow(skipNoPrice_);
   form->addRow(large_);
-  auto* buttons = new QDialogButtonBox(this);
-  QPushButton* go = buttons->addButton(QStringLiteral("Skriv ut"), QDialogButtonBox::AcceptRole);
-  buttons->addButton(QStringLiteral("Avbryt"), QDialogButtonBox::RejectRole);
-  connect(go, &QPushButton::clicked, this, [this] {
-    if (this->print()) accept();
-  });
-  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-  auto* layout = new QVBoxLayout(this);
-  layout->addLayout(form);
-  layout->addWidget(buttons);
+  finishPrintDialog(this, form, [this] { return print(); });
 }
 
 bool OrderDeliveryPrintForm::print() {
