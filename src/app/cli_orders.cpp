@@ -130,6 +130,16 @@ int cmdOrders(const Args& a) {
   return kOk;
 }
 
+// "Faktura <n> er <done>, postering <no>: <sum> fra konto <a> til konto <b>"
+QString postedText(const QString& number, const QString& done, const sales::PostingResult& posted) {
+  return QStringLiteral("Faktura %1 er %2, postering %3: %4 fra konto %5 til konto %6")
+      .arg(number, done)
+      .arg(posted.entryno)
+      .arg(posted.sum, 0, 'f', 2)
+      .arg(posted.fromAccount)
+      .arg(posted.toAccount);
+}
+
 int cmdInvoices(const Args& a) {
   const QString action = a.positional.value(1);
   const QString number = a.positional.value(2);
@@ -166,24 +176,14 @@ int cmdInvoices(const Args& a) {
   sales::PostingResult posted;
   if (action == QLatin1String("approve")) {
     if (!sales::ApproveInvoice(dm, &posted)) return kFailed;
-    Out(QStringLiteral("Faktura %1 er godkjent, postering %2: %3 fra konto %4 til konto %5")
-            .arg(number)
-            .arg(posted.entryno)
-            .arg(posted.sum, 0, 'f', 2)
-            .arg(posted.fromAccount)
-            .arg(posted.toAccount));
+    Out(postedText(number, QStringLiteral("godkjent"), posted));
     return kOk;
   }
   payment = sales::PaymentDefaults(dm);
   if (amount) payment.sum = sum;
   if (date.isValid()) payment.date = date;
   if (!sales::PayInvoice(dm, payment, &posted)) return kFailed;
-  Out(QStringLiteral("Faktura %1 er betalt, postering %2: %3 fra konto %4 til konto %5")
-          .arg(number)
-          .arg(posted.entryno)
-          .arg(posted.sum, 0, 'f', 2)
-          .arg(posted.fromAccount)
-          .arg(posted.toAccount));
+  Out(postedText(number, QStringLiteral("betalt"), posted));
   return kOk;
 }
 

@@ -71,6 +71,17 @@ void saveOrderStatus(db::Dataset& orders, const QString& status, QString* why) {
   }
 }
 
+// Saves the row being inserted: its id (the re-read after the save may leave it outside
+// the table's filter), or 0 with *why set and the insert dropped.
+qint64 postNewRow(db::Dataset& d, QString* why) {
+  if (!d.post()) {
+    *why = failText(d);
+    d.cancel();
+    return 0;
+  }
+  return d.currentId() != 0 ? d.currentId() : d.lostId();
+}
+
 }  // namespace
 
 QStringList OrderStatuses() {
@@ -169,12 +180,7 @@ bool CreateOrder(db::DatabaseModule& dm, qint64 companyId, const QList<OrderLine
       why = failText(orders);
     } else {
       ApplyCompanyToDocument(dm, orders, companyId);
-      if (!orders.post()) {
-        why = failText(orders);
-        orders.cancel();
-      } else {
-        id = orders.currentId() != 0 ? orders.currentId() : orders.lostId();
-      }
+      id = postNewRow(orders, &why);
     }
     if (why.isEmpty()) SelectDocument(dm, DocumentKind::Order, id, &why);
     if (why.isEmpty() && !wanted.isEmpty() && AddProductLines(dm, wanted) < 0) why = QStringLiteral("varelinjene");
@@ -265,11 +271,8 @@ bool InvoiceOrder(db::DatabaseModule& dm, OrderInvoiceResult* result) {
         // The copied terms decide the due date, counted from the invoice's date.
         invoices.setValue(QStringLiteral("paymentdate"),
                           DueDate(invoices.value(QStringLiteral("orderdate")).toDate(), v("payment").toString()));
-        if (!invoices.post()) {
-          why = failText(invoices);
-          invoices.cancel();
-        } else {
-          made.invoiceId = invoices.currentId() != 0 ? invoices.currentId() : invoices.lostId();
+        made.invoiceId = postNewRow(invoices, &why);
+        if (made.invoiceId != 0) {
           db::Result n;
           if (c.queryParams(QStringLiteral("SELECT ordernumber FROM invoice WHERE id=?"), {made.invoiceId}, n) &&
               n.rowCount())
@@ -380,12 +383,7 @@ qint64 DuplicateOrder(db::DatabaseModule& dm) {
     if (why.isEmpty() && !orders.insert()) why = failText(orders);
     if (why.isEmpty()) {
       for (const auto& [field, value] : header) orders.setValue(field, value);
-      if (!orders.post()) {
-        why = failText(orders);
-        orders.cancel();
-      } else {
-        id = orders.currentId() != 0 ? orders.currentId() : orders.lostId();
-      }
+      id = postNewRow(orders, &why);
     }
     if (why.isEmpty()) SelectDocument(dm, DocumentKind::Order, id, &why);
     if (why.isEmpty() && lines.rowCount() > 0 &&
