@@ -12,6 +12,10 @@
 namespace bedrivo::sales::ui {
 
 void FillDocumentListBasics(shell::RegisterDescription& d, const DocumentDescriptor& kind) {
+  d.dataset = kind.record.dataset;
+  d.recordWindowName = kind.record.recordWindowName;
+  d.recordCaption = kind.record.recordCaption;
+  d.recordTitle = kind.record.recordTitle;
   d.searchColumns = {QStringLiteral("ordernumber"), QStringLiteral("subject")};
   d.searchPrompt = QStringLiteral("Filtrer etter ...");
   d.goToLast = true;

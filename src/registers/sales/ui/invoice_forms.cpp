@@ -44,12 +44,8 @@ bool Overdue(const db::Dataset& d) {
 
 shell::RegisterDescription InvoiceListDescription() {
   shell::RegisterDescription d;
-  d.dataset = QStringLiteral("InvoiceTable");
   d.listWindowName = QStringLiteral("InvoiceListForm");
-  d.recordWindowName = QStringLiteral("InvoiceDataForm");
   d.listCaption = QStringLiteral("Fakturaer");
-  d.recordCaption = QStringLiteral("Faktura");
-  d.recordTitle = QStringLiteral("Fakturadata");
   d.gridName = QStringLiteral("InvoiceListGrid");
   d.columns = {{QStringLiteral("Fakturanr."), QStringLiteral("ordernumber"), 70},
                {QStringLiteral("Dato"), QStringLiteral("orderdate"), 80},

@@ -25,12 +25,8 @@ namespace bedrivo::sales::ui {
 
 shell::RegisterDescription OrderListDescription() {
   shell::RegisterDescription d;
-  d.dataset = QStringLiteral("OrderTable");
   d.listWindowName = QStringLiteral("OrderListForm");
-  d.recordWindowName = QStringLiteral("OrderDataForm");
   d.listCaption = QStringLiteral("Ordrer");
-  d.recordCaption = QStringLiteral("Ordredata");
-  d.recordTitle = QStringLiteral("Ordredata");
   d.gridName = QStringLiteral("OrderListGrid");
   d.columns = {{QStringLiteral("Ordrenr."), QStringLiteral("ordernumber"), 70},
                {QStringLiteral("Dato"), QStringLiteral("orderdate"), 80},
