@@ -2,43 +2,24 @@
 // batch files must be the very files the import and export screen writes, and read back
 // into the same register.
 #include "crm_db_fixture.h"
+#include "support/program_run.h"
 #include "registers/crm/contact_files.h"
 #include "registers/crm/contact_register.h"
 
-#include <QProcess>
-#include <QProcessEnvironment>
 
 namespace bedrivo::crm {
 namespace {
 
 QString U(const char* s) { return QString::fromUtf8(s); }
 
-struct CliRun {
-  int code = -1;
-  QString out, err;
-};
+using CliRun = test::ProgramRun;
 
 class CliContacts : public test::CrmDbTest {
  protected:
   // Runs bedrivo-cli on this suite's database, with its own settings folder.
   CliRun cli(QStringList args, bool withDatabase = true) {
     if (withDatabase) args << U("--socket") << test::TestServerSocket() << U("--database") << db_->name();
-    QProcess p;
-    QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
-    e.insert(U("APPDATA"), env.path(U("cli")));
-    p.setProcessEnvironment(e);
-    p.start(QStringLiteral(BEDRIVO_CLI), args);
-    CliRun r;
-    if (!p.waitForFinished(120000)) {
-      p.kill();
-      p.waitForFinished();
-      r.err = U("bedrivo-cli did not finish");
-      return r;
-    }
-    r.code = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    r.out = QString::fromUtf8(p.readAllStandardOutput()).trimmed();
-    r.err = QString::fromUtf8(p.readAllStandardError());
-    return r;
+    return test::RunProgram(QStringLiteral(BEDRIVO_CLI), args, env.path(U("cli")));
   }
   // Every contact's texts and company name, by name.
   QMap<QString, QString> contacts() {
@@ -78,13 +59,13 @@ TEST_F(CliContacts, ExportsTheScreensFilesAndImportsThemBack) {
 
   const QString vcf = env.path(U("batch.vcf")), adr = env.path(U("batch.adr"));
   CliRun r = cli({U("contacts"), U("export"), U("--vcf"), vcf});
-  ASSERT_EQ(r.code, 0) << r.err.toStdString();
+  ASSERT_EQ(r.exit, 0) << r.err.toStdString();
   EXPECT_EQ(r.out, U("2 kontakter eksportert til ") + vcf);
   EXPECT_EQ(test::ReadAll(vcf), test::ReadAll(screenVcf));
   EXPECT_TRUE(test::ReadAll(vcf).contains("ORG:Bygg\\, R\xC3\xB8r & Co\\; AS;Salg\\; \xC3\x98st\r\n"));
 
   r = cli({U("contacts"), U("export"), U("--adr"), adr});
-  ASSERT_EQ(r.code, 0) << r.err.toStdString();
+  ASSERT_EQ(r.exit, 0) << r.err.toStdString();
   EXPECT_EQ(r.out, U("2 kontakter eksportert til ") + adr);
   EXPECT_EQ(test::ReadAll(adr), test::ReadAll(screenAdr));
   EXPECT_TRUE(test::ReadAll(adr).startsWith("Opera Hotlist version 2.0\r\n"));
@@ -92,7 +73,7 @@ TEST_F(CliContacts, ExportsTheScreensFilesAndImportsThemBack) {
   // Into an empty register: the same contacts, tied to the same company by its name.
   ASSERT_TRUE(sql->exec(U("DELETE FROM contact")));
   r = cli({U("contacts"), U("import"), vcf});
-  ASSERT_EQ(r.code, 0) << r.err.toStdString();
+  ASSERT_EQ(r.exit, 0) << r.err.toStdString();
   EXPECT_EQ(r.out, U("2 kontakter importert fra ") + vcf);
   EXPECT_EQ(contacts(), before);
   EXPECT_EQ(one(U("SELECT COUNT(*) FROM company")).toInt(), 1);
@@ -103,12 +84,12 @@ TEST_F(CliContacts, CreatesCompaniesOnlyWhenAsked) {
   test::WriteAll(file, "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Ola\r\nORG:Ny Bedrift AS\r\nEND:VCARD\r\n");
 
   CliRun r = cli({U("contacts"), U("import"), file});
-  ASSERT_EQ(r.code, 0) << r.err.toStdString();
+  ASSERT_EQ(r.exit, 0) << r.err.toStdString();
   EXPECT_EQ(one(U("SELECT companyid FROM contact WHERE realname='Ola'")).toInt(), 0);
   EXPECT_EQ(one(U("SELECT COUNT(*) FROM company")).toInt(), 0);
 
   r = cli({U("contacts"), U("import"), file, U("--create-companies")});
-  ASSERT_EQ(r.code, 0) << r.err.toStdString();
+  ASSERT_EQ(r.exit, 0) << r.err.toStdString();
   EXPECT_EQ(r.out, U("1 kontakter importert fra ") + file + U("\n1 nye firmaer"));
   const qint64 company = one(U("SELECT id FROM company WHERE companyname='Ny Bedrift AS'")).toLongLong();
   ASSERT_NE(company, 0);
@@ -145,7 +126,7 @@ TEST_F(CliContacts, FailuresAndWrongUsage) {
   for (const auto& c : cases) {
     const CliRun r = cli(c.args, c.withDatabase);
     const std::string what = c.args.join(U(" ")).toStdString();
-    EXPECT_EQ(r.code, c.code) << what << "\n" << r.err.toStdString();
+    EXPECT_EQ(r.exit, c.code) << what << "\n" << r.err.toStdString();
     EXPECT_TRUE(r.err.contains(U(c.stderrHas))) << what << "\n" << r.err.toStdString();
   }
   EXPECT_FALSE(QFile::exists(unwritable));

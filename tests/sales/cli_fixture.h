@@ -5,18 +5,15 @@
 #include "db/sql_literals.h"
 #include "support/database_suite.h"
 
-#include <QProcess>
-#include <QProcessEnvironment>
+#include "support/program_run.h"
+
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <memory>
 
 namespace bedrivo::test {
 
-struct CliRun {
-  int exit = -1;
-  QString out, err;
-};
+using CliRun = ProgramRun;
 
 class CliTest : public DatabaseSuite<> {
  protected:
@@ -72,28 +69,12 @@ class CliTest : public DatabaseSuite<> {
     return r;
   }
   CliRun run(const QString& user, const QStringList& args) {
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("APPDATA"), home.path());
-    p.setProcessEnvironment(env);
-    p.setWorkingDirectory(home.path());
     QStringList all = args + QStringList{QStringLiteral("--socket"), TestServerSocket(), QStringLiteral("--database"),
                                          db_->name(), QStringLiteral("--settings"),
                                          home.filePath(QStringLiteral("kvistel.ini"))};
     // No user: the administrator's commands, as the server's root.
     if (!user.isEmpty()) all << QStringLiteral("--user") << user << QStringLiteral("--password") << QStringLiteral("passord");
-    p.start(QStringLiteral(BEDRIVO_CLI), all);
-    CliRun r;
-    if (!p.waitForFinished(120000)) {
-      p.kill();
-      p.waitForFinished();
-      r.err = QStringLiteral("timeout");
-      return r;
-    }
-    r.exit = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    r.out = QString::fromUtf8(p.readAllStandardOutput()).trimmed();
-    r.err = QString::fromUtf8(p.readAllStandardError()).trimmed();
-    return r;
+    return RunProgram(QStringLiteral(BEDRIVO_CLI), all, home.path(), home.path());
   }
 
   db::Connection* sql = nullptr;

@@ -129,15 +129,15 @@ TEST_F(OrdersCli, RightsLoginAndInputAreChecked) {
   EXPECT_EQ(one(QStringLiteral("SELECT COUNT(*) FROM orders")).toInt(), 0);
 
   // A wrong password is a failed login.
-  QProcess p;
-  p.start(QStringLiteral(BEDRIVO_CLI),
-          {QStringLiteral("orders"), QStringLiteral("invoice"), QStringLiteral("1"), QStringLiteral("--socket"),
-           test::TestServerSocket(), QStringLiteral("--database"), db_->name(), QStringLiteral("--user"), seller,
-           QStringLiteral("--password"), QStringLiteral("feil"), QStringLiteral("--settings"),
-           home.filePath(QStringLiteral("kvistel.ini"))});
-  ASSERT_TRUE(p.waitForFinished(120000));
-  EXPECT_EQ(p.exitCode(), 1);
-  EXPECT_TRUE(QString::fromUtf8(p.readAllStandardError()).contains(QStringLiteral("Innloggingen mislyktes")));
+  const test::ProgramRun r = test::RunProgram(
+      QStringLiteral(BEDRIVO_CLI),
+      {QStringLiteral("orders"), QStringLiteral("invoice"), QStringLiteral("1"), QStringLiteral("--socket"),
+       test::TestServerSocket(), QStringLiteral("--database"), db_->name(), QStringLiteral("--user"), seller,
+       QStringLiteral("--password"), QStringLiteral("feil"), QStringLiteral("--settings"),
+       home.filePath(QStringLiteral("kvistel.ini"))},
+      home.path(), home.path());
+  EXPECT_EQ(r.exit, 1);
+  EXPECT_TRUE(r.err.contains(QStringLiteral("Innloggingen mislyktes"))) << r.err.toStdString();
 }
 
 }  // namespace
