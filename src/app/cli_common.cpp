@@ -6,6 +6,7 @@
 #include "foundation/settings_store.h"
 #include "foundation/startup.h"
 #include "foundation/platform_paths.h"
+#include "registers/sales/orders.h"
 
 #include <QDir>
 #include <QFile>
@@ -107,6 +108,15 @@ void OpenCliSettings(const Args& a) {
   Settings().OpenSettingsFile(file);
   Settings().SetSettingsFolder(QFileInfo(file).absolutePath());
   Settings().ResetSection();
+}
+
+bool DeliverCurrentOrder(db::DatabaseModule& dm, const QString& number, bool all) {
+  const QString status = dm.OrderTable().value(QStringLiteral("status")).toString();
+  if (sales::OrderDeliveryFrozen(status)) {
+    Err(QStringLiteral("Ordre %1 har status %2 og leveres ikke").arg(number, status));
+    return false;
+  }
+  return sales::DeliverOrder(dm, all);
 }
 
 bool StaffLogin(const Args& a, db::DatabaseModule& dm) {

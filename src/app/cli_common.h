@@ -50,6 +50,10 @@ void OpenCliSettings(const Args& a);
 // register rules must be installed on the module first. False with a message on stderr.
 bool StaffLogin(const Args& a, db::DatabaseModule& dm);
 
+// The delivery of the current order (number for the messages), as the order screen runs
+// it; an order whose status does not deliver is refused with a message.
+bool DeliverCurrentOrder(db::DatabaseModule& dm, const QString& number, bool all);
+
 using Handler = std::function<int(const Args&)>;
 struct Command {
   QString area;

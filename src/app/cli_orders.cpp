@@ -110,12 +110,7 @@ int cmdOrders(const Args& a) {
   if (action == QLatin1String("deliver")) {
     if (!Allowed({QStringLiteral("items")}, QStringLiteral("levering"))) return kFailed;
     if (!Select(dm, sales::DocumentKind::Order, number, QStringLiteral("ordre"))) return kFailed;
-    const QString status = dm.OrderTable().value(QStringLiteral("status")).toString();
-    if (sales::OrderDeliveryFrozen(status)) {
-      Err(QStringLiteral("Ordre %1 har status %2 og leveres ikke").arg(number, status));
-      return kFailed;
-    }
-    if (!sales::DeliverOrder(dm, !a.has(QStringLiteral("--as-registered")))) return kFailed;
+    if (!DeliverCurrentOrder(dm, number, !a.has(QStringLiteral("--as-registered")))) return kFailed;
     Out(QStringLiteral("Ordre %1 er levert").arg(number));
     return kOk;
   }

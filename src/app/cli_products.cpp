@@ -12,7 +12,6 @@
 #include "registers/sales/delivery.h"
 #include "registers/sales/document_totals.h"
 #include "registers/sales/items_list.h"
-#include "registers/sales/orders.h"
 
 namespace bedrivo::cli {
 namespace {
@@ -138,14 +137,8 @@ int cmdLines(const Args& a) {
   c.CurrentVatCode = r.value(0, 1).toInt();
   if (!sales::SumDocumentLines(dm, d.kind)) return kFailed;
   if (deliver) {
-    // The order's own delivery: frozen orders are left alone, and delivering everything
-    // writes the delivery date.
-    const QString status = table.value(QStringLiteral("status")).toString();
-    if (sales::OrderDeliveryFrozen(status)) {
-      Err(QStringLiteral("Ordre %1 har status %2 og leveres ikke").arg(number, status));
-      return kFailed;
-    }
-    if (!sales::DeliverOrder(dm, a.has(QStringLiteral("--all")))) return kFailed;
+    // The order's own delivery: delivering everything writes the delivery date.
+    if (!DeliverCurrentOrder(dm, number, a.has(QStringLiteral("--all")))) return kFailed;
     Out(QStringLiteral("%1 varelinjer er levert").arg(dm.ItemsQuery().rowCount()));
     return kOk;
   }
