@@ -8,6 +8,7 @@
 #include "db/local_server.h"
 #include "db/login.h"
 #include "demo/demo_data.h"
+#include "registers/ledger/entries.h"
 #include "foundation/folders.h"
 #include "foundation/log.h"
 #include "foundation/platform_paths.h"
@@ -94,7 +95,10 @@ int main(int argc, char** argv) {
     const auto demo = [](db::Connection& c, QString* e) {
       demo::DemoOptions options;
       options.tempFolder = ProgramTempFolder();  // never the shared temporary folder
-      return demo::LoadDemoData(c, options, nullptr, e);
+      if (!demo::LoadDemoData(c, options, nullptr, e)) return false;
+      // The new company posts to the standard chart accounts the demo data has.
+      ledger::WriteStandardPostingAccounts();
+      return true;
     };
     if (!db::EnsureEmbeddedDatabase(server, demo, &local, why)) return false;
     params.host.clear();

@@ -24,7 +24,9 @@ const char* const kOrdersHelp =
     "      [--server VERT [--port N] | --socket STI] [--database NAVN] [--settings FIL]\n";
 const char* const kInvoicesHelp =
     "  invoices approve NUMMER                                 godkjenn og poster fakturaen\n"
-    "  invoices pay NUMMER [--amount BELØP] [--date ÅÅÅÅ-MM-DD] registrer betalingen og posteringen\n"
+    "  invoices pay NUMMER [--amount BELØP] [--date ÅÅÅÅ-MM-DD] [--allow-overpayment]\n"
+    "      registrer betalingen og posteringen (uten --amount: det som gjenstår; mindre gir\n"
+    "      delbetaling, mer avvises uten --allow-overpayment)\n"
     "      innlogging som for orders\n";
 
 // The module with the register rules, logged in as the staff user.
@@ -148,9 +150,10 @@ int cmdInvoices(const Args& a) {
   QDate date;
   if (action == QLatin1String("pay")) {
     if (a.has(QStringLiteral("--amount"))) {
-      sum = QString(a.value(QStringLiteral("--amount"))).replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&amount);
+      amount = sales::ParsePaymentAmount(a.value(QStringLiteral("--amount")), &sum);
       if (!amount) {
-        Err(QStringLiteral("Feil beløp: ") + a.value(QStringLiteral("--amount")));
+        Err(QStringLiteral("Feil beløp: «") + a.value(QStringLiteral("--amount")) + QStringLiteral("». ") +
+            QString::fromUtf8(sales::kBadPaymentAmount) + QStringLiteral("\nBruk:\n") + QString::fromUtf8(kInvoicesHelp));
         return kUsage;
       }
     }
@@ -177,8 +180,12 @@ int cmdInvoices(const Args& a) {
   payment = sales::PaymentDefaults(dm);
   if (amount) payment.sum = sum;
   if (date.isValid()) payment.date = date;
-  if (!sales::PayInvoice(dm, payment, &posted)) return kFailed;
-  Out(postedText(number, QStringLiteral("betalt"), posted));
+  if (!sales::PayInvoice(dm, payment, &posted, a.has(QStringLiteral("--allow-overpayment")))) return kFailed;
+  Out(posted.paid ? postedText(number, QStringLiteral("betalt"), posted)
+                  : postedText(number, QStringLiteral("delbetalt"), posted) +
+                        QStringLiteral(" (betalt i alt %1 av %2)")
+                            .arg(posted.paidInAll, 0, 'f', 2)
+                            .arg(payment.due, 0, 'f', 2));
   return kOk;
 }
 

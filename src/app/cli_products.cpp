@@ -11,6 +11,7 @@
 #include "registers/products/recalculate_products.h"
 #include "registers/sales/delivery.h"
 #include "registers/sales/document_totals.h"
+#include "registers/sales/insale.h"
 #include "registers/sales/items_list.h"
 
 namespace bedrivo::cli {
@@ -43,9 +44,10 @@ bool OpenAllProducts(db::DatabaseModule& dm) {
 int cmdProducts(const Args& a) {
   const QString action = a.positional.value(1);
   const QStringList known = {QStringLiteral("recalculate"), QStringLiteral("generate-ean"), QStringLiteral("fix-text"),
-                             QStringLiteral("weight-price")};
+                             QStringLiteral("weight-price"), QStringLiteral("recount-insale")};
   if (!known.contains(action)) {
-    Err(QStringLiteral("Bruk: bedrivo-cli products recalculate|generate-ean|fix-text|weight-price --database NAVN"));
+    Err(QStringLiteral("Bruk: bedrivo-cli products recalculate|generate-ean|fix-text|weight-price|recount-insale "
+                       "--database NAVN"));
     return kUsage;
   }
   if (action == QLatin1String("weight-price") &&
@@ -67,6 +69,16 @@ int cmdProducts(const Args& a) {
     }
     if (!products::RecalculateAllProducts(dm)) return kFailed;
     Out(QStringLiteral("Alle varer er rekalkulert"));
+    return kOk;
+  }
+  if (action == QLatin1String("recount-insale")) {
+    int changed = 0;
+    QString error;
+    if (!sales::RecountInsale(dm.connection(), QStringLiteral("product"), &changed, &error)) {
+      Err(QStringLiteral("«I ordre» ble ikke talt opp: ") + error);
+      return kFailed;
+    }
+    Out(QStringLiteral("«I ordre» er talt opp fra de åpne ordrene; %1 varer er rettet").arg(changed));
     return kOk;
   }
   if (action == QLatin1String("weight-price")) {
@@ -166,7 +178,9 @@ BEDRIVO_CLI_COMMAND({QStringLiteral("products"),
                                     "  products fix-text --database NAVN\n"
                                     "      \"Fiks stor ÆØÅ\" i varetekstene\n"
                                     "  products weight-price --group VAREGRUPPE --kilo-price KR --database NAVN\n"
-                                    "      innpris = vekt x kilopris for varegruppen, så rekalkulering\n"),
+                                    "      innpris = vekt x kilopris for varegruppen, så rekalkulering\n"
+                                    "  products recount-insale --database NAVN\n"
+                                    "      \"I ordre\" på nytt fra det som ikke er levert på åpne ordrer\n"),
                      cmdProducts});
 BEDRIVO_CLI_COMMAND({QStringLiteral("lines"),
                      QStringLiteral("  lines sum (--order|--po|--offer|--invoice) NUMMER --database NAVN\n"

@@ -5,6 +5,8 @@
 #include "demo/demo_data.h"
 #include "foundation/folders.h"
 #include "foundation/platform_paths.h"
+#include "foundation/settings_store.h"
+#include "registers/ledger/entries.h"
 
 #include <QElapsedTimer>
 
@@ -97,6 +99,15 @@ int cmdDemoData(const Args& a) {
     return kFailed;
   }
   Out(QStringLiteral("Eksempeldata lastet inn i %1 på %2 s").arg(name).arg(t.elapsed() / 1000.0, 0, 'f', 1));
+  // The company posts to the standard chart accounts the demo data has; settings already
+  // made are kept.
+  OpenCliSettings(a);
+  const QStringList accounts = ledger::WriteStandardPostingAccounts();
+  if (!accounts.isEmpty() && !FlushSettings()) {
+    Err(QStringLiteral("Kan ikke skrive posteringskontoene til innstillingsfilen ") + Settings().MainFilePath());
+    return kFailed;
+  }
+  if (!accounts.isEmpty()) Out(QStringLiteral("Posteringskontoer satt i innstillingene: ") + accounts.join(QStringLiteral(", ")));
   return kOk;
 }
 

@@ -9,6 +9,7 @@
 #include <QRegularExpression>
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace bedrivo::db {
 
@@ -870,6 +871,11 @@ bool Dataset::post() {
     values << buffer_[i];
   }
 
+  std::optional<TransactionGuard> tx;
+  if (!rules_.withSave.empty()) {
+    tx.emplace(c_);
+    if (!tx->ok()) return fail(c_.lastError());
+  }
   qint64 id = 0;
   if (inserting) {
     QStringList marks;
@@ -892,6 +898,12 @@ bool Dataset::post() {
     }
   }
 
+  if (tx) {
+    if (idField_ >= 0) buffer_[idField_] = id;
+    // A refusal here is reported by the rule, as a veto is (the guard rolls the row back).
+    if (veto(rules_.withSave)) return false;
+    if (!tx->commit()) return fail(c_.lastError());
+  }
   // Read the saved row back, so server-made values (id, updated, defaults) show.
   Row fresh;
   const bool reread = paged_ ? readOneRow(id, &fresh) : false;

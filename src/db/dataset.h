@@ -73,6 +73,11 @@ class Dataset : public QObject {
     std::vector<Veto> beforeEdit;
     std::vector<Hook> afterEdit;
     std::vector<Veto> beforeSave;
+    // Run right after the row is written, in one transaction with it: writes that must
+    // never be saved without the row (and the row never without them). The id of a new
+    // row is in the "id" field by then. A false undoes the row's write too and fails the
+    // save (the rule has reported why).
+    std::vector<Veto> withSave;
     std::vector<Hook> afterSave;
     std::vector<Hook> afterRefresh;
     std::vector<Veto> beforeDelete;

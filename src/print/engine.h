@@ -15,6 +15,9 @@
 
 namespace bedrivo::print {
 
+// The job title of a printout that names none.
+inline constexpr const char* kDefaultPrintTitle = "utskrift";
+
 struct PrintEngine {
   Surface* Canvas = nullptr;
   bool ToPrinter = false;
@@ -34,7 +37,7 @@ struct PrintEngine {
   int PageCount = 0;
   bool AutoNewLine = false;
   // The job title: log, spooler and PDF file name. PageHeader never changes it.
-  QString PrintTitle = QStringLiteral("utskrift");
+  QString PrintTitle = QString::fromLatin1(kDefaultPrintTitle);
   // The title the last PageHeader drew.
   QString HeaderTitle;
   bool SmallPrinterMode = false;

@@ -143,7 +143,10 @@ TEST_F(ProductRegister, SaveRefusesBlankCodesBadVatCodesAndDuplicates) {
   answers->no();
   ASSERT_TRUE(table().locateWhere(QStringLiteral("productcode='V'")));
   EXPECT_FALSE(table().remove());
-  EXPECT_EQ(answers->questions().last(), QStringLiteral("Vil du slette dette produktet fra varelisten (product)?"));
+  const QString text = table().value(QStringLiteral("producttext")).toString();
+  EXPECT_EQ(answers->questions().last(),
+            QStringLiteral("Vil du slette produktet «V") + (text.isEmpty() ? QString() : QLatin1Char(' ') + text) +
+                QStringLiteral("» fra varelisten (product)?"));
 }
 
 TEST_F(ProductRegister, PriceInclVatAndSupplierName) {
@@ -349,6 +352,36 @@ TEST_F(ProductRegister, PriceHelpers) {
   EXPECT_DOUBLE_EQ(KroneRound(4.004, true), 4);
   EXPECT_DOUBLE_EQ(KroneRound(0.5, false), 1);
   EXPECT_DOUBLE_EQ(KroneRound(-3.2, false), -3.2);
+}
+
+}  // namespace
+
+namespace {
+
+// A product on document lines stays: the lines name it by its code, and the message names
+// the documents.
+TEST_F(ProductRegister, AProductOnDocumentLinesIsNotDeleted) {
+  product(QStringLiteral("D1"), 1);
+  const qint64 o1 = document(sales::DocumentKind::Order, QStringLiteral("ordernumber='1001'"));
+  const qint64 o2 = document(sales::DocumentKind::Order, QStringLiteral("ordernumber='1002'"));
+  const qint64 inv = document(sales::DocumentKind::Invoice, QStringLiteral("ordernumber='17'"));
+  for (const QString& link : {QStringLiteral("orderid=%1").arg(o1), QStringLiteral("orderid=%1, invoiceid=%2").arg(o2).arg(inv),
+                              QStringLiteral("orderid=%1").arg(o2), QStringLiteral("usertag=4")})
+    exec(QStringLiteral("INSERT INTO items SET productcode='D1', itemcount=1, ") + link);
+  table().refresh();
+  ASSERT_TRUE(table().locateWhere(QStringLiteral("productcode='D1'")));
+  answers->clear();
+  EXPECT_FALSE(table().remove());
+  EXPECT_EQ(answers->questions(), QStringList());
+  EXPECT_EQ(answers->messages(),
+            QStringList{QStringLiteral("Feil: Varen «D1» står på ordre 1001, 1002; faktura 17 og 1 varelinje uten "
+                                       "dokument og kan ikke slettes.")});
+  EXPECT_EQ(one(QStringLiteral("SELECT COUNT(*) FROM product WHERE productcode='D1'")).toInt(), 1);
+  // Once no line names it, it goes after the question that names it.
+  exec(QStringLiteral("DELETE FROM items WHERE productcode='D1'"));
+  answers->yes();
+  EXPECT_TRUE(table().remove());
+  EXPECT_EQ(answers->questions().last(), QStringLiteral("Vil du slette produktet «D1 Vare D1» fra varelisten (product)?"));
 }
 
 }  // namespace

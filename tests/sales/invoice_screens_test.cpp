@@ -254,3 +254,91 @@ TEST_F(InvoiceScreensTest, ReceivablesFiltersOfTheList) {
 }
 
 }  // namespace
+
+namespace {
+
+// "Fakturert" and "Betalt" chosen by hand are the postings, never just a word: "Fakturert"
+// approves (after the question), "Betalt" opens the payment window, whose "Avbryt" puts
+// the status back. The window refuses an amount that is not one and keeps open.
+TEST_F(InvoiceScreensTest, HandChosenApprovedAndPaidRunTheirPostings) {
+  const qint64 customer = company(QStringLiteral("Kunde AS"));
+  const auto draft = [&](const char* number) {
+    const qint64 id = invoice(QStringLiteral("ordernumber='%1', status='Ikke fakturert', companyid=%2").arg(QLatin1String(number)).arg(customer));
+    line(QStringLiteral("invoiceid"), id, QStringLiteral("A1"), 2);  // 2 x 10
+    return id;
+  };
+  const auto status = [&](qint64 id) { return value(QStringLiteral("SELECT status FROM invoice WHERE id=%1").arg(id)).toString(); };
+  const auto entries = [&] { return value(QStringLiteral("SELECT COUNT(*) FROM entries")).toInt(); };
+  InvoiceDataForm& form = invoiceForm();
+
+  // "Fakturert": the question; no leaves it as it was.
+  const qint64 a = draft("1");
+  open(a);
+  answers->no();
+  choose(form.statusBox(), QStringLiteral("Fakturert"));
+  EXPECT_EQ(answers->questions().last(), QStringLiteral("Godkjenne faktura?"));
+  EXPECT_EQ(status(a), QStringLiteral("Ikke fakturert"));
+  EXPECT_EQ(form.statusBox()->currentText(), QStringLiteral("Ikke fakturert"));
+  EXPECT_EQ(entries(), 0);
+  answers->yes();
+  choose(form.statusBox(), QStringLiteral("Fakturert"));
+  EXPECT_EQ(status(a), QStringLiteral("Fakturert"));
+  EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM entries WHERE from_account=3000 AND to_account=1500 AND sum=20")).toInt(), 1);
+
+  // "Betalt" on a draft: "Avbryt" puts the status back and posts nothing.
+  const qint64 b = draft("2");
+  open(b);
+  bool stayedOpen = false;
+  onDialog<InvoicePaymentForm>([&](InvoicePaymentForm& d) {
+    EXPECT_EQ(d.field(QStringLiteral("Sum:"))->text(), QStringLiteral("20.00"));
+    for (const char* bad : {"abc", "", "-5"}) {
+      d.field(QStringLiteral("Sum:"))->setText(QString::fromUtf8(bad));
+      EXPECT_FALSE(d.approvePayment()) << bad;
+    }
+    stayedOpen = d.isVisible();
+    d.reject();
+  });
+  choose(form.statusBox(), QStringLiteral("Betalt"));
+  EXPECT_TRUE(stayedOpen);
+  EXPECT_TRUE(answers->messages().last().contains(QString::fromUtf8(sales::kBadPaymentAmount)))
+      << answers->messages().last().toStdString();
+  EXPECT_EQ(status(b), QStringLiteral("Ikke fakturert"));
+  EXPECT_EQ(form.statusBox()->currentText(), QStringLiteral("Ikke fakturert"));
+  EXPECT_EQ(entries(), 1);
+
+  // A part payment: approved and posted, still outstanding; the window then offers the rest.
+  onDialog<InvoicePaymentForm>([&](InvoicePaymentForm& d) {
+    d.field(QStringLiteral("Sum:"))->setText(QStringLiteral("5,50"));
+    EXPECT_TRUE(d.approvePayment());
+  });
+  choose(form.statusBox(), QStringLiteral("Betalt"));
+  EXPECT_EQ(status(b), QStringLiteral("Fakturert"));
+  EXPECT_DOUBLE_EQ(value(QStringLiteral("SELECT sum_paid FROM invoice WHERE id=%1").arg(b)).toDouble(), 5.5);
+  EXPECT_EQ(entries(), 3);
+  // An overpayment asks first; no keeps the window open.
+  QString offered;
+  onDialog<InvoicePaymentForm>([&](InvoicePaymentForm& d) {
+    offered = d.field(QStringLiteral("Sum:"))->text();
+    d.field(QStringLiteral("Sum:"))->setText(QStringLiteral("100"));
+    answers->no();
+    EXPECT_FALSE(d.approvePayment());
+    EXPECT_TRUE(d.isVisible());
+    d.field(QStringLiteral("Sum:"))->setText(offered);
+    EXPECT_TRUE(d.approvePayment());
+  });
+  choose(form.statusBox(), QStringLiteral("Betalt"));
+  EXPECT_EQ(offered, QStringLiteral("14.50"));
+  EXPECT_EQ(status(b), QStringLiteral("Betalt"));
+  EXPECT_EQ(value(QStringLiteral("SELECT payd FROM invoice WHERE id=%1").arg(b)).toInt(), 1);
+  EXPECT_EQ(entries(), 4);
+
+  // Other statuses stay free: no posting.
+  const qint64 c = draft("3");
+  open(c);
+  choose(form.statusBox(), QStringLiteral("Feil"));
+  form.saveAction()->trigger();
+  EXPECT_EQ(status(c), QStringLiteral("Feil"));
+  EXPECT_EQ(entries(), 4);
+}
+
+}  // namespace

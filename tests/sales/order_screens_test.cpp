@@ -2,6 +2,7 @@
 // from "&Ordre" to a paid invoice with stock, totals and postings checked at each step;
 // a credit order; "Dupliser"; the terminal dialog; the list's filters with awkward texts.
 #include "document_screens_fixture.h"
+#include "registers/sales/orders.h"
 #include "registers/sales/ui/line_hooks.h"
 #include "registers/sales/ui/order_print_forms.h"
 #include "registers/sales/ui/terminal_form.h"
@@ -91,11 +92,18 @@ TEST_F(OrderScreensTest, NewOrderToPaidInvoiceAsAUser) {
   EXPECT_EQ(value(QStringLiteral("SELECT deliverydate FROM orders WHERE id=%1").arg(orderId)).toDate(), QDate::currentDate());
 
   // Status "Faktura", yes: the invoice with the order's lines; the order is read-only.
+  // The new invoice is named, with the offer to open it (answered no here: the list below
+  // shows it).
   answers->yes();
+  answers->no();
   choose(form.statusBox(), QStringLiteral("Faktura"));
-  EXPECT_EQ(answers->questions().last(), QStringLiteral("Opprette faktura?"));
   const qint64 invoiceId = value(QStringLiteral("SELECT id FROM invoice ORDER BY id DESC LIMIT 1")).toLongLong();
   ASSERT_GT(invoiceId, 0);
+  const QString madeNumber = value(QStringLiteral("SELECT ordernumber FROM invoice WHERE id=%1").arg(invoiceId)).toString();
+  EXPECT_EQ(answers->questions().mid(answers->questions().size() - 2),
+            (QStringList{QStringLiteral("Opprette faktura?"), sales::InvoiceCreatedText(madeNumber)}));
+  EXPECT_TRUE(sales::InvoiceCreatedText(madeNumber).startsWith(QStringLiteral("Faktura ") + madeNumber +
+                                                               QStringLiteral(" er opprettet.")));
   EXPECT_EQ(lineCount(QStringLiteral("orderid=%1 AND invoiceid=%2").arg(orderId).arg(invoiceId)), 2);
   EXPECT_EQ(value(QStringLiteral("SELECT status FROM orders WHERE id=%1").arg(orderId)).toString(), QStringLiteral("Faktura"));
   EXPECT_FALSE(form.headerEditable());
@@ -434,6 +442,32 @@ TEST_F(OrderScreensTest, LineScreensOpenTheDocumentModallyUntilItCloses) {
   EXPECT_FALSE(orderForm().isVisible());
   EXPECT_FALSE(orderForm().isModal());
   EXPECT_EQ(App().doc.CurrentOrderId, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// "Faktura <nr> er opprettet.": yes opens the new invoice, which the invoice list's
+// default filter would hide.
+TEST_F(OrderScreensTest, TheNewInvoiceIsNamedAndOpensOnRequest) {
+  product(QStringLiteral("A1"), 10);
+  const qint64 orderId = document(sales::DocumentKind::Order, QStringLiteral("status='Pågående'"));
+  line(QStringLiteral("orderid"), orderId, QStringLiteral("A1"), 2);
+  ASSERT_TRUE(db::OpenTable(dm->OrderTable()));
+  ASSERT_TRUE(dm->OrderTable().locate(orderId));
+  screens->ShowOrderRecord();
+  ASSERT_TRUE(orderForm().isVisible());
+  answers->yes();
+  answers->yes();
+  choose(orderForm().statusBox(), QStringLiteral("Faktura"));
+  test::ProcessEvents();
+  const qint64 invoiceId = value(QStringLiteral("SELECT id FROM invoice")).toLongLong();
+  ASSERT_GT(invoiceId, 0);
+  EXPECT_TRUE(invoiceForm().isVisible());
+  EXPECT_FALSE(orderForm().isVisible());
+  EXPECT_EQ(dm->InvoiceTable().currentId(), invoiceId);
+  EXPECT_EQ(App().doc.CurrentInvoiceId, invoiceId);
 }
 
 }  // namespace

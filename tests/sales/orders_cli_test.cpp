@@ -2,6 +2,8 @@
 // from a new order to a paid invoice, with refusals for missing rights and bad input.
 #include "cli_fixture.h"
 
+#include <QFile>
+
 using namespace bedrivo;
 
 namespace {
@@ -138,6 +140,94 @@ TEST_F(OrdersCli, RightsLoginAndInputAreChecked) {
       home.path(), home.path());
   EXPECT_EQ(r.exit, 1);
   EXPECT_TRUE(r.err.contains(QStringLiteral("Innloggingen mislyktes"))) << r.err.toStdString();
+}
+
+// Payments from scripts: amounts that are not amounts are wrong usage (exit 2), part
+// payments leave the invoice outstanding, an overpayment needs --allow-overpayment, and a
+// posting account that is not set up refuses the posting (exit 1) by name.
+TEST_F(OrdersCli, PaymentsPartPaymentsAndPostingAccountsAreChecked) {
+  product(QStringLiteral("P1"), 10, 100);
+  const QString seller = staff(QStringLiteral("selger"), allRights());
+  const auto ok = [&](const QStringList& args) {
+    const test::CliRun r = run(seller, args);
+    EXPECT_EQ(r.exit, 0) << args.join(QLatin1Char(' ')).toStdString() << ": " << r.err.toStdString();
+    return r;
+  };
+  ok({QStringLiteral("orders"), QStringLiteral("create"), QStringLiteral("--company"), QString::number(company),
+      QStringLiteral("--line"), QStringLiteral("P1:4")});
+  ok({QStringLiteral("orders"), QStringLiteral("invoice"), QStringLiteral("1")});
+
+  // Without the sales account nothing is approved.
+  QFile ini(home.filePath(QStringLiteral("kvistel.ini")));
+  ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+  ini.write("[STANDARD]\r\nPosteringKontoFaktura=\r\nPosteringKontoFordring=1500\r\nPosteringKontoBank=1920\r\n");
+  ini.close();
+  test::CliRun r = run(seller, {QStringLiteral("invoices"), QStringLiteral("approve"), QStringLiteral("1")});
+  EXPECT_EQ(r.exit, 1);
+  EXPECT_TRUE(r.err.contains(QStringLiteral("PosteringKontoFaktura"))) << r.err.toStdString();
+  EXPECT_EQ(one(QStringLiteral("SELECT COUNT(*) FROM entries")).toInt(), 0);
+  EXPECT_EQ(one(QStringLiteral("SELECT status FROM invoice")).toString(), QStringLiteral("Ikke fakturert"));
+  ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+  ini.write("[STANDARD]\r\nPosteringKontoFaktura=3000\r\nPosteringKontoFordring=1500\r\nPosteringKontoBank=1920\r\n");
+  ini.close();
+  ok({QStringLiteral("invoices"), QStringLiteral("approve"), QStringLiteral("1")});
+
+  const struct {
+    const char* amount;  // nullptr: no --amount (what is left)
+    bool allowOver;
+    int exit;
+    double paidAfter;
+    const char* status;
+    const char* says;
+  } cases[] = {
+      {"abc", false, 2, 0, "Fakturert", "Feil beløp"},
+      {"", false, 2, 0, "Fakturert", "Feil beløp"},
+      {"-5", false, 2, 0, "Fakturert", "Feil beløp"},
+      {"150", false, 0, 150, "Fakturert", "delbetalt"},
+      {"300", false, 1, 150, "Fakturert", "mer enn fakturabeløpet"},
+      {nullptr, false, 0, 400, "Betalt", "er betalt"},
+  };
+  for (const auto& c : cases) {
+    QStringList args = {QStringLiteral("invoices"), QStringLiteral("pay"), QStringLiteral("1")};
+    if (c.amount) args << QStringLiteral("--amount") << QString::fromUtf8(c.amount);
+    if (c.allowOver) args << QStringLiteral("--allow-overpayment");
+    r = run(seller, args);
+    const std::string what = c.amount ? c.amount : "(rest)";
+    EXPECT_EQ(r.exit, c.exit) << what << ": " << r.err.toStdString();
+    EXPECT_TRUE((r.out + r.err).contains(QString::fromUtf8(c.says))) << what << ": " << (r.out + r.err).toStdString();
+    EXPECT_DOUBLE_EQ(one(QStringLiteral("SELECT sum_paid FROM invoice")).toDouble(), c.paidAfter) << what;
+    EXPECT_EQ(one(QStringLiteral("SELECT status FROM invoice")).toString(), QString::fromUtf8(c.status)) << what;
+  }
+  EXPECT_EQ(one(QStringLiteral("SELECT COUNT(*) FROM entries WHERE from_account=1500 AND to_account=1920")).toInt(), 2);
+  EXPECT_DOUBLE_EQ(one(QStringLiteral("SELECT sum FROM accounts WHERE account=1500")).toDouble(), 0);
+
+  // An overpayment of a second invoice goes through only when allowed.
+  ok({QStringLiteral("orders"), QStringLiteral("create"), QStringLiteral("--company"), QString::number(company),
+      QStringLiteral("--line"), QStringLiteral("P1:1")});
+  ok({QStringLiteral("orders"), QStringLiteral("invoice"), QStringLiteral("2")});
+  ok({QStringLiteral("invoices"), QStringLiteral("approve"), QStringLiteral("2")});
+  r = run(seller, {QStringLiteral("invoices"), QStringLiteral("pay"), QStringLiteral("2"), QStringLiteral("--amount"),
+                   QStringLiteral("120")});
+  EXPECT_EQ(r.exit, 1) << r.err.toStdString();
+  r = ok({QStringLiteral("invoices"), QStringLiteral("pay"), QStringLiteral("2"), QStringLiteral("--amount"),
+          QStringLiteral("120"), QStringLiteral("--allow-overpayment")});
+  EXPECT_EQ(one(QStringLiteral("SELECT status FROM invoice WHERE ordernumber='2'")).toString(), QStringLiteral("Betalt"));
+}
+
+// "products recount-insale" mends "I ordre" from the open orders.
+TEST_F(OrdersCli, RecountInsaleSetsWhatOpenOrdersHold) {
+  product(QStringLiteral("P1"), 10, 100);
+  const QString seller = staff(QStringLiteral("selger"), allRights());
+  ASSERT_EQ(run(seller, {QStringLiteral("orders"), QStringLiteral("create"), QStringLiteral("--company"),
+                         QString::number(company), QStringLiteral("--line"), QStringLiteral("P1:3")})
+                .exit,
+            0);
+  EXPECT_DOUBLE_EQ(one(QStringLiteral("SELECT insale FROM product")).toDouble(), 3);
+  exec(QStringLiteral("UPDATE product SET insale=-5"));
+  const test::CliRun r = run(QString(), {QStringLiteral("products"), QStringLiteral("recount-insale")});
+  ASSERT_EQ(r.exit, 0) << r.err.toStdString();
+  EXPECT_TRUE(r.out.contains(QStringLiteral("1 varer er rettet"))) << r.out.toStdString();
+  EXPECT_DOUBLE_EQ(one(QStringLiteral("SELECT insale FROM product")).toDouble(), 3);
 }
 
 }  // namespace

@@ -99,7 +99,7 @@ PreviewWindow::PreviewWindow() : QWidget(nullptr, Qt::Window) {
 
   menu_ = new QMenu(this);
   menu_->addAction(QStringLiteral("Oppdater"), this, &PreviewWindow::Refresh);
-  menu_->addAction(QStringLiteral("Utskrift"), this, [this] { PrintNow(this); });
+  menu_->addAction(QStringLiteral("Utskrift"), this, [this] { PrintShown(); });
   menu_->addAction(QStringLiteral("Lagre"), this, &PreviewWindow::saveWithDialog);
   QMenu* zoom = menu_->addMenu(QStringLiteral("Zoom"));
   zoom->addAction(QStringLiteral("Zoom in"), this, &PreviewWindow::ZoomIn);
@@ -112,6 +112,11 @@ PreviewWindow::PreviewWindow() : QWidget(nullptr, Qt::Window) {
   if (stored > 0) Engine().PreviewZoom = stored;
   Engine().Landscape = Settings().ReadBool(QStringLiteral("RotatedView"));
   resize(900, 1000);
+}
+
+bool PreviewWindow::PrintShown() {
+  if (!title_.isEmpty()) Engine().PrintTitle = title_;
+  return PrintNow(this);
 }
 
 void PreviewWindow::Refresh() {

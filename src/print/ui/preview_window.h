@@ -43,6 +43,12 @@ class PreviewWindow : public QWidget {
 
   // Runs the printout again into the pages and repaints ("Oppdater").
   void Refresh();
+  // The job title of the printout shown: PrintNow clears the engine's after each job, so
+  // "Utskrift" here names the job as it was when the preview was shown.
+  void SetJobTitle(const QString& title) { title_ = title; }
+  const QString& JobTitle() const { return title_; }
+  // "Utskrift": the printout shown, under its own job title.
+  bool PrintShown();
   int PageCount() const;
   const RecordingSurface& Recording() const { return *rec_; }
   QMenu* ContextMenu() const { return menu_; }
@@ -72,6 +78,7 @@ class PreviewWindow : public QWidget {
   PreviewPages* pages_;
   QMenu* menu_;
   std::unique_ptr<RecordingSurface> rec_;
+  QString title_;
 };
 
 }  // namespace bedrivo::print

@@ -32,6 +32,12 @@ void InstallPrintMessageBoxes() {
 
 bool PrintNow(QWidget* parent) {
   PrintEngine& e = Engine();
+  // The title belongs to this job only: a later printout that names none must not take
+  // it (for the PDF printer: write over this document's file).
+  struct ClearTitle {
+    PrintEngine& e;
+    ~ClearTitle() { e.PrintTitle = QString::fromLatin1(kDefaultPrintTitle); }
+  } clearTitle{e};
   PrintSettings& s = Settings();
   WriteLog(QStringLiteral("PRINT: Skriver ut ") + e.PrintTitle);
   const bool direct = s.ReadInteger(QStringLiteral("Skriver_VisDialog")) == 1 || e.SmallPrinterMode ||
@@ -91,6 +97,7 @@ bool PreviewDocument(db::Connection& connection, Printout printout, int id, QWid
 
 void ShowPreview() {
   PreviewWindow& w = PreviewWindow::Instance();
+  w.SetJobTitle(Engine().PrintTitle);
   Engine().ToPrinter = false;
   w.Refresh();
   w.show();

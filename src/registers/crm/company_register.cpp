@@ -8,6 +8,7 @@
 #include "foundation/log.h"
 #include "registers/crm/contact_register.h"
 #include "registers/crm/crm_context.h"
+#include "registers/crm/delete_rules.h"
 
 namespace bedrivo::crm {
 
@@ -20,6 +21,7 @@ void InstallCompanyRules(db::DatabaseModule& dm) {
     d.setValue(QStringLiteral("country"), 47);
     d.setValue(QStringLiteral("tax"), 1);
   });
+  InstallCrmDeleteRules(dm);
 }
 
 const QStringList& CompanySearchColumns() {

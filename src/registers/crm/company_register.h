@@ -15,7 +15,8 @@ namespace bedrivo::crm {
 
 // The company table's own rules, after the common ones: a new company shows the column
 // defaults that are not empty (country 47, liable for VAT) at once, so what the screen
-// shows is what is saved. Installing twice changes nothing.
+// shows is what is saved; the delete rules of companies and contacts (delete_rules.h).
+// Installing twice changes nothing.
 void InstallCompanyRules(db::DatabaseModule& dm);
 
 // The free-text filter's columns ("Filtrer etter ...") and its remembered text.

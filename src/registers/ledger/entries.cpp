@@ -12,6 +12,7 @@
 #include "registers/sales/vat_rates.h"
 
 #include <cmath>
+#include <iterator>
 #include <memory>
 
 namespace bedrivo::ledger {
@@ -68,6 +69,55 @@ int PostingAccount(const QString& settingKey) {
   bool ok = false;
   const int account = ReadSectionString(QString::fromLatin1(kStandardSection), settingKey).trimmed().toInt(&ok);
   return ok ? account : 0;
+}
+
+const PostingAccountSetting* PostingAccountSettings(int* count) {
+  static const PostingAccountSetting settings[] = {
+      {kAccountSales, "Faktura ut:", 3000},      {kAccountReceivables, "Kundefordringer:", 1500},
+      {kAccountBank, "Bankkonto:", 1920},        {kAccountVat, "Oppgjørskonto MVA:", 2700},
+      {kAccountPurchase, "Leverandørgjeld:", 2400}, {kAccountCash, "Kassekonto:", 1900},
+  };
+  *count = static_cast<int>(std::size(settings));
+  return settings;
+}
+
+bool ValidPostingAccountText(const QString& text, int* account) {
+  bool ok = false;
+  const int n = text.trimmed().toInt(&ok);
+  if (!ok || n <= 0) return false;
+  *account = n;
+  return true;
+}
+
+bool RequirePostingAccount(const char* settingKey, int* account, QString* error) {
+  const QString key = QString::fromUtf8(settingKey);
+  const QString text = ReadSectionString(QString::fromLatin1(kStandardSection), key);
+  if (ValidPostingAccountText(text, account)) return true;
+  QString label;
+  int count = 0;
+  const PostingAccountSetting* s = PostingAccountSettings(&count);
+  for (int i = 0; i < count; ++i)
+    if (key == QString::fromUtf8(s[i].key)) label = QString::fromUtf8(s[i].label);
+  const QString what = label.isEmpty() ? key : key + QStringLiteral(" («") + label + QStringLiteral("»)");
+  *error = (text.trimmed().isEmpty()
+                ? QStringLiteral("Posteringskontoen %1 er ikke satt opp").arg(what)
+                : QStringLiteral("Posteringskontoen %1 er ikke et gyldig kontonummer: «%2»").arg(what, text.trimmed())) +
+           QStringLiteral(" (Fakturainnstillinger). Ingenting er postert.");
+  return false;
+}
+
+QStringList WriteStandardPostingAccounts() {
+  QStringList written;
+  int count = 0;
+  const PostingAccountSetting* s = PostingAccountSettings(&count);
+  const QString section = QString::fromLatin1(kStandardSection);
+  for (int i = 0; i < count; ++i) {
+    const QString key = QString::fromUtf8(s[i].key);
+    if (!ReadSectionString(section, key).trimmed().isEmpty()) continue;
+    WriteSectionString(section, key, QString::number(s[i].standardAccount));
+    written << key;
+  }
+  return written;
 }
 
 bool NextEntryNumber(db::Connection& c, qint64* next, QString* error, bool lockingRead) {

@@ -9,6 +9,7 @@
 // posting (a later full recalculation of the period gives the same figures).
 #include <QDate>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 namespace bedrivo::db {
@@ -78,6 +79,28 @@ int PostingAccount(const QString& settingKey);
 inline constexpr const char* kAccountSales = "PosteringKontoFaktura";        // "Faktura ut:"
 inline constexpr const char* kAccountReceivables = "PosteringKontoFordring";  // "Kundefordringer:"
 inline constexpr const char* kAccountBank = "PosteringKontoBank";            // "Bankkonto:"
+inline constexpr const char* kAccountVat = "PosteringKontoMVA";              // "Oppgjørskonto MVA:"
+inline constexpr const char* kAccountPurchase = "PosteringKontoInnkjøp";     // "Leverandørgjeld:"
+inline constexpr const char* kAccountCash = "PosteringKontoKasse";           // "Kassekonto:"
+
+// The six posting-account settings with their labels and the standard Norwegian chart
+// account each gets in a new company: 3000, 1500, 1920, 2700, 2400, 1900.
+struct PostingAccountSetting {
+  const char* key;
+  const char* label;
+  int standardAccount;
+};
+const PostingAccountSetting* PostingAccountSettings(int* count);
+
+// A posting account that is used for a posting: the setting must hold a whole number above
+// 0. Otherwise false, with a message naming the setting in *error (nothing may be posted).
+bool RequirePostingAccount(const char* settingKey, int* account, QString* error);
+// The same rule for an account number typed for one posting ("INN:", "UT:").
+bool ValidPostingAccountText(const QString& text, int* account);
+
+// A new company: every posting-account setting that is empty gets its standard account.
+// Returns the keys written.
+QStringList WriteStandardPostingAccounts();
 
 // The date of the last posting saved during this run (null when none), and back to none (tests).
 QDate LastEntryDate();

@@ -9,6 +9,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <algorithm>
 
 namespace bedrivo::products {
 
@@ -21,8 +22,53 @@ ProductDefaults& LastProductDefaults() {
 
 void ResetProductState() { LastProductDefaults() = ProductDefaults(); }
 
-QString DeleteProductQuestion(const QString& tableName) {
-  return QStringLiteral("Vil du slette dette produktet fra varelisten (") + tableName + QStringLiteral(")?");
+QString DeleteProductQuestion(const QString& tableName, const QString& product) {
+  return QStringLiteral("Vil du slette produktet «") + product + QStringLiteral("» fra varelisten (") + tableName +
+         QStringLiteral(")?");
+}
+
+bool ProductLineDocuments(db::Connection& c, const QString& productcode, QString* documents, QString* error) {
+  static const struct {
+    const char* table;
+    const char* link;
+    const char* word;
+  } kinds[] = {{"orders", "orderid", "ordre"},
+               {"invoice", "invoiceid", "faktura"},
+               {"offer", "offerid", "tilbud"},
+               {"po", "poid", "innkjøpsordre"}};
+  // Up to five numbers of each kind are named, then how many more.
+  constexpr int kNamed = 5;
+  QStringList parts;
+  for (const auto& k : kinds) {
+    db::Result r;
+    const QString sql = QStringLiteral("SELECT d.ordernumber FROM items i JOIN %1 d ON d.id=i.%2 WHERE i.productcode=? "
+                                       "GROUP BY d.id ORDER BY d.id")
+                            .arg(QString::fromLatin1(k.table), QString::fromLatin1(k.link));
+    if (!c.queryParams(sql, {productcode}, r)) {
+      *error = c.lastError();
+      return false;
+    }
+    if (r.rowCount() == 0) continue;
+    QStringList numbers;
+    for (int row = 0; row < std::min(r.rowCount(), kNamed); ++row) numbers << r.value(row, 0).toString();
+    if (r.rowCount() > kNamed) numbers << QStringLiteral("%1 til").arg(r.rowCount() - kNamed);
+    parts << QString::fromUtf8(k.word) + QLatin1Char(' ') + numbers.join(QStringLiteral(", "));
+  }
+  db::Result other;
+  if (!c.queryParams(QStringLiteral("SELECT COUNT(*) FROM items WHERE productcode=? AND COALESCE(orderid,0)<=0 AND "
+                                    "COALESCE(invoiceid,0)<=0 AND COALESCE(offerid,0)<=0 AND COALESCE(poid,0)<=0"),
+                     {productcode}, other)) {
+    *error = c.lastError();
+    return false;
+  }
+  if (const int n = other.value(0, 0).toInt(); n > 0)
+    parts << QStringLiteral("%1 %2 uten dokument").arg(n).arg(n == 1 ? QStringLiteral("varelinje") : QStringLiteral("varelinjer"));
+  documents->clear();
+  for (int i = 0; i < parts.size(); ++i) {
+    if (i > 0) *documents += i == parts.size() - 1 ? QStringLiteral(" og ") : QStringLiteral("; ");
+    *documents += parts[i];
+  }
+  return true;
 }
 
 namespace {
@@ -109,9 +155,22 @@ void InstallProductRules(db::DatabaseModule& dm) {
   p.rules().newRecord.push_back(newProduct);
   p.rules().beforeSave.push_back(ApplyProductSaveRule);
   p.rules().calcFields.push_back(priceInclVat);
-  p.rules().beforeDelete.push_back([](db::Dataset& d) {
+  // A product on document lines stays: the lines name it by its code.
+  db::Connection* c = &dm.connection();
+  p.rules().beforeDelete.push_back([c](db::Dataset& d) {
+    const QString code = d.value(QStringLiteral("productcode")).toString();
+    QString documents, error;
+    if (!code.isEmpty() && !ProductLineDocuments(*c, code, &documents, &error)) {
+      sales::ReportFailure(QStringLiteral("Kan ikke slette varen: ") + error);
+      return false;
+    }
+    if (!documents.isEmpty()) {
+      sales::ReportFailure(QStringLiteral("Varen «%1» står på %2 og kan ikke slettes.").arg(code, documents));
+      return false;
+    }
     if (!App().rules.ConfirmDeletes) return true;
-    return AskYesNo(DeleteProductQuestion(d.tableName()), false);
+    const QString text = d.value(QStringLiteral("producttext")).toString();
+    return AskYesNo(DeleteProductQuestion(d.tableName(), text.isEmpty() ? code : code + QLatin1Char(' ') + text), false);
   });
 
   db::Dataset& g = dm.ProductGroupTable();

@@ -4,6 +4,7 @@
 #include <QVariant>
 
 namespace bedrivo::db {
+class Connection;
 class DatabaseModule;
 class Dataset;
 }  // namespace bedrivo::db
@@ -34,6 +35,11 @@ bool ApplyProductSaveRule(db::Dataset& product);
 
 // The messages of the save and delete rules.
 inline constexpr const char* kBlankProductCode = "Varenummer mangler. Varen kan ikke lagres uten varenummer.";
-QString DeleteProductQuestion(const QString& tableName);
+// "Vil du slette produktet «<code> <text>» fra varelisten (<table>)?"
+QString DeleteProductQuestion(const QString& tableName, const QString& product);
+
+// The documents whose lines name the product code ("ordre 12, 13 og faktura 7"; lines of
+// no document counted apart); empty when none. A product on lines is not deleted.
+bool ProductLineDocuments(db::Connection& c, const QString& productcode, QString* documents, QString* error);
 
 }  // namespace bedrivo::products

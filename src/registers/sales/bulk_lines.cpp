@@ -4,6 +4,7 @@
 #include "db/sql_literals.h"
 #include "db/wait_cursor.h"
 #include "foundation/log.h"
+#include "registers/sales/insale.h"
 #include "registers/sales/line_query.h"
 #include "registers/sales/line_support.h"
 
@@ -107,7 +108,14 @@ int AddLinesInBulk(db::DatabaseModule& dm, int count, const std::function<void(d
           error = dm.connection().lastError();
           WriteLog(QStringLiteral("SQL ERROR: INSERT INTO items ... (%1 varelinjer)").arg(b.rows.size()));
           WriteLog(QStringLiteral("DB: ") + error);
+          break;
         }
+        // A multi-row INSERT numbers its rows one after the other from the first id; what
+        // the new lines hold on an open order goes into "I ordre" with them.
+        const qint64 first = static_cast<qint64>(dm.connection().lastInsertId());
+        const qint64 rows = std::min<qint64>(kRowsPerStatement, b.rows.size() - from);
+        InsaleChange insale(dm.connection(), ProductTableIdent(dm));
+        insale.Apply(QStringLiteral("i.id BETWEEN ? AND ?"), {first, first + rows - 1}, &error);
       }
     }
     if (error.isEmpty() && !tx.commit()) error = dm.connection().lastError();

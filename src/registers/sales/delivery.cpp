@@ -15,11 +15,9 @@ namespace bedrivo::sales {
 bool DeliverLines(db::DatabaseModule& dm, bool all) {
   if (!CanWriteLines()) return false;
   db::WaitCursor wait;
-  const bool orderContext = App().doc.CurrentOrderId != 0;
+  // "I ordre" follows the line's own save (what it still holds on its order).
   const QString stock = QStringLiteral("UPDATE ") + ProductTableIdent(dm) +
-                        (orderContext ? QStringLiteral(" SET instock=instock-?, insale=insale-?, lastsale=?")
-                                      : QStringLiteral(" SET instock=instock-?, lastsale=?")) +
-                        QStringLiteral(" WHERE productcode=?");
+                        QStringLiteral(" SET instock=instock-?, lastsale=? WHERE productcode=?");
   const QDate today = QDate::currentDate();
   return WalkLines(dm, QStringLiteral("Kan ikke levere varelinjene"), [&](db::Dataset& d, QString* error) {
     if (!d.edit()) return false;
@@ -38,8 +36,7 @@ bool DeliverLines(db::DatabaseModule& dm, bool all) {
     d.setValue(QStringLiteral("volume"), delivered);
     const QString code = d.value(QStringLiteral("productcode")).toString();
     if (q != 0 && !code.isEmpty()) {
-      const QVariantList params = orderContext ? QVariantList{q, q, today, code} : QVariantList{q, today, code};
-      if (!ExecLogged(dm.connection(), stock, params)) {
+      if (!ExecLogged(dm.connection(), stock, {q, today, code})) {
         *error = dm.connection().lastError();
         d.cancel();
         return false;

@@ -11,8 +11,8 @@ namespace bedrivo::sales {
 
 // For every line of the query: with `all`, or when nothing remains, the whole quantity is
 // delivered; otherwise the quantity less what remains. The difference to `volume` is
-// taken out of stock (and out of `insale` in an order context, `lastsale` := today) with
-// a relative update of the product row, then the line's new `volume` is saved; all lines
+// taken out of stock (`lastsale` := today) with a relative update of the product row, then
+// the line's new `volume` is saved (its save moves `insale`, see insale.h); all lines
 // in one transaction, so a failure changes nothing and is reported. Without the write
 // right on items it does nothing. True when the delivery went through.
 bool DeliverLines(db::DatabaseModule& dm, bool all);

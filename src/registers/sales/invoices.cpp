@@ -8,9 +8,13 @@
 #include "registers/ledger/number_lock.h"
 #include "registers/sales/document_open.h"
 #include "registers/sales/document_totals.h"
+#include "registers/sales/insale.h"
 #include "registers/sales/invoice_settings.h"
 #include "registers/sales/line_support.h"
 
+#include <QRegularExpression>
+
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -86,7 +90,8 @@ void saveEntry(db::DatabaseModule& dm, const ledger::EntryValues& e, QString* wh
 // admits the operation (else refusedText, nothing done); `post` does the work and sets
 // why on a failure, which rolls everything back and is reported after failurePrefix.
 using PostingStep = std::function<void(qint64 id, const QString& status, QString* why, PostingResult* posted)>;
-bool postOnCurrentInvoice(db::DatabaseModule& dm, bool (*allowed)(const QString&, int), const char* refusedText,
+bool postOnCurrentInvoice(db::DatabaseModule& dm, const std::function<bool(const QString&, int)>& allowed,
+                          const char* refusedText,
                           const QString& failurePrefix, const PostingStep& post, PostingResult* result) {
   db::Connection& c = dm.connection();
   qint64 id = 0;
@@ -144,46 +149,84 @@ bool InvoiceRemindable(const QString& status, const QDate& paymentdate, int payd
 
 qint64 NewInvoice(db::DatabaseModule& dm) { return NewDocument(dm, DocumentKind::Invoice); }
 
+namespace {
+
+// The approval accounts; false with the message when a setting cannot be posted to.
+bool approvalAccounts(int* sales, int* receivables, QString* error) {
+  return ledger::RequirePostingAccount(ledger::kAccountSales, sales, error) &&
+         ledger::RequirePostingAccount(ledger::kAccountReceivables, receivables, error);
+}
+
+// The approval's work inside the posting transaction (see ApproveInvoice).
+void approvalStep(db::DatabaseModule& dm, qint64 id, const QString& status, int sales, int receivables, QString* why,
+                  PostingResult* posted) {
+  db::Connection& c = dm.connection();
+  db::Dataset& inv = dm.InvoiceTable();
+  // An invoice not yet posted follows its lines up to this moment.
+  SumDocumentTotals(c, DocumentKind::Invoice, id, why);
+  if (!why->isEmpty()) return;
+  db::Result r;
+  if (!c.queryParams(QStringLiteral("SELECT ordertotal, pricelock, lockedprice, companyid, subject, vatcode, projectid, "
+                                    "systemid, assetid, ordernumber FROM invoice WHERE id=?"),
+                     {id}, r)) {
+    *why = c.lastError();
+    return;
+  }
+  const auto v = [&](int col) { return r.value(0, col); };
+  const bool credit = status == QLatin1String(kInvoiceCreditNote);
+  ledger::EntryValues e;
+  e.entrydate = QDate::currentDate();
+  e.sum = AmountDue(v(0).toDouble(), v(1).toInt(), v(2).toDouble());
+  e.fromAccount = credit ? receivables : sales;
+  e.toAccount = credit ? sales : receivables;
+  e.entrytext = v(4).toString();
+  e.vatcode = v(5).toInt();
+  e.companyid = v(3).toInt();
+  e.projectid = v(6).toInt();
+  e.subprojectid = v(7).toInt();
+  e.assetid = v(8).toInt();
+  e.invoiceno = v(9).toString();
+  ledger::EntryValues saved;
+  saveEntry(dm, e, why, &saved, posted);
+  if (posted->entryId == 0) return;
+  inv.refresh();  // the summed totals
+  if (inv.currentId() != id && !inv.locate(id)) *why = QStringLiteral("finner ikke fakturaen");
+  else if (credit) setAndSave(inv, {{"payd", 1}}, why);
+  else setAndSave(inv, {{"status", QString::fromLatin1(kInvoiceApproved)}}, why);
+}
+
+}  // namespace
+
 bool ApproveInvoice(db::DatabaseModule& dm, PostingResult* result) {
-  const auto post = [&dm](qint64 id, const QString& status, QString* why, PostingResult* posted) {
-    db::Connection& c = dm.connection();
-    db::Dataset& inv = dm.InvoiceTable();
-    // An invoice not yet posted follows its lines up to this moment.
-    SumDocumentTotals(c, DocumentKind::Invoice, id, why);
-    if (!why->isEmpty()) return;
-    db::Result r;
-    if (!c.queryParams(QStringLiteral("SELECT ordertotal, pricelock, lockedprice, companyid, subject, vatcode, projectid, "
-                                      "systemid, assetid, ordernumber FROM invoice WHERE id=?"),
-                       {id}, r)) {
-      *why = c.lastError();
-      return;
-    }
-    const auto v = [&](int col) { return r.value(0, col); };
-    const bool credit = status == QLatin1String(kInvoiceCreditNote);
-    const int sales = ledger::PostingAccount(QString::fromLatin1(ledger::kAccountSales));
-    const int receivables = ledger::PostingAccount(QString::fromLatin1(ledger::kAccountReceivables));
-    ledger::EntryValues e;
-    e.entrydate = QDate::currentDate();
-    e.sum = std::fabs(v(1).toInt() == 1 ? v(2).toDouble() : v(0).toDouble());
-    e.fromAccount = credit ? receivables : sales;
-    e.toAccount = credit ? sales : receivables;
-    e.entrytext = v(4).toString();
-    e.vatcode = v(5).toInt();
-    e.companyid = v(3).toInt();
-    e.projectid = v(6).toInt();
-    e.subprojectid = v(7).toInt();
-    e.assetid = v(8).toInt();
-    e.invoiceno = v(9).toString();
-    ledger::EntryValues saved;
-    saveEntry(dm, e, why, &saved, posted);
-    if (posted->entryId == 0) return;
-    inv.refresh();  // the summed totals
-    if (inv.currentId() != id && !inv.locate(id)) *why = QStringLiteral("finner ikke fakturaen");
-    else if (credit) setAndSave(inv, {{"payd", 1}}, why);
-    else setAndSave(inv, {{"status", QString::fromLatin1(kInvoiceApproved)}}, why);
+  int sales = 0, receivables = 0;
+  QString accountError;
+  if (!approvalAccounts(&sales, &receivables, &accountError)) {
+    ReportFailure(QStringLiteral("Fakturaen ble ikke godkjent: ") + accountError);
+    return false;
+  }
+  const auto post = [&dm, sales, receivables](qint64 id, const QString& status, QString* why, PostingResult* posted) {
+    approvalStep(dm, id, status, sales, receivables, why, posted);
   };
   return postOnCurrentInvoice(dm, InvoiceNeedsApproval, kAlreadyApproved, QStringLiteral("Fakturaen ble ikke godkjent: "),
                               post, result);
+}
+
+double AmountDue(double ordertotal, int pricelock, double lockedprice) {
+  return std::fabs(pricelock == 1 ? lockedprice : ordertotal);
+}
+
+bool FullyPaid(double paid, double due) { return std::llround(paid * 100) >= std::llround(due * 100); }
+
+bool ParsePaymentAmount(const QString& text, double* amount) {
+  QString s;
+  for (const QChar ch : text)
+    if (!ch.isSpace()) s += ch == QLatin1Char(',') ? QLatin1Char('.') : ch;
+  static const QRegularExpression amountText(QStringLiteral("^([0-9]+(\\.[0-9]*)?|\\.[0-9]+)$"));
+  if (!amountText.match(s).hasMatch()) return false;
+  const double value = std::llround(s.toDouble() * 100) / 100.0;
+  if (value <= 0) return false;
+  *amount = value;
+  return true;
 }
 
 InvoicePayment PaymentDefaults(db::DatabaseModule& dm) {
@@ -194,11 +237,15 @@ InvoicePayment PaymentDefaults(db::DatabaseModule& dm) {
   const QString number = inv.value(QStringLiteral("ordernumber")).toString();
   p.companyid = inv.value(QStringLiteral("companyid")).toLongLong();
   p.invoiceno = number;
-  // The amount the approval posted, so that receivables come back to where they were.
-  p.sum = inv.value(QStringLiteral("pricelock")).toInt() == 1 ? Num(inv, QStringLiteral("lockedprice"))
-                                                               : Num(inv, QStringLiteral("ordertotal"));
-  p.vatsum = Num(inv, QStringLiteral("orderVAT"));
+  // What is left of the amount the approval posted, so that receivables come back to
+  // where they were once the invoice is paid.
+  p.due = AmountDue(Num(inv, QStringLiteral("ordertotal")), inv.value(QStringLiteral("pricelock")).toInt(),
+                    Num(inv, QStringLiteral("lockedprice")));
+  p.paidBefore = Num(inv, QStringLiteral("sum_paid"));
+  p.sum = std::max(0.0, std::llround((p.due - p.paidBefore) * 100) / 100.0);
+  double vatsum = 0;
   p.vatcode = inv.value(QStringLiteral("vatcode")).toInt();
+  p.vatsum = ledger::EntryVatSum(p.sum, p.vatcode, &vatsum) ? vatsum : Num(inv, QStringLiteral("orderVAT"));
   p.text = QStringLiteral("Betaling faktura ") + number;
   p.toAccount = ledger::PostingAccount(QString::fromLatin1(ledger::kAccountBank));
   p.fromAccount = ledger::PostingAccount(QString::fromLatin1(ledger::kAccountReceivables));
@@ -207,29 +254,90 @@ InvoicePayment PaymentDefaults(db::DatabaseModule& dm) {
 
 QString PaymentCaption(const QString& ordernumber) { return QStringLiteral("Innbetaling faktura nr.: ") + ordernumber; }
 
-bool PayInvoice(db::DatabaseModule& dm, const InvoicePayment& payment, PostingResult* result) {
-  const auto post = [&dm, &payment](qint64, const QString&, QString* why, PostingResult* posted) {
+bool PaymentAccounts(InvoicePayment* p, QString* error) {
+  // Accounts left at 0 come from the settings, which must name real accounts.
+  if (p->toAccount <= 0 && !ledger::RequirePostingAccount(ledger::kAccountBank, &p->toAccount, error)) return false;
+  if (p->fromAccount <= 0 && !ledger::RequirePostingAccount(ledger::kAccountReceivables, &p->fromAccount, error))
+    return false;
+  return true;
+}
+
+bool PayInvoice(db::DatabaseModule& dm, const InvoicePayment& payment, PostingResult* result, bool allowOverpayment) {
+  InvoicePayment p = payment;
+  p.sum = std::llround(p.sum * 100) / 100.0;  // to the cent, as sum_paid is compared
+  QString error;
+  if (!PaymentAccounts(&p, &error)) {
+    ReportFailure(QStringLiteral("Betalingen ble ikke lagret: ") + error);
+    return false;
+  }
+  // The amount counts once the invoice can be paid at all (otherwise kNotPayable says why).
+  const db::Dataset& inv = dm.InvoiceTable();
+  const QString shownStatus = inv.hasCurrent() ? inv.value(QStringLiteral("status")).toString() : QString();
+  const bool payableNow = inv.hasCurrent() && (InvoicePayable(shownStatus, inv.value(QStringLiteral("payd")).toInt()) ||
+                                               (p.approveFirst && shownStatus == QLatin1String(kInvoiceNew)));
+  if (payableNow && (!(p.sum > 0) || !std::isfinite(p.sum))) {
+    ReportFailure(QString::fromUtf8(kBadPaymentAmount));
+    return false;
+  }
+  int sales = 0, receivables = 0;
+  if (p.approveFirst && !approvalAccounts(&sales, &receivables, &error)) {
+    ReportFailure(QStringLiteral("Betalingen ble ikke lagret: ") + error);
+    return false;
+  }
+  const auto post = [&dm, &p, allowOverpayment, sales, receivables](qint64 id, const QString& status, QString* why,
+                                                                   PostingResult* posted) {
+    db::Connection& c = dm.connection();
+    if (p.approveFirst && status == QLatin1String(kInvoiceNew)) {
+      PostingResult approval;
+      approvalStep(dm, id, status, sales, receivables, why, &approval);
+      if (!why->isEmpty()) return;
+    }
+    db::Result r;
+    // Read under the row lock the status check took: two payments at once add up.
+    if (!c.queryParams(QStringLiteral("SELECT ordertotal, pricelock, lockedprice, sum_paid FROM invoice WHERE id=?"),
+                       {id}, r) ||
+        r.rowCount() == 0) {
+      *why = c.lastError();
+      return;
+    }
+    const double due = AmountDue(r.value(0, 0).toDouble(), r.value(0, 1).toInt(), r.value(0, 2).toDouble());
+    const double before = r.value(0, 3).isNull() ? 0 : r.value(0, 3).toDouble();
+    const double paid = std::llround((before + p.sum) * 100) / 100.0;
+    if (!allowOverpayment && std::llround(paid * 100) > std::llround(due * 100)) {
+      *why = QString::fromUtf8(kOverpayment).arg(QString::number(paid, 'f', 2), QString::number(due, 'f', 2));
+      return;
+    }
     ledger::EntryValues e;
-    e.entrydate = payment.date.isValid() ? payment.date : QDate::currentDate();
-    e.sum = payment.sum;
-    e.fromAccount = payment.fromAccount;
-    e.toAccount = payment.toAccount;
-    e.entrytext = payment.text;
-    e.vatcode = payment.vatcode;
-    e.companyid = static_cast<int>(payment.companyid);
-    e.invoiceno = payment.invoiceno;
+    e.entrydate = p.date.isValid() ? p.date : QDate::currentDate();
+    e.sum = p.sum;
+    e.fromAccount = p.fromAccount;
+    e.toAccount = p.toAccount;
+    e.entrytext = p.text;
+    e.vatcode = p.vatcode;
+    e.companyid = static_cast<int>(p.companyid);
+    e.invoiceno = p.invoiceno;
     ledger::EntryValues saved;
     saveEntry(dm, e, why, &saved, posted);
-    // "Betalt" only with the posting saved.
-    if (posted->entryId != 0)
+    if (posted->entryId == 0) return;
+    posted->paidInAll = paid;
+    posted->paid = FullyPaid(paid, due);
+    // "Betalt" only with the posting saved and the whole amount in; a part payment keeps
+    // the status and the due date, so the invoice stays outstanding.
+    if (posted->paid)
       setAndSave(dm.InvoiceTable(),
                  {{"status", QString::fromLatin1(kInvoicePaid)},
                   {"payd", 1},
                   {"paymentdate", saved.entrydate},
-                  {"sum_paid", saved.sum}},
+                  {"sum_paid", paid}},
                  why);
+    else
+      setAndSave(dm.InvoiceTable(), {{"sum_paid", paid}}, why);
   };
-  return postOnCurrentInvoice(dm, InvoicePayable, kNotPayable, QStringLiteral("Betalingen ble ikke lagret: "), post, result);
+  const bool approveFirst = p.approveFirst;
+  const auto payable = [approveFirst](const QString& status, int payd) {
+    return InvoicePayable(status, payd) || (approveFirst && status == QLatin1String(kInvoiceNew));
+  };
+  return postOnCurrentInvoice(dm, payable, kNotPayable, QStringLiteral("Betalingen ble ikke lagret: "), post, result);
 }
 
 bool MakeCreditNote(db::DatabaseModule& dm) {
@@ -260,9 +368,12 @@ bool MakeCreditNote(db::DatabaseModule& dm) {
   }
   if (r.value(0, 1).toInt() > 0 && !AskYesNo(QString::fromUtf8(kSharedLinesQuestion), false)) return false;
   QString why;
+  // Lines shared with an open order stop holding their quantity for sale once negative.
+  InsaleChange insale(c, ProductTableIdent(dm));
   {
     db::TransactionGuard tx(c);
     if (!tx.ok()) why = c.lastError();
+    if (why.isEmpty()) insale.Before(QStringLiteral("i.invoiceid=?"), {id}, &why);
     if (why.isEmpty() &&
         !ExecLogged(c,
                     QStringLiteral("UPDATE items SET itemcount=-itemcount, "
@@ -278,6 +389,7 @@ bool MakeCreditNote(db::DatabaseModule& dm) {
       if (inv.currentId() != id && !inv.locate(id)) why = QStringLiteral("finner ikke fakturaen");
       else setAndSave(inv, {{"status", QString::fromLatin1(kInvoiceCreditNote)}}, &why);
     }
+    if (why.isEmpty()) insale.Apply(QStringLiteral("i.invoiceid=?"), {id}, &why);
     if (why.isEmpty() && !tx.commit()) why = c.lastError();
   }
   if (!why.isEmpty()) {

@@ -15,6 +15,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <cmath>
+
 namespace bedrivo::db {
 class DatabaseModule;
 }
@@ -55,23 +57,38 @@ struct PostingResult {
   qint64 entryno = 0;
   double sum = 0, vatsum = 0;
   int fromAccount = 0, toAccount = 0;
+  // A payment: sum_paid after it, and whether that made the invoice "Betalt".
+  double paidInAll = 0;
+  bool paid = false;
 };
 
-// Approval ("Godkjenne faktura?" answered yes after the printout, or `invoices approve`):
-// for an invoice that InvoiceNeedsApproval, in one transaction: an "Ikke fakturert" invoice
-// has its totals summed from its lines first; the posting is saved (entrydate today, the
-// invoice's company, subject as text, vatcode, project, subproject, equipment, invoice number;
-// vatsum by the posting's own rule), then the invoice with status "Fakturert" (a credit note
-// keeps "Kreditnota" and gets payd 1). Any other status is refused with
-// kAlreadyApproved and nothing posted. The screen then shows the posting (result->entryId).
+// Approval ("Godkjenne faktura?" answered yes after the printout, "Fakturert" chosen by
+// hand, or `invoices approve`): for an invoice that InvoiceNeedsApproval, in one
+// transaction: an "Ikke fakturert" invoice has its totals summed from its lines first; the
+// posting is saved (entrydate today, the invoice's company, subject as text, vatcode,
+// project, subproject, equipment, invoice number; vatsum by the posting's own rule), then
+// the invoice with status "Fakturert" (a credit note keeps "Kreditnota" and gets payd 1).
+// Any other status is refused with kAlreadyApproved and nothing posted; so is an empty or
+// unusable "PosteringKontoFaktura"/"PosteringKontoFordring" (the message names it). The
+// screen then shows the posting (result->entryId).
 bool ApproveInvoice(db::DatabaseModule& dm, PostingResult* result);
 inline constexpr const char* kApproveQuestion = "Godkjenne faktura?";
 inline constexpr const char* kAlreadyApproved = "Fakturaen er allerede godkjent og postert.";
 
+// The amount an invoice is paid against: what its approval posted, |lockedprice| for a
+// fixed price (pricelock 1), else |ordertotal|.
+double AmountDue(double ordertotal, int pricelock, double lockedprice);
+
+// A typed payment amount: digits with "," or "." as decimal mark (blanks between
+// thousands allowed), rounded to cents, above 0. Letters, an empty text, 0 and negative
+// amounts are refused.
+bool ParsePaymentAmount(const QString& text, double* amount);
+inline constexpr const char* kBadPaymentAmount = "Beløpet må være et tall større enn 0.";
+
 // The payment window "Innbetaling faktura" ("Innbetaling faktura nr.: <ordernumber>"): its
-// values prefilled from the current invoice (entrydate today; sum the posted amount,
-// ordertotal or the fixed price; vatsum orderVAT; text "Betaling faktura <ordernumber>";
-// INN "PosteringKontoBank", UT "PosteringKontoFordring").
+// values prefilled from the current invoice (entrydate today; sum what is left to pay of
+// AmountDue after earlier part payments (sum_paid); vatsum its VAT; text "Betaling faktura
+// <ordernumber>"; INN "PosteringKontoBank", UT "PosteringKontoFordring").
 struct InvoicePayment {
   QDate date;
   qint64 companyid = 0;
@@ -79,18 +96,32 @@ struct InvoicePayment {
   double sum = 0, vatsum = 0;
   int vatcode = 0;
   QString text;
-  int toAccount = 0, fromAccount = 0;
+  int toAccount = 0, fromAccount = 0;  // 0: the setting
+  double due = 0, paidBefore = 0;      // AmountDue and sum_paid when the window opened
+  // "Betalt" chosen by hand on an "Ikke fakturert" invoice: its approval is posted first,
+  // in the same transaction, so the payment never leaves receivables without its invoice.
+  bool approveFirst = false;
   double inclVat() const { return sum + vatsum; }  // "Inkl. MVA:"
+  // The amount would take sum_paid above the amount due.
+  bool overpays() const { return std::llround((paidBefore + sum) * 100) > std::llround(due * 100); }
 };
 InvoicePayment PaymentDefaults(db::DatabaseModule& dm);
 QString PaymentCaption(const QString& ordernumber);
 
-// "Godkjenn betaling": for an InvoicePayable invoice, in one transaction, the posting is
-// saved (vatsum by its own rule), then the invoice gets status "Betalt", payd 1,
-// paymentdate := the posting's date and sum_paid := its sum. Not payable: refused with
-// kNotPayable, nothing saved.
-bool PayInvoice(db::DatabaseModule& dm, const InvoicePayment& payment, PostingResult* result);
+// "Godkjenn betaling": for an InvoicePayable invoice, in one transaction (the invoice's
+// row locked): the posting of the amount is saved (vatsum by its own rule) and added to
+// sum_paid; when sum_paid reaches AmountDue (to the cent) the invoice gets status
+// "Betalt", payd 1 and paymentdate := the posting's date, otherwise status and due date
+// stay (a part payment; the invoice stays outstanding). Refused, nothing saved: an
+// amount not above 0 (kBadPaymentAmount), one that would take sum_paid above the amount
+// due unless allowOverpayment (kOverpayment), accounts that are not whole numbers above 0
+// (an account of 0 means the setting, which must then be set), an invoice not payable
+// (kNotPayable).
+bool PayInvoice(db::DatabaseModule& dm, const InvoicePayment& payment, PostingResult* result,
+                bool allowOverpayment = false);
 inline constexpr const char* kNotPayable = "Fakturaen kan ikke betales: den er ikke godkjent, eller allerede betalt.";
+inline constexpr const char* kOverpayment = "Betalingen gir %1 betalt, mer enn fakturabeløpet %2.";
+inline constexpr const char* kOverpaymentQuestion = "Beløpet er mer enn det som gjenstår å betale. Registrere overbetalingen?";
 
 // "Kreditnota" chosen in the status drop-down of an "Ikke fakturert" invoice: every line with
 // itemcount > 0 gets -itemcount (sums following), the totals are summed again and the invoice

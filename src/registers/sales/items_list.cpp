@@ -3,6 +3,7 @@
 #include "db/sql_literals.h"
 #include "registers/ledger/entries.h"
 #include "registers/sales/document_rules.h"
+#include "registers/sales/insale.h"
 #include "registers/sales/line_rules.h"
 #include "registers/sales/package_list.h"
 
@@ -30,6 +31,7 @@ void InstallSalesRules(db::DatabaseModule& dm) {
   InstallLineRules(dm);
   InstallPackageRules(dm);
   InstallDocumentRules(dm);
+  InstallInsaleRules(dm);
   // Invoices post to the ledger: its rules come with the documents'.
   ledger::InstallLedgerRules(dm);
 }

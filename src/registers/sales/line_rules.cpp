@@ -5,6 +5,7 @@
 #include "db/sql_literals.h"
 #include "foundation/app_context.h"
 #include "foundation/ask.h"
+#include "registers/sales/insale.h"
 #include "registers/sales/line_support.h"
 #include "registers/sales/vat_rates.h"
 
@@ -97,18 +98,29 @@ bool giveBackStock(db::DatabaseModule& dm, db::Dataset& d) {
   if (App().rules.ConfirmDeletes && !AskYesNo(QString::fromUtf8(kDeleteLineQuestion), false)) return false;
   const double volume = Num(d, QStringLiteral("volume"));
   const QString code = d.value(QStringLiteral("productcode")).toString();
-  if (volume == 0 || code.isEmpty() || LineRules().merging) return true;
+  if (code.isEmpty()) return true;
+  // Merging keeps the booked stock on the surviving line.
+  const bool stock = volume != 0 && !LineRules().merging;
   const qint64 id = d.currentId();
   const double change = IsPurchaseLine(d) ? -volume : volume;
   db::Connection& c = dm.connection();
-  db::TransactionGuard tx(c);
-  const bool ok =
-      tx.ok() &&
-      ExecLogged(c, QStringLiteral("UPDATE ") + ProductTableIdent(dm) + QStringLiteral(" SET instock=instock+? WHERE productcode=?"),
-                 {change, code}) &&
-      ExecLogged(c, QStringLiteral("DELETE FROM items WHERE id=?"), {id}) && tx.commit();
-  if (!ok) {
-    ReportFailure(QStringLiteral("Kan ikke slette varelinjen og rette lageret: ") + c.lastError());
+  // What the line held on its order goes out of "I ordre" with it.
+  InsaleChange insale(c, ProductTableIdent(dm));
+  QString error;
+  {
+    db::TransactionGuard tx(c);
+    if (!tx.ok()) error = c.lastError();
+    if (error.isEmpty()) insale.Before(QStringLiteral("i.id=?"), {id}, &error);
+    if (error.isEmpty() && stock &&
+        !ExecLogged(c, QStringLiteral("UPDATE ") + ProductTableIdent(dm) + QStringLiteral(" SET instock=instock+? WHERE productcode=?"),
+                    {change, code}))
+      error = c.lastError();
+    if (error.isEmpty() && !ExecLogged(c, QStringLiteral("DELETE FROM items WHERE id=?"), {id})) error = c.lastError();
+    if (error.isEmpty()) insale.Apply(QStringLiteral("i.id=?"), {id}, &error);
+    if (error.isEmpty() && !tx.commit()) error = c.lastError();
+  }
+  if (!error.isEmpty()) {
+    ReportFailure(QStringLiteral("Kan ikke slette varelinjen og rette lageret: ") + error);
     return false;
   }
   return true;

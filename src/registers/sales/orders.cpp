@@ -10,6 +10,7 @@
 #include "foundation/text_file_io.h"
 #include "registers/sales/add_product_line.h"
 #include "registers/sales/bulk_lines.h"
+#include "registers/sales/insale.h"
 #include "registers/sales/delivery.h"
 #include "registers/sales/document_numbers.h"
 #include "registers/sales/document_open.h"
@@ -224,6 +225,10 @@ bool DeliverOrder(db::DatabaseModule& dm, bool all) {
   return true;
 }
 
+QString InvoiceCreatedText(const QString& invoiceNumber) {
+  return QStringLiteral("Faktura %1 er opprettet.\n\nVil du åpne fakturaen?").arg(invoiceNumber);
+}
+
 bool InvoiceOrder(db::DatabaseModule& dm, OrderInvoiceResult* result) {
   db::Dataset& orders = dm.OrderTable();
   db::Dataset& invoices = dm.InvoiceTable();
@@ -310,9 +315,12 @@ bool MakeCreditOrder(db::DatabaseModule& dm) {
   if (!orders.isOpen() || !orders.hasCurrent()) return false;
   const qint64 id = orders.currentId();
   QString why;
+  // A credit order holds nothing for sale: its lines' undelivered quantities are released.
+  InsaleChange insale(c, ProductTableIdent(dm));
   {
     db::TransactionGuard tx(c);
     if (!tx.ok()) why = c.lastError();
+    if (why.isEmpty()) insale.Before(QStringLiteral("i.orderid=?"), {id}, &why);
     // What a line booked before it became a credit line stays booked; the credit line
     // starts from nothing delivered, so its delivery returns exactly its quantity.
     if (why.isEmpty() &&
@@ -325,6 +333,7 @@ bool MakeCreditOrder(db::DatabaseModule& dm) {
     // Summed once here: "Kreditordre" freezes the totals afterwards.
     if (why.isEmpty()) SumDocumentTotals(c, DocumentKind::Order, id, &why);
     if (why.isEmpty()) saveOrderStatus(orders, QString::fromLatin1(kOrderCredit), &why);
+    if (why.isEmpty()) insale.Apply(QStringLiteral("i.orderid=?"), {id}, &why);
     if (why.isEmpty() && !tx.commit()) why = c.lastError();
   }
   if (!why.isEmpty()) {

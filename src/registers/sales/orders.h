@@ -82,6 +82,9 @@ struct OrderInvoiceResult {
 bool InvoiceOrder(db::DatabaseModule& dm, OrderInvoiceResult* result);
 inline constexpr const char* kCreateInvoiceQuestion = "Opprette faktura?";
 inline constexpr const char* kNothingToInvoice = "Ordren har ingen varelinjer som ikke allerede er fakturert.";
+// What the screen says after it made the invoice: "Faktura <nr> er opprettet." and the
+// offer to open it.
+QString InvoiceCreatedText(const QString& invoiceNumber);
 
 // Credit order (status "Kreditordre" chosen and kCreditOrderQuestion answered yes): every
 // line with itemcount > 0 gets -itemcount (its sums following), the order's totals are

@@ -52,6 +52,13 @@ DocumentScreens::DocumentScreens(db::DatabaseModule& dm, QObject* parent)
     connect(f, &DocumentForm::opening, this, [this, f] { closeOthers(f); });
   }
   orderData_->showTerminal = [this] { ShowTerminal(DocumentKind::Order); };
+  orderData_->showInvoice = [this](qint64 id) {
+    db::Dataset& t = dm_.InvoiceTable();
+    if (!t.isOpen() && !db::OpenTable(t)) return;
+    // The table's filter may leave the invoice out: then it shows all.
+    if (!t.locate(id) && !(t.setFilter(QString()) && t.locate(id))) return;
+    invoiceData_->openDocument();
+  };
   invoiceData_->showTerminal = [this] { ShowTerminal(DocumentKind::Invoice); };
 
   // The related-records chooser of the record screens ("136A" and "1A"); registers not in

@@ -6,11 +6,13 @@
 #include "foundation/ask.h"
 #include "foundation/log.h"
 #include "foundation/number_text.h"
+#include "foundation/settings_store.h"
 #include "print/database_document_source.h"
 #include "print/document_printout.h"
 #include "print/engine.h"
 #include "print/print_settings.h"
 #include "print/ui/print_now.h"
+#include "registers/ledger/entries.h"
 #include "registers/sales/document_rules.h"
 #include "registers/sales/due_date.h"
 #include "registers/sales/invoice_settings.h"
@@ -23,6 +25,7 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -30,6 +33,8 @@
 #include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <utility>
 
 namespace bedrivo::sales::ui {
 
@@ -311,9 +316,41 @@ bool InvoiceDataForm::printReminder() {
 }
 
 void InvoiceDataForm::statusChosen(const QString& status) {
-  if (status != QLatin1String(kInvoiceCreditNote)) return;
   db::Dataset& t = dataset();
   const qint64 id = t.currentId();
+  const QString before = t.oldValue(QStringLiteral("status")).toString();
+  const int payd = t.value(QStringLiteral("payd")).toInt();
+  // "Fakturert" and "Betalt" are postings, never just a word in the status column: the
+  // chosen status goes back, the rest typed is saved, and the posting step decides.
+  const bool approve = status == QLatin1String(kInvoiceApproved) && before == QLatin1String(kInvoiceNew);
+  const bool pay = status == QLatin1String(kInvoicePaid) && payd <= 0 && before != QLatin1String(kInvoicePaid) &&
+                   (before == QLatin1String(kInvoiceNew) || InvoicePayable(before, payd));
+  if (approve || pay) {
+    if (t.isEditing()) {
+      t.setValue(QStringLiteral("status"), before);
+      if (!t.post()) {
+        if (!t.lastWasVetoed()) reportFailure(t.lastError());
+        t.cancel();
+      }
+    }
+    PostingResult posting;
+    bool ok = false;
+    if (approve && AskYesNo(QString::fromUtf8(kApproveQuestion), false)) {
+      ok = ApproveInvoice(dm_, &posting);
+    } else if (pay) {
+      InvoicePaymentForm form(dm_, this, before == QLatin1String(kInvoiceNew));
+      ok = form.exec() == QDialog::Accepted;
+      posting = form.posting();
+    }
+    t.refresh();
+    keepShowing(id);
+    binder().load();
+    sumLines();
+    updateButtons();
+    if (ok && approve && showEntry) showEntry(posting.entryId);
+    return;
+  }
+  if (status != QLatin1String(kInvoiceCreditNote)) return;
   if (!MakeCreditNote(dm_)) {
     // Refused or answered no: the invoice stays as stored.
     if (t.isEditing()) t.cancel();
@@ -324,9 +361,11 @@ void InvoiceDataForm::statusChosen(const QString& status) {
   sumLines();
 }
 
-InvoicePaymentForm::InvoicePaymentForm(db::DatabaseModule& dm, QWidget* parent) : QDialog(parent), dm_(dm) {
+InvoicePaymentForm::InvoicePaymentForm(db::DatabaseModule& dm, QWidget* parent, bool approveFirst)
+    : QDialog(parent), dm_(dm) {
   setObjectName(QStringLiteral("InvoicePaymentForm"));
   payment_ = PaymentDefaults(dm_);
+  payment_.approveFirst = approveFirst;
   db::Dataset& invoice = dm_.InvoiceTable();
   setWindowTitle(PaymentCaption(invoice.value(QStringLiteral("ordernumber")).toString()));
   auto* form = new QFormLayout;
@@ -383,14 +422,30 @@ bool InvoicePaymentForm::approvePayment() {
     ShowMessage(QStringLiteral("FEIL"), QStringLiteral("Ugyldig dato: ") + dateText);
     return false;
   }
-  p.toAccount = fields_.value(QStringLiteral("INN:"))->text().trimmed().toInt();
-  p.fromAccount = fields_.value(QStringLiteral("UT:"))->text().trimmed().toInt();
-  p.sum = ParseNumber(fields_.value(QStringLiteral("Sum:"))->text());
+  // A value that cannot be posted keeps the window open with the field to correct.
+  const auto refuse = [this](const char* field, const QString& text) {
+    WriteLog(QStringLiteral("FEIL: ") + text);
+    ShowMessage(QStringLiteral("FEIL"), text);
+    fields_.value(QString::fromLatin1(field))->setFocus();
+    fields_.value(QString::fromLatin1(field))->selectAll();
+    return false;
+  };
+  for (const auto& [field, account] : {std::pair{"INN:", &p.toAccount}, std::pair{"UT:", &p.fromAccount}}) {
+    const QString text = fields_.value(QString::fromLatin1(field))->text();
+    if (!ledger::ValidPostingAccountText(text, account))
+      return refuse(field, QStringLiteral("%1 må være et kontonummer (et helt tall større enn 0): «%2»")
+                               .arg(QString::fromLatin1(field), text));
+  }
+  const QString sumText = fields_.value(QStringLiteral("Sum:"))->text();
+  if (!ParsePaymentAmount(sumText, &p.sum))
+    return refuse("Sum:", QString::fromUtf8(kBadPaymentAmount) + QStringLiteral(" («") + sumText + QStringLiteral("»)"));
   p.vatsum = ParseNumber(fields_.value(QStringLiteral("MVA:"))->text());
   p.vatcode = fields_.value(QStringLiteral("MVA-kode:"))->text().trimmed().toInt();
   p.text = fields_.value(QStringLiteral("Tekst:"))->text();
-  // Saved together with the invoice's new status, or not at all (reported by the operation).
-  if (!PayInvoice(dm_, p, &posting_)) return false;
+  const bool over = p.overpays();
+  if (over && !AskYesNo(QString::fromUtf8(kOverpaymentQuestion), false)) return false;
+  // Saved together with the invoice's new state, or not at all (reported by the operation).
+  if (!PayInvoice(dm_, p, &posting_, over)) return false;
   accept();
   return true;
 }
@@ -420,14 +475,25 @@ InvoiceSettingsForm::InvoiceSettingsForm(QWidget* parent) : QDialog(parent) {
   askFee_ = new QCheckBox(QStringLiteral("Spør etter gebyr"), this);
   askFee_->setObjectName(QString::fromUtf8(kAskForFeeKey));
   form->addRow(askFee_);
+  // The posting accounts of approval and payment: without them nothing can be posted.
+  auto* accounts = new QGroupBox(QStringLiteral(" Standard kontoer: "), this);
+  auto* accountForm = new QFormLayout(accounts);
+  int count = 0;
+  const ledger::PostingAccountSetting* settings = ledger::PostingAccountSettings(&count);
+  for (int i = 0; i < count; ++i) {
+    auto* e = new QLineEdit(accounts);
+    e->setObjectName(QString::fromUtf8(settings[i].key));
+    fields_.insert(QString::fromUtf8(settings[i].key), e);
+    accountForm->addRow(QString::fromUtf8(settings[i].label), e);
+  }
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
   connect(buttons, &QDialogButtonBox::accepted, this, [this] {
-    save();
-    accept();
+    if (save()) accept();
   });
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(form);
+  layout->addWidget(accounts);
   layout->addWidget(buttons);
   load();
 }
@@ -445,9 +511,30 @@ void InvoiceSettingsForm::load() {
   fields_.value(QString::fromUtf8(kReminderText2Key))->setText(v.reminderText2);
   fields_.value(QString::fromUtf8(kInterestPercentKey))->setText(v.interestPercent);
   askFee_->setChecked(v.askForFee);
+  int count = 0;
+  const ledger::PostingAccountSetting* settings = ledger::PostingAccountSettings(&count);
+  for (int i = 0; i < count; ++i)
+    fields_.value(QString::fromUtf8(settings[i].key))
+        ->setText(ReadSectionString(QString::fromLatin1(kStandardSection), QString::fromUtf8(settings[i].key)));
 }
 
-void InvoiceSettingsForm::save() {
+bool InvoiceSettingsForm::save() {
+  int count = 0;
+  const ledger::PostingAccountSetting* settings = ledger::PostingAccountSettings(&count);
+  for (int i = 0; i < count; ++i) {
+    QLineEdit* e = fields_.value(QString::fromUtf8(settings[i].key));
+    int account = 0;
+    if (e->text().trimmed().isEmpty() || ledger::ValidPostingAccountText(e->text(), &account)) continue;
+    const QString text = QStringLiteral("%1 må være et kontonummer (et helt tall større enn 0): «%2»")
+                             .arg(QString::fromUtf8(settings[i].label), e->text());
+    WriteLog(QStringLiteral("FEIL: ") + text);
+    ShowMessage(QStringLiteral("FEIL"), text);
+    e->setFocus();
+    return false;
+  }
+  for (int i = 0; i < count; ++i)
+    WriteSectionString(QString::fromLatin1(kStandardSection), QString::fromUtf8(settings[i].key),
+                       fields_.value(QString::fromUtf8(settings[i].key))->text().trimmed());
   InvoiceSettingsValues v;
   v.invoiceDays = days_->currentText();
   v.invoiceFee = fields_.value(QString::fromUtf8(kInvoiceFeeKey))->text();
@@ -460,6 +547,7 @@ void InvoiceSettingsForm::save() {
   v.interestPercent = fields_.value(QString::fromUtf8(kInterestPercentKey))->text();
   v.askForFee = askFee_->isChecked();
   WriteInvoiceSettings(v);
+  return true;
 }
 
 }  // namespace bedrivo::sales::ui

@@ -85,7 +85,9 @@ class InvoiceDataForm : public DocumentForm {
 class InvoicePaymentForm : public QDialog {
   Q_OBJECT
  public:
-  explicit InvoicePaymentForm(db::DatabaseModule& dm, QWidget* parent = nullptr);
+  // approveFirst: the invoice is not approved yet ("Betalt" chosen by hand); the payment
+  // posts its approval first.
+  explicit InvoicePaymentForm(db::DatabaseModule& dm, QWidget* parent = nullptr, bool approveFirst = false);
 
   QLineEdit* field(const QString& caption) const;  // by its label: "Dato:", "Sum:", ...
   QLabel* inclVatLabel() const { return inclVat_; }
@@ -118,7 +120,9 @@ class InvoiceSettingsForm : public QDialog {
 
  public Q_SLOTS:
   void load();
-  void save();
+  // Writes every field back; false (with a message, nothing written) when a posting
+  // account is filled in but is not an account number.
+  bool save();
 
  private:
   QHash<QString, QLineEdit*> fields_;

@@ -244,6 +244,10 @@ void OrderDataForm::statusChosen(const QString& status) {
     }
     keepShowing(orderId);
     sumLines();
+    // The invoice list's default filter hides a new invoice: say that it was made, and
+    // offer to show it.
+    if (result.invoiceId != 0 && AskYesNo(InvoiceCreatedText(result.invoiceNumber), false) && showInvoice)
+      showInvoice(result.invoiceId);
   } else if (status == QLatin1String(kOrderCredit)) {
     if (!AskYesNo(QString::fromUtf8(kCreditOrderQuestion), false)) return;
     if (!MakeCreditOrder(dm_)) {

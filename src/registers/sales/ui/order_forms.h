@@ -43,6 +43,8 @@ class OrderDataForm : public DocumentForm {
 
   // The terminal dialog (set by the screens): "Hent fra Håndterminal".
   std::function<void()> showTerminal;
+  // Opens an invoice made from the order on its record screen (set by the screens).
+  std::function<void(qint64 invoiceId)> showInvoice;
 
  public Q_SLOTS:
   // "Lever ordre" (all = false) and "Lever hele ordren" (all = true, after the question).
