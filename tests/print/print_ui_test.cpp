@@ -150,7 +150,8 @@ TEST_F(PrintUiTest, PrintNowToTheBuiltInPdfPrinter) {
   EXPECT_TRUE(PrintNow());
   EXPECT_EQ(offered.value(0), PdfPrinterName());
   EXPECT_TRUE(QFile::exists(dir_.filePath(QStringLiteral("F77.PDF"))));
-  EXPECT_EQ(Engine().PrintTitle, QStringLiteral("F77"));  // printing again from the preview names it the same
+  // The title went with the job: the next printout that names none is not "F77".
+  EXPECT_EQ(Engine().PrintTitle, QString::fromLatin1(kDefaultPrintTitle));
 }
 
 TEST_F(PrintUiTest, DirectPrintingSkipsTheDialog) {

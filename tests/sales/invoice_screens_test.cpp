@@ -7,6 +7,7 @@
 #include "print/ui/preview_window.h"
 #include "shell/ui/related_lists.h"
 
+#include <QFile>
 #include <QTableView>
 #include <QToolButton>
 
@@ -27,6 +28,7 @@ class InvoiceScreensTest : public test::DocumentScreensTest {
     if (!t.isOpen()) {
       ASSERT_TRUE(db::OpenTable(t));
     }
+    if (!t.locate(id)) t.refresh();  // made since the table was last read
     ASSERT_TRUE(t.locate(id));
     screens->ShowInvoiceRecord();
     ASSERT_TRUE(invoiceForm().isVisible());
@@ -339,6 +341,39 @@ TEST_F(InvoiceScreensTest, HandChosenApprovedAndPaidRunTheirPostings) {
   form.saveAction()->trigger();
   EXPECT_EQ(status(c), QStringLiteral("Feil"));
   EXPECT_EQ(entries(), 4);
+}
+
+}  // namespace
+
+namespace {
+
+// The job title belongs to its job: after a printout, one that names no title of its own
+// is not written over the last document's PDF. The preview prints under its own title.
+TEST_F(InvoiceScreensTest, TheJobTitleIsClearedAfterEachPrintoutButThePreviewKeepsIts) {
+  const qint64 id = invoice(QStringLiteral("ordernumber='91', status='Ikke fakturert'"));
+  line(QStringLiteral("invoiceid"), id, QStringLiteral("A1"), 1);
+  open(id);
+  answers->no();  // "Godkjenne faktura?"
+  ASSERT_TRUE(invoiceForm().printDocument());
+  EXPECT_EQ(pdfFiles(), QStringList{QStringLiteral("F91.PDF")});
+  EXPECT_EQ(print::Engine().PrintTitle, QStringLiteral("utskrift"));
+
+  // A printout without a title of its own.
+  ASSERT_TRUE(print::PrintNow(nullptr));
+  EXPECT_EQ(pdfFiles(), (QStringList{QStringLiteral("F91.PDF"), QStringLiteral("utskrift.PDF")}));
+
+  // The preview, printed from, names the job as it was shown; the engine's title is cleared again.
+  QFile::remove(pdfDir.filePath(QStringLiteral("F91.PDF")));
+  invoiceForm().panelButton(QStringLiteral("Forhåndsvis utskrift"))->click();
+  test::ProcessEvents();
+  print::PreviewWindow* preview = print::PreviewWindow::Existing();
+  ASSERT_TRUE(preview);
+  EXPECT_EQ(preview->JobTitle(), QStringLiteral("F91"));
+  print::Engine().PrintTitle = QStringLiteral("noe annet");
+  ASSERT_TRUE(preview->PrintShown());
+  EXPECT_TRUE(pdfFiles().contains(QStringLiteral("F91.PDF"))) << pdfFiles().join(' ').toStdString();
+  EXPECT_EQ(print::Engine().PrintTitle, QStringLiteral("utskrift"));
+  preview->close();
 }
 
 }  // namespace

@@ -32,12 +32,6 @@ void InstallPrintMessageBoxes() {
 
 bool PrintNow(QWidget* parent) {
   PrintEngine& e = Engine();
-  // The title belongs to this job only: a later printout that names none must not take
-  // it (for the PDF printer: write over this document's file).
-  struct ClearTitle {
-    PrintEngine& e;
-    ~ClearTitle() { e.PrintTitle = QString::fromLatin1(kDefaultPrintTitle); }
-  } clearTitle{e};
   PrintSettings& s = Settings();
   WriteLog(QStringLiteral("PRINT: Skriver ut ") + e.PrintTitle);
   const bool direct = s.ReadInteger(QStringLiteral("Skriver_VisDialog")) == 1 || e.SmallPrinterMode ||
@@ -69,6 +63,9 @@ bool PrintNow(QWidget* parent) {
   }
   QString error, path;
   const bool ok = name == PdfPrinterName() ? PrintToPdf(&path, &error, false) : RunPrintJob(printer, &error);
+  // The title belonged to this job: a later printout that names none must not take it (for
+  // the PDF printer: write over this document's file). A cancelled dialog was no job.
+  e.PrintTitle = QString::fromLatin1(kDefaultPrintTitle);
   if (!ok) failed(parent, error);
   // After a print from the preview, the preview shows again.
   if (PreviewWindow* w = PreviewWindow::Existing(); w && w->isVisible()) w->Refresh();
