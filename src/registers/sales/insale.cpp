@@ -5,6 +5,7 @@
 #include "registers/sales/line_support.h"
 #include "registers/sales/orders.h"
 
+#include <functional>
 #include <memory>
 
 namespace bedrivo::sales {
@@ -82,76 +83,67 @@ bool RecountInsale(db::Connection& c, const QString& productTable, int* changed,
   return true;
 }
 
-void InstallInsaleRules(db::DatabaseModule& dm) {
-  db::DatabaseModule* module = &dm;
-  // A line: what it held before the save (nothing when new), moved to what it holds
-  // after, in the save's transaction.
-  auto line = std::make_shared<std::unique_ptr<InsaleChange>>();
-  db::Dataset::Rules& items = dm.ItemsQuery().rules();
-  items.beforeSave.push_back([module, line](db::Dataset& d) {
-    line->reset(new InsaleChange(module->connection(), ProductTableIdent(*module)));
-    if (d.state() == db::Dataset::State::Insert) return true;
-    QString error;
-    if (!(*line)->Before(QStringLiteral("i.id=?"), {d.currentId()}, &error)) {
-      ReportFailure(QStringLiteral("Kan ikke lese «I ordre» for varelinjen: ") + error);
-      return false;
-    }
-    return true;
-  });
-  items.withSave.push_back([line](db::Dataset& d) {
-    QString error;
-    if (*line && !(*line)->Apply(QStringLiteral("i.id=?"), {d.value(QStringLiteral("id"))}, &error)) {
-      ReportFailure(QStringLiteral("Kan ikke oppdatere «I ordre» for varelinjen: ") + error);
-      return false;
-    }
-    return true;
-  });
+bool DeleteReleasing(db::DatabaseModule& dm, const QString& deleteSql, const QString& lines, qint64 id,
+                     const std::function<bool(QString*)>& also, QString* error) {
+  db::Connection& c = dm.connection();
+  InsaleChange change(c, ProductTableIdent(dm));
+  db::TransactionGuard tx(c);
+  if (!tx.ok()) *error = c.lastError();
+  if (error->isEmpty()) change.Before(lines, {id}, error);
+  if (error->isEmpty() && also && !also(error) && error->isEmpty()) *error = c.lastError();
+  if (error->isEmpty() && !ExecLogged(c, deleteSql, {id})) *error = c.lastError();
+  if (error->isEmpty()) change.Apply(lines, {id}, error);
+  if (error->isEmpty() && !tx.commit()) *error = c.lastError();
+  return error->isEmpty();
+}
 
-  // An order whose status starts or stops holding moves what its lines hold.
-  auto order = std::make_shared<std::unique_ptr<InsaleChange>>();
-  db::Dataset::Rules& orders = dm.OrderTable().rules();
-  orders.beforeSave.push_back([module, order](db::Dataset& d) {
-    order->reset();
-    if (d.state() == db::Dataset::State::Insert) return true;
-    const bool held = OrderHoldsForSale(d.oldValue(QStringLiteral("status")).toString());
-    if (held == OrderHoldsForSale(d.value(QStringLiteral("status")).toString())) return true;
-    order->reset(new InsaleChange(module->connection(), ProductTableIdent(*module)));
+namespace {
+
+// Before a save of `table` whose `changes` says it may change what lines hold: what the
+// lines of `lines` (with the record's id) hold; in the save's transaction, the difference.
+void keepOnSave(db::DatabaseModule& dm, db::Dataset& table, const QString& lines, const QString& what,
+                const std::function<bool(db::Dataset&)>& changes) {
+  db::DatabaseModule* module = &dm;
+  auto change = std::make_shared<std::unique_ptr<InsaleChange>>();
+  table.rules().beforeSave.push_back([module, change, lines, what, changes](db::Dataset& d) {
+    change->reset();
+    if (!changes(d)) return true;
+    change->reset(new InsaleChange(module->connection(), ProductTableIdent(*module)));
     QString error;
-    if (!(*order)->Before(QStringLiteral("i.orderid=?"), {d.currentId()}, &error)) {
-      ReportFailure(QStringLiteral("Kan ikke lese «I ordre» for ordren: ") + error);
-      return false;
-    }
-    return true;
+    if (d.state() == db::Dataset::State::Insert || (*change)->Before(lines, {d.currentId()}, &error)) return true;
+    ReportFailure(QStringLiteral("Kan ikke lese «I ordre» for ") + what + QStringLiteral(": ") + error);
+    return false;
   });
-  orders.withSave.push_back([order](db::Dataset& d) {
+  table.rules().withSave.push_back([change, lines, what](db::Dataset& d) {
     QString error;
-    if (*order && !(*order)->Apply(QStringLiteral("i.orderid=?"), {d.value(QStringLiteral("id"))}, &error)) {
-      ReportFailure(QStringLiteral("Kan ikke oppdatere «I ordre» for ordren: ") + error);
-      return false;
-    }
-    return true;
+    if (!*change || (*change)->Apply(lines, {d.value(QStringLiteral("id"))}, &error)) return true;
+    ReportFailure(QStringLiteral("Kan ikke oppdatere «I ordre» for ") + what + QStringLiteral(": ") + error);
+    return false;
+  });
+}
+
+}  // namespace
+
+void InstallInsaleRules(db::DatabaseModule& dm) {
+  // A line: what it held before the save (nothing when new), moved to what it holds after.
+  keepOnSave(dm, dm.ItemsQuery(), QStringLiteral("i.id=?"), QStringLiteral("varelinjen"),
+             [](db::Dataset&) { return true; });
+  // An order whose status starts or stops holding moves what its lines hold.
+  keepOnSave(dm, dm.OrderTable(), QStringLiteral("i.orderid=?"), QStringLiteral("ordren"), [](db::Dataset& d) {
+    return d.state() != db::Dataset::State::Insert &&
+           OrderHoldsForSale(d.oldValue(QStringLiteral("status")).toString()) !=
+               OrderHoldsForSale(d.value(QStringLiteral("status")).toString());
   });
   // A deleted order's lines stay, but hold nothing any more: the deletion and the release
   // in one transaction (the dataset's own DELETE then finds the row gone).
-  orders.beforeDelete.push_back([module](db::Dataset& d) {
-    db::Connection& c = module->connection();
-    const qint64 id = d.currentId();
-    InsaleChange change(c, ProductTableIdent(*module));
+  db::DatabaseModule* module = &dm;
+  dm.OrderTable().rules().beforeDelete.push_back([module](db::Dataset& d) {
     QString error;
-    {
-      db::TransactionGuard tx(c);
-      if (!tx.ok()) error = c.lastError();
-      if (error.isEmpty()) change.Before(QStringLiteral("i.orderid=?"), {id}, &error);
-      if (error.isEmpty() && !ExecLogged(c, QStringLiteral("DELETE FROM orders WHERE id=?"), {id}))
-        error = c.lastError();
-      if (error.isEmpty()) change.Apply(QStringLiteral("i.orderid=?"), {id}, &error);
-      if (error.isEmpty() && !tx.commit()) error = c.lastError();
-    }
-    if (!error.isEmpty()) {
-      ReportFailure(QStringLiteral("Kan ikke slette ordren: ") + error);
-      return false;
-    }
-    return true;
+    if (DeleteReleasing(*module, QStringLiteral("DELETE FROM orders WHERE id=?"), QStringLiteral("i.orderid=?"),
+                        d.currentId(), nullptr, &error))
+      return true;
+    ReportFailure(QStringLiteral("Kan ikke slette ordren: ") + error);
+    return false;
   });
 }
 

@@ -8,6 +8,7 @@
 #include <QHash>
 #include <QString>
 #include <QVariantList>
+#include <functional>
 
 namespace bedrivo::db {
 class Connection;
@@ -40,6 +41,12 @@ class InsaleChange {
 // Sets insale of every product of the table to what the open orders' lines hold; *changed
 // gets the number of products whose figure was wrong. One statement.
 bool RecountInsale(db::Connection& c, const QString& productTable, int* changed, QString* error);
+
+// Deletes one row (deleteSql with the id) and takes out of insale what the lines of
+// `lines` (same id) held, with `also` (further writes, such as stock; false with *error)
+// first, all in one transaction. False with *error.
+bool DeleteReleasing(db::DatabaseModule& dm, const QString& deleteSql, const QString& lines, qint64 id,
+                     const std::function<bool(QString*)>& also, QString* error);
 
 // The rules that keep insale: saving and deleting a line of the line query, saving an
 // order whose status starts or stops holding, deleting an order. Installed with the sales

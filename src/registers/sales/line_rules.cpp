@@ -105,20 +105,15 @@ bool giveBackStock(db::DatabaseModule& dm, db::Dataset& d) {
   const double change = IsPurchaseLine(d) ? -volume : volume;
   db::Connection& c = dm.connection();
   // What the line held on its order goes out of "I ordre" with it.
-  InsaleChange insale(c, ProductTableIdent(dm));
   QString error;
-  {
-    db::TransactionGuard tx(c);
-    if (!tx.ok()) error = c.lastError();
-    if (error.isEmpty()) insale.Before(QStringLiteral("i.id=?"), {id}, &error);
-    if (error.isEmpty() && stock &&
-        !ExecLogged(c, QStringLiteral("UPDATE ") + ProductTableIdent(dm) + QStringLiteral(" SET instock=instock+? WHERE productcode=?"),
-                    {change, code}))
-      error = c.lastError();
-    if (error.isEmpty() && !ExecLogged(c, QStringLiteral("DELETE FROM items WHERE id=?"), {id})) error = c.lastError();
-    if (error.isEmpty()) insale.Apply(QStringLiteral("i.id=?"), {id}, &error);
-    if (error.isEmpty() && !tx.commit()) error = c.lastError();
-  }
+  DeleteReleasing(dm, QStringLiteral("DELETE FROM items WHERE id=?"), QStringLiteral("i.id=?"), id,
+                  [&](QString*) {
+                    return !stock || ExecLogged(c,
+                                                QStringLiteral("UPDATE ") + ProductTableIdent(dm) +
+                                                    QStringLiteral(" SET instock=instock+? WHERE productcode=?"),
+                                                {change, code});
+                  },
+                  &error);
   if (!error.isEmpty()) {
     ReportFailure(QStringLiteral("Kan ikke slette varelinjen og rette lageret: ") + error);
     return false;
