@@ -8,6 +8,7 @@
 #include "shell/ui/related_lists.h"
 
 #include <QFile>
+#include <QTest>
 #include <QTableView>
 #include <QToolButton>
 
@@ -310,7 +311,10 @@ TEST_F(InvoiceScreensTest, HandChosenApprovedAndPaidRunTheirPostings) {
 
   // A part payment: approved and posted, still outstanding; the window then offers the rest.
   onDialog<InvoicePaymentForm>([&](InvoicePaymentForm& d) {
-    d.field(QStringLiteral("Sum:"))->setText(QStringLiteral("5,50"));
+    d.field(QStringLiteral("Sum:"))->setText(QString());
+    QTest::keyClicks(d.field(QStringLiteral("Sum:")), QStringLiteral("5,50"));
+    EXPECT_EQ(d.field(QStringLiteral("MVA:"))->text(), QStringLiteral("1.38"));  // the VAT follows
+    EXPECT_EQ(d.inclVatLabel()->text(), QStringLiteral("6.88"));
     EXPECT_TRUE(d.approvePayment());
   });
   choose(form.statusBox(), QStringLiteral("Betalt"));

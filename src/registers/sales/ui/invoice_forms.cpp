@@ -388,6 +388,13 @@ InvoicePaymentForm::InvoicePaymentForm(db::DatabaseModule& dm, QWidget* parent, 
   form->addRow(QStringLiteral("Inkl. MVA:"), inclVat_);
   add(QStringLiteral("MVA-kode:"), QString::number(payment_.vatcode));
   add(QStringLiteral("Tekst:"), payment_.text);
+  // A part payment's VAT follows its amount (the posting derives it the same way).
+  connect(fields_.value(QStringLiteral("Sum:")), &QLineEdit::textEdited, this, [this](const QString& text) {
+    double sum = 0, vat = 0;
+    if (ParsePaymentAmount(text, &sum) &&
+        ledger::EntryVatSum(sum, fields_.value(QStringLiteral("MVA-kode:"))->text().trimmed().toInt(), &vat))
+      fields_.value(QStringLiteral("MVA:"))->setText(QString::number(vat, 'f', 2));
+  });
   for (const char* f : {"Sum:", "MVA:"})
     connect(fields_.value(QString::fromLatin1(f)), &QLineEdit::textEdited, this, &InvoicePaymentForm::showInclVat);
   showInclVat();
