@@ -1,10 +1,13 @@
 // bedrivo-cli contacts: the contact register's export (vCard, address file) and vCard
 // import in batch, through the same core functions as the import and export screen.
 #include "app/cli_common.h"
+#include "app/cli_delete.h"
 #include "db/current_user.h"
 #include "db/database_module.h"
 #include "db/local_server.h"
+#include "db/open_table.h"
 #include "foundation/platform_paths.h"
+#include "registers/crm/company_register.h"
 #include "registers/crm/contact_files.h"
 #include "registers/crm/contact_register.h"
 
@@ -13,7 +16,9 @@ namespace {
 
 constexpr char kUsageText[] =
     "Bruk: bedrivo-cli contacts export --vcf FIL | --adr FIL\n"
-    "      bedrivo-cli contacts import FIL [--create-companies]";
+    "      bedrivo-cli contacts import FIL [--create-companies]\n"
+    "      bedrivo-cli contacts delete ID [--unlink]\n"
+    "      bedrivo-cli companies delete ID [--with-contacts]";
 
 // The data module on the business database, logged in as the connecting user (its staff
 // row's rights apply; a login without a staff row works in administrator mode).
@@ -53,6 +58,31 @@ bool OpenModule(const Args& a, db::DatabaseModule& dm) {
   return true;
 }
 
+// "contacts delete ID [--unlink]" and "companies delete ID [--with-contacts]", by the
+// registers' delete rules.
+int deleteRecord(const Args& a, bool company) {
+  bool ok = false;
+  const qint64 id = a.positional.value(2).toLongLong(&ok);
+  if (!ok || a.positional.size() != 3) {
+    Err(QString::fromLatin1(kUsageText));
+    return kUsage;
+  }
+  db::DatabaseModule dm;
+  if (!OpenModule(a, dm)) return kFailed;
+  crm::InstallCompanyRules(dm);
+  db::Dataset& t = company ? dm.CompanyTable() : dm.ContactQuery();
+  if (company && (!t.setFilter(QStringLiteral("id=") + QString::number(id)) || !db::OpenTable(t))) {
+    Err(QStringLiteral("Kan ikke åpne firmaene: ") + t.lastError());
+    return kFailed;
+  }
+  if (!t.locate(id)) {
+    Err((company ? QStringLiteral("Finner ikke firma ") : QStringLiteral("Finner ikke kontakt ")) + QString::number(id));
+    return kFailed;
+  }
+  return DeleteCurrentRow(t, a.has(company ? QStringLiteral("--with-contacts") : QStringLiteral("--unlink")),
+                          (company ? QStringLiteral("Firma %1 er slettet") : QStringLiteral("Kontakt %1 er slettet")).arg(id));
+}
+
 int cmdContacts(const Args& a) {
   const QString action = a.positional.value(1);
   if (action == QLatin1String("export")) {
@@ -83,6 +113,13 @@ int cmdContacts(const Args& a) {
     if (r.companiesCreated > 0) Out(QStringLiteral("%1 nye firmaer").arg(r.companiesCreated));
     return r.rejected.isEmpty() ? kOk : kFailed;
   }
+  if (action == QLatin1String("delete")) return deleteRecord(a, false);
+  Err(QString::fromLatin1(kUsageText));
+  return kUsage;
+}
+
+int cmdCompanies(const Args& a) {
+  if (a.positional.value(1) == QLatin1String("delete")) return deleteRecord(a, true);
   Err(QString::fromLatin1(kUsageText));
   return kUsage;
 }
@@ -99,7 +136,15 @@ BEDRIVO_CLI_COMMAND({QStringLiteral("contacts"),
                                     "      alle kontakter til en vCard-fil eller en adressefil\n"
                                     "  contacts import FIL [--create-companies]\n"
                                     "      kontakter fra en vCard-fil (--create-companies: opprett firmaer\n"
-                                    "      som ikke finnes)\n"),
+                                    "      som ikke finnes)\n"
+                                    "  contacts delete ID [--unlink]\n"
+                                    "      slett kontakten (--unlink: også når dokumenter har den som kontakt;\n"
+                                    "      den fjernes fra dem)\n"),
                      cmdContacts});
+BEDRIVO_CLI_COMMAND({QStringLiteral("companies"),
+                     QStringLiteral("  companies delete ID [--with-contacts]\n"
+                                    "      slett firmaet (ikke når dokumenter, posteringer eller prosjekter\n"
+                                    "      viser til det; --with-contacts: kontaktene slettes med)\n"),
+                     cmdCompanies});
 
 }  // namespace bedrivo::cli

@@ -2,8 +2,10 @@
 // numbers, text repair, weight prices) and the line operations on one document (sums,
 // delivery). The same core functions the screens call.
 #include "app/cli_common.h"
+#include "app/cli_delete.h"
 #include "db/database_module.h"
 #include "db/open_table.h"
+#include "db/sql_literals.h"
 #include "foundation/app_context.h"
 #include "registers/products/ean_barcode.h"
 #include "registers/products/product_actions.h"
@@ -44,10 +46,10 @@ bool OpenAllProducts(db::DatabaseModule& dm) {
 int cmdProducts(const Args& a) {
   const QString action = a.positional.value(1);
   const QStringList known = {QStringLiteral("recalculate"), QStringLiteral("generate-ean"), QStringLiteral("fix-text"),
-                             QStringLiteral("weight-price"), QStringLiteral("recount-insale")};
-  if (!known.contains(action)) {
+                             QStringLiteral("weight-price"), QStringLiteral("recount-insale"), QStringLiteral("delete")};
+  if (!known.contains(action) || (action == QLatin1String("delete") && a.positional.size() != 3)) {
     Err(QStringLiteral("Bruk: bedrivo-cli products recalculate|generate-ean|fix-text|weight-price|recount-insale "
-                       "--database NAVN"));
+                       "--database NAVN\n      bedrivo-cli products delete VARENR --database NAVN"));
     return kUsage;
   }
   if (action == QLatin1String("weight-price") &&
@@ -70,6 +72,16 @@ int cmdProducts(const Args& a) {
     if (!products::RecalculateAllProducts(dm)) return kFailed;
     Out(QStringLiteral("Alle varer er rekalkulert"));
     return kOk;
+  }
+  if (action == QLatin1String("delete")) {
+    const QString code = a.positional.value(2);
+    db::Dataset& p = dm.ProductTable();
+    if (!p.setFilter(QStringLiteral("productcode=") + db::SqlText(code)) || !db::OpenTable(p) || !p.first()) {
+      Err(QStringLiteral("Finner ikke varenummer: ") + code);
+      return kFailed;
+    }
+    // Refused while document lines name it (the message says which documents).
+    return DeleteCurrentRow(p, false, QStringLiteral("Varen %1 er slettet").arg(code));
   }
   if (action == QLatin1String("recount-insale")) {
     int changed = 0;
@@ -179,6 +191,8 @@ BEDRIVO_CLI_COMMAND({QStringLiteral("products"),
                                     "      \"Fiks stor ÆØÅ\" i varetekstene\n"
                                     "  products weight-price --group VAREGRUPPE --kilo-price KR --database NAVN\n"
                                     "      innpris = vekt x kilopris for varegruppen, så rekalkulering\n"
+                                    "  products delete VARENR --database NAVN\n"
+                                    "      slett varen (ikke når varelinjer på dokumenter bruker den)\n"
                                     "  products recount-insale --database NAVN\n"
                                     "      \"I ordre\" på nytt fra det som ikke er levert på åpne ordrer\n"),
                      cmdProducts});

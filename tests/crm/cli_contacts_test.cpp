@@ -133,5 +133,36 @@ TEST_F(CliContacts, FailuresAndWrongUsage) {
   EXPECT_EQ(column(U("SELECT realname FROM contact ORDER BY id")), (QStringList{U("Kari"), U("Ok")}));
 }
 
+// Deleting from scripts follows the registers' rules: a company with documents stays
+// (exit 1, the message on stderr), its contacts go only with --with-contacts, a contact on
+// documents only with --unlink.
+TEST_F(CliContacts, DeletesFollowTheRegistersRules) {
+  for (const char* t : {"invoice", "po", "entries", "project"}) ASSERT_TRUE(sql->exec(QStringLiteral("DELETE FROM `%1`").arg(QLatin1String(t))));
+  const qint64 busy = insert(U("company"), {{U("companyname"), U("Travel AS")}});
+  insert(U("orders"), {{U("companyid"), busy}});
+  const qint64 firm = insert(U("company"), {{U("companyname"), U("Fjord Sjømat AS")}});
+  const qint64 kari = insert(U("contact"), {{U("realname"), U("Kari")}, {U("companyid"), firm}});
+  insert(U("orders"), {{U("external_contact"), kari}});
+  const auto id = [](qint64 n) { return QString::number(n); };
+
+  CliRun r = cli({U("companies"), U("delete"), id(busy)});
+  EXPECT_EQ(r.exit, 1);
+  EXPECT_TRUE(r.err.contains(U("Firmaet har 1 ordre og kan ikke slettes."))) << r.err.toStdString();
+  r = cli({U("companies"), U("delete"), id(firm)});
+  EXPECT_EQ(r.exit, 1) << r.err.toStdString();
+  EXPECT_EQ(one(U("SELECT COUNT(*) FROM company")).toInt(), 2);
+  r = cli({U("contacts"), U("delete"), id(kari)});
+  EXPECT_EQ(r.exit, 1) << r.err.toStdString();
+  EXPECT_EQ(one(U("SELECT COUNT(*) FROM contact")).toInt(), 1);
+  r = cli({U("contacts"), U("delete"), id(kari), U("--unlink")});
+  EXPECT_EQ(r.exit, 0) << r.err.toStdString();
+  EXPECT_EQ(one(U("SELECT COUNT(*) FROM orders WHERE external_contact=%1").arg(kari)).toInt(), 0);
+  r = cli({U("companies"), U("delete"), id(firm)});
+  EXPECT_EQ(r.exit, 0) << r.err.toStdString();
+  EXPECT_EQ(one(U("SELECT COUNT(*) FROM company WHERE id=%1").arg(firm)).toInt(), 0);
+  EXPECT_EQ(cli({U("companies"), U("delete"), U("x")}).exit, 2);
+  EXPECT_EQ(cli({U("companies"), U("delete"), U("999999")}).exit, 1);
+}
+
 }  // namespace
 }  // namespace bedrivo::crm

@@ -228,6 +228,15 @@ TEST_F(OrdersCli, RecountInsaleSetsWhatOpenOrdersHold) {
   ASSERT_EQ(r.exit, 0) << r.err.toStdString();
   EXPECT_TRUE(r.out.contains(QStringLiteral("1 varer er rettet"))) << r.out.toStdString();
   EXPECT_DOUBLE_EQ(one(QStringLiteral("SELECT insale FROM product")).toDouble(), 3);
+
+  // The product is on the order's lines: "products delete" refuses and names the order.
+  test::CliRun d = run(QString(), {QStringLiteral("products"), QStringLiteral("delete"), QStringLiteral("P1")});
+  EXPECT_EQ(d.exit, 1);
+  EXPECT_TRUE(d.err.contains(QStringLiteral("Varen «P1» står på ordre 1 og kan ikke slettes."))) << d.err.toStdString();
+  exec(QStringLiteral("DELETE FROM items"));
+  d = run(QString(), {QStringLiteral("products"), QStringLiteral("delete"), QStringLiteral("P1")});
+  EXPECT_EQ(d.exit, 0) << d.err.toStdString();
+  EXPECT_EQ(one(QStringLiteral("SELECT COUNT(*) FROM product")).toInt(), 0);
 }
 
 }  // namespace
