@@ -24,7 +24,7 @@ const char* const kOrdersHelp =
     "      [--server VERT [--port N] | --socket STI] [--database NAVN] [--settings FIL]\n";
 const char* const kInvoicesHelp =
     "  invoices approve NUMMER                                 godkjenn og poster fakturaen\n"
-    "  invoices pay NUMMER [--amount BELØP] [--date ÅÅÅÅ-MM-DD] registrer betalingen og posteringen\n"
+    "  invoices pay NUMMER [--amount BELØP] [--date ÅÅÅÅ-MM-DD]   registrer betalingen og posteringen\n"
     "      innlogging som for orders\n";
 
 // The module with the register rules, logged in as the staff user.
