@@ -26,6 +26,7 @@
 #include "shell/ui/widget_dialogs.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <QSocketNotifier>
 #include <csignal>
 #include <sys/socket.h>
@@ -77,6 +78,9 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("bedrivo"));
   QApplication::setApplicationVersion(QStringLiteral(BEDRIVO_VERSION));
+  // The menu entry's name and icon also for windows of a program run from its build folder.
+  QGuiApplication::setDesktopFileName(QStringLiteral("no.bedrivo.Bedrivo"));
+  QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("bedrivo"), QIcon(QStringLiteral(":/icons/bedrivo-256.png"))));
   QuitOnSignals(app);
   RunStartupSequence(app.arguments(), QCoreApplication::applicationFilePath());
   ShutdownAtExit shutdown;

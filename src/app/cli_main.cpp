@@ -3,6 +3,7 @@
 // failure, 2 on wrong usage. The areas are in cli_<area>.cpp.
 #include "app/cli_common.h"
 #include "foundation/ask.h"
+#include "foundation/build_info.h"
 #include "foundation/log.h"
 
 #include <QCoreApplication>
@@ -34,7 +35,7 @@ QString help() {
       "\n"
       "  --verbose   loggen skrives også til stderr\n"
       "  --help      denne teksten (også etter et område: bedrivo-cli <område> --help)\n"
-      "  --version   programversjonen\n");
+      "  --version   programversjonen og commit-en programmet er bygget fra\n");
   return h;
 }
 
@@ -70,7 +71,7 @@ int main(int argc, char** argv) {
     return kUsage;
   }
   if (a.has(QStringLiteral("--version"))) {
-    Out(QStringLiteral("bedrivo-cli " BEDRIVO_VERSION));
+    Out(QStringLiteral("bedrivo-cli ") + bedrivo::VersionText());
     return kOk;
   }
   ConsoleDialogs dialogs;

@@ -119,7 +119,7 @@ QString LogFolder() {
 void CreateFolderTree() {
   const QString programFolder =
       QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QDir::currentPath();
-  SetFolderPath(QStringLiteral("doc"), QDir::cleanPath(QDir(programFolder).absoluteFilePath(QStringLiteral("../doc"))));
+  SetFolderPath(QStringLiteral("doc"), DocumentationFolder(programFolder));
   const QString base = KvistelBaseFolder();
   QDir().mkpath(base);
   static const char* const kNames[] = {

@@ -1,6 +1,7 @@
 #include "foundation/platform_paths.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QStandardPaths>
 
 namespace bedrivo {
@@ -14,5 +15,13 @@ QString AppDataFolder() {
 }
 
 QString LocalServerFolder() { return AppDataFolder() + QStringLiteral("/Kvistel/mariadb"); }
+
+QString DocumentationFolder(const QString& programFolder) {
+  const QDir program(programFolder);
+  // "../doc" of /usr/bin would be /usr/doc, which no installed system has.
+  const QString installed = QDir::cleanPath(program.absoluteFilePath(QStringLiteral("../share/doc/bedrivo")));
+  if (QFileInfo(installed).isDir()) return installed + QLatin1Char('/');
+  return QDir::cleanPath(program.absoluteFilePath(QStringLiteral("../doc"))) + QLatin1Char('/');
+}
 
 }  // namespace bedrivo

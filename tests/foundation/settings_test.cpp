@@ -2,6 +2,7 @@
 // recent files, folders and the shutdown lines.
 #include "foundation/folders.h"
 #include "foundation/ini_file.h"
+#include "foundation/platform_paths.h"
 #include "foundation/recent_files.h"
 #include "foundation/workday.h"
 #include "foundation_env.h"
@@ -380,6 +381,25 @@ TEST_F(SettingsTest, CreateFolderTree) {
   CreateFolderTree();
   EXPECT_EQ(LogErrorCount(), 0);
   EXPECT_EQ(LogMessages().filter(QStringLiteral("Oppretter mappen")), QStringList{QStringLiteral("Oppretter mappen ") + base + QStringLiteral("spool")});
+}
+
+// An installed program (/usr/bin) has its documentation in /usr/share/doc/bedrivo, not in
+// "../doc" (/usr/doc); a program run from its build folder keeps "../doc".
+TEST(DocumentationFolder, InstalledAndBuildLayouts) {
+  QTemporaryDir root;
+  const QString r = root.path();
+  for (const char* d : {"/usr/bin", "/usr/share/doc/bedrivo", "/build/src/app", "/opt/bin"}) QDir().mkpath(r + QLatin1String(d));
+  const struct {
+    const char* program;
+    const char* doc;
+  } cases[] = {
+      {"/usr/bin", "/usr/share/doc/bedrivo/"},
+      {"/usr/bin/", "/usr/share/doc/bedrivo/"},
+      {"/build/src/app", "/build/src/doc/"},
+      {"/opt/bin", "/opt/doc/"},  // a prefix without the installed documentation
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(DocumentationFolder(r + QLatin1String(c.program)), r + QLatin1String(c.doc)) << c.program;
 }
 
 TEST_F(SettingsTest, DocumentsAndPicturesFolders) {

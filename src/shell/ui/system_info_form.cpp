@@ -1,5 +1,6 @@
 #include "shell/ui/system_info_form.h"
 
+#include "foundation/build_info.h"
 #include "foundation/log.h"
 #include "foundation/recent_files.h"
 #include "foundation/settings_store.h"
@@ -47,6 +48,12 @@ SystemInfoForm::SystemInfoForm(QWidget* parent) : QDialog(parent) {
   form->addRow(QStringLiteral("Systemversjon:"), new QLabel(QStringLiteral("5.86"), this));
   form->addRow(QStringLiteral("Systemdato:"), new QLabel(QStringLiteral("18.09.2013"), this));
   form->addRow(QStringLiteral("Systemnr. (build):"), new QLabel(QStringLiteral("957"), this));
+  // The lines above are the numbers settings files and support know; this one says which
+  // program is running.
+  auto* version = new QLabel(VersionText(), this);
+  version->setObjectName(QStringLiteral("ProgramVersion"));
+  version->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  form->addRow(QStringLiteral("Programversjon:"), version);
   company_ = new QLabel(ReadSectionString(QString::fromLatin1(kStandardSection), QStringLiteral("Firma_Navn")), this);
   company_->setObjectName(QStringLiteral("Company"));
   form->addRow(QString(), company_);
