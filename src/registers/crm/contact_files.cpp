@@ -265,12 +265,6 @@ ContactFileResult ImportContactsVCard(db::DatabaseModule& dm, const QString& fil
   int total = 0;
   ForEachVCard(bytes, [&total](const ParsedCard&) { ++total; });
   if (total == 0) {
-    // A file with text but no card is not what the user meant to import.
-    if (!bytes.trimmed().isEmpty()) {
-      result.error = QStringLiteral("Fant ingen kontakter (BEGIN:VCARD) i ") + file;
-      Tell(result.error);
-      return result;
-    }
     WriteLog(QStringLiteral("Ingen kontakter i ") + file);
     result.ok = true;
     return result;
