@@ -299,6 +299,9 @@ ContactFileResult ImportContactsVCard(db::DatabaseModule& dm, const QString& fil
     return result;
   }
   int done = 0;
+  // Companies already looked up (or made) in this import, by folded name: most files name
+  // the same companies again and again.
+  QHash<QString, qint64> companies;
   ForEachVCard(bytes, [&](const ParsedCard& card) {
     const CardValues values = ValuesOfCard(card);
     ++done;
@@ -314,8 +317,10 @@ ContactFileResult ImportContactsVCard(db::DatabaseModule& dm, const QString& fil
     }
     if (ok && values.hasOrg) {
       qint64 companyId = 0;
+      const QString key = values.companyName.toCaseFolded();
       if (!values.companyName.isEmpty()) {
-        companyId = FindCompanyByName(c, values.companyName);
+        const auto known = companies.constFind(key);
+        companyId = known != companies.constEnd() ? *known : FindCompanyByName(c, values.companyName);
         if (companyId < 0) {
           ok = false;
           why = QStringLiteral("kan ikke lete etter firmaet %1: %2").arg(values.companyName, c.lastError());
@@ -333,6 +338,7 @@ ContactFileResult ImportContactsVCard(db::DatabaseModule& dm, const QString& fil
         }
       }
       if (ok) {
+        if (!key.isEmpty()) companies.insert(key, companyId);
         ok = q.setValue(QStringLiteral("companyid"), companyId);
         if (!ok) why = q.lastError();
       }
