@@ -192,7 +192,12 @@ int main(int argc, char** argv) {
     QString error;
     if (!c.open(p) || !c.exec(QStringLiteral("DROP DATABASE IF EXISTS `%1`").arg(QLatin1String(kDatabase))) ||
         !db::CreateBusinessDatabase(c, QLatin1String(kDatabase), &error) ||
-        !c.exec(QStringLiteral("USE `%1`").arg(QLatin1String(kDatabase))) || !loadData(c)) {
+        !c.exec(QStringLiteral("USE `%1`").arg(QLatin1String(kDatabase))) || !loadData(c) ||
+        // The batch prints as a staff user who may read invoices.
+        !c.exec(QStringLiteral("CREATE USER IF NOT EXISTS 'benk'@'localhost' IDENTIFIED BY 'benk'")) ||
+        !c.exec(QStringLiteral("GRANT SELECT, UPDATE ON `%1`.* TO 'benk'@'localhost'").arg(QLatin1String(kDatabase))) ||
+        !c.exec(QStringLiteral("INSERT INTO users (username, parameter, activ) VALUES "
+                               "('benk', 'invoice=R;\r\nitems=R;\r\n', 1)"))) {
       fail(QStringLiteral("Kan ikke lage benkdatabasen: ") + error + c.lastError());
       rc = 1;
     }
@@ -206,7 +211,9 @@ int main(int argc, char** argv) {
     ini.close();
     const QString out = work.filePath(QStringLiteral("pdf"));
     const QStringList common = {QStringLiteral("--socket"), socket, QStringLiteral("--database"), QLatin1String(kDatabase),
-                                QStringLiteral("--settings"), ini.fileName(), QStringLiteral("--pdf"), out};
+                                QStringLiteral("--settings"), ini.fileName(), QStringLiteral("--pdf"), out,
+                                QStringLiteral("--user"), QStringLiteral("benk"), QStringLiteral("--password"),
+                                QStringLiteral("benk")};
     for (int n : {101, 1}) {
       QFile f(work.filePath(QStringLiteral("faktura%1.html").arg(n)));
       f.open(QIODevice::WriteOnly);

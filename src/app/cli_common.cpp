@@ -1,8 +1,12 @@
 #include "app/cli_common.h"
 
+#include "access/rights.h"
 #include "db/database_module.h"
+#include "db/embedded_database.h"
 #include "db/local_server.h"
 #include "db/login.h"
+#include "foundation/app_context.h"
+#include "foundation/input_checks.h"
 #include "foundation/settings_store.h"
 #include "foundation/startup.h"
 #include "foundation/platform_paths.h"
@@ -19,6 +23,10 @@ namespace {
 QStringList& valueOptions() {
   static QStringList list = {"--server", "--port", "--socket", "--database", "--user", "--password-file", "--password", "--folder", "--settings"};
   return list;
+}
+QString& loginName() {  // the account StaffLogin used
+  static QString name;
+  return name;
 }
 QList<Command>& registry() {
   static QList<Command> list;
@@ -47,6 +55,13 @@ bool ParseArgs(const QStringList& raw, Args* a, QString* error) {
         }
         value = raw[++i];
       }
+      // Every command refuses a database name it would otherwise have to alter.
+      if (name == QLatin1String("--database")) {
+        if (const QString bad = db::DatabaseNameError(value); !bad.isEmpty()) {
+          *error = bad;
+          return false;
+        }
+      }
       a->options.insert(name, value);
       a->multi[name] << value;
     } else {
@@ -67,12 +82,13 @@ void Err(const QString& s) {
 
 bool ReadPasswordFile(const Args& a, QString* password) {
   if (!a.has(QStringLiteral("--password-file"))) return true;
-  QFile f(a.value(QStringLiteral("--password-file")));
-  if (!f.open(QIODevice::ReadOnly)) {
-    Err(QStringLiteral("Kan ikke lese passordfilen ") + f.fileName());
+  QByteArray data;
+  QString why;
+  if (!ReadFileLimited(a.value(QStringLiteral("--password-file")), kMaxPasswordFile, &data, &why)) {
+    Err(QStringLiteral("Passordfilen: ") + why);
     return false;
   }
-  *password = QString::fromUtf8(f.readAll()).trimmed();
+  *password = QString::fromUtf8(data).trimmed();
   return true;
 }
 
@@ -110,17 +126,17 @@ void OpenCliSettings(const Args& a) {
   Settings().ResetSection();
 }
 
-bool DeliverCurrentOrder(db::DatabaseModule& dm, const QString& number, bool all) {
+bool DeliverCurrentOrder(db::DatabaseModule& dm, const QString& number, bool all, int* booked) {
   const QString status = dm.OrderTable().value(QStringLiteral("status")).toString();
   if (sales::OrderDeliveryFrozen(status)) {
     Err(QStringLiteral("Ordre %1 har status %2 og leveres ikke").arg(number, status));
     return false;
   }
-  return sales::DeliverOrder(dm, all);
+  return sales::DeliverOrder(dm, all, booked);
 }
 
-bool StaffLogin(const Args& a, db::DatabaseModule& dm) {
-  OpenCliSettings(a);
+bool StaffLogin(const Args& a, db::DatabaseModule& dm, bool openSettings) {
+  if (openSettings) OpenCliSettings(a);
   db::LoginFields f = db::RememberedLoginFields();
   if (a.has(QStringLiteral("--user"))) {
     f.user = a.value(QStringLiteral("--user"));
@@ -141,6 +157,7 @@ bool StaffLogin(const Args& a, db::DatabaseModule& dm) {
     Err(QStringLiteral("--user NAVN mangler"));
     return false;
   }
+  loginName() = f.user;
   db::Login login(dm);
   login.setEmbeddedServer([](db::ConnectionParams& p, QString* error) {
     db::LocalServer server(LocalServerFolder());
@@ -153,6 +170,24 @@ bool StaffLogin(const Args& a, db::DatabaseModule& dm) {
   });
   if (!login.Run(f)) {
     Err(QStringLiteral("Innloggingen mislyktes for ") + f.user + QStringLiteral(" på ") + login.serverLabel());
+    return false;
+  }
+  return true;
+}
+
+bool Allowed(const QStringList& tables, QChar right, const QString& what) {
+  const CurrentUserValues& u = App().user;
+  if (u.CurrentUserId == 0) {
+    Err(QStringLiteral("Ingen tilgang: %1 har ingen rad i personalregisteret og får bare personal- og "
+                       "databaseverktøyene, ikke registrene (%2)")
+            .arg(loginName(), what));
+    return false;
+  }
+  for (const QString& t : tables) {
+    if (access::HasRight(t, right)) continue;
+    Err(QStringLiteral("Ingen tilgang: brukeren %1 har ikke %2 til %3 (%4)")
+            .arg(u.CurrentUserName.isEmpty() ? u.CurrentUserInitials : u.CurrentUserName,
+                 right == QLatin1Char('W') ? QStringLiteral("skrivetilgang") : QStringLiteral("lesetilgang"), t, what));
     return false;
   }
   return true;

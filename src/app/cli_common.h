@@ -46,13 +46,20 @@ void OpenCliSettings(const Args& a);
 // with --password or --password-file on the server of --server [--port] or --socket and
 // the --database given; what is not given comes from the remembered login of the
 // settings; no server at all means the private server. The rights of the staff row of that
-// account apply afterwards (an account without a staff row is the administrator). The
+// account apply afterwards (an account without a staff row gets no register, see Allowed). The
 // register rules must be installed on the module first. False with a message on stderr.
-bool StaffLogin(const Args& a, db::DatabaseModule& dm);
+// `openSettings` false: the caller has opened the settings file itself.
+bool StaffLogin(const Args& a, db::DatabaseModule& dm, bool openSettings = true);
+
+// After StaffLogin: the rights the command's screen needs on its tables ("R" to read, "W"
+// to write). A login without a staff row gets what the desktop gives it, the staff and
+// database tools but no register. Otherwise "Ingen tilgang: ..." on stderr and false.
+bool Allowed(const QStringList& tables, QChar right, const QString& what);
 
 // The delivery of the current order (number for the messages), as the order screen runs
-// it; an order whose status does not deliver is refused with a message.
-bool DeliverCurrentOrder(db::DatabaseModule& dm, const QString& number, bool all);
+// it; an order whose status does not deliver is refused with a message. *booked: the lines
+// that changed stock.
+bool DeliverCurrentOrder(db::DatabaseModule& dm, const QString& number, bool all, int* booked);
 
 using Handler = std::function<int(const Args&)>;
 struct Command {

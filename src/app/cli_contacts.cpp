@@ -2,11 +2,8 @@
 // import in batch, through the same core functions as the import and export screen.
 #include "app/cli_common.h"
 #include "app/cli_delete.h"
-#include "db/current_user.h"
 #include "db/database_module.h"
-#include "db/local_server.h"
 #include "db/open_table.h"
-#include "foundation/platform_paths.h"
 #include "registers/crm/company_register.h"
 #include "registers/crm/contact_files.h"
 #include "registers/crm/contact_register.h"
@@ -18,40 +15,14 @@ constexpr char kUsageText[] =
     "Bruk: bedrivo-cli contacts export --vcf FIL | --adr FIL\n"
     "      bedrivo-cli contacts import FIL [--create-companies]\n"
     "      bedrivo-cli contacts delete ID [--unlink]\n"
-    "      bedrivo-cli companies delete ID [--with-contacts]";
+    "      bedrivo-cli companies delete ID [--with-contacts]\n"
+    "      innlogging som ansatt: --user NAVN (--password PASSORD | --password-file FIL)";
 
-// The data module on the business database, logged in as the connecting user (its staff
-// row's rights apply; a login without a staff row works in administrator mode).
-bool OpenModule(const Args& a, db::DatabaseModule& dm) {
-  db::ConnectionParams p;
-  if (a.has(QStringLiteral("--server")) || a.has(QStringLiteral("--socket"))) {
-    p.host = a.value(QStringLiteral("--server"));
-    p.port = a.value(QStringLiteral("--port")).toUInt();
-    p.socket = a.value(QStringLiteral("--socket"));
-    p.user = a.value(QStringLiteral("--user"), QStringLiteral("root"));
-    if (!ReadPasswordFile(a, &p.password)) return false;
-  } else {
-    db::LocalServer server(LocalServerFolder());
-    if (!server.start()) {
-      Err(server.lastError());
-      return false;
-    }
-    p.socket = server.socketPath();
-    p.user = a.value(QStringLiteral("--user"), QStringLiteral("root"));
-    if (a.has(QStringLiteral("--password-file")) && !ReadPasswordFile(a, &p.password)) return false;
-  }
-  p.database = a.value(QStringLiteral("--database"), QStringLiteral("bedrivo"));
-  if (!dm.Connect(p)) {
-    Err(QStringLiteral("Kan ikke koble til databaseserveren: ") + dm.connection().lastError());
-    return false;
-  }
-  QString error;
-  if (db::LoadCurrentUser(dm.connection(), p.user, false, &error) == db::UserLookup::Failed) {
-    Err(QStringLiteral("Kan ikke lese brukeren ") + p.user + QStringLiteral(": ") + error);
-    return false;
-  }
-  // The whole register, as the list shows it unfiltered.
-  if (!crm::SetContactFilter(dm, QString())) {
+// The data module logged in as the staff user (the screen's rights on `table` apply); for
+// the contacts, on the whole register as the list shows it unfiltered.
+bool OpenModule(const Args& a, db::DatabaseModule& dm, const QString& table, QChar right, const QString& what) {
+  if (!StaffLogin(a, dm) || !Allowed({table}, right, what)) return false;
+  if (table == QLatin1String("contact") && !crm::SetContactFilter(dm, QString())) {
     Err(QStringLiteral("Kan ikke åpne kontaktene: ") + dm.ContactQuery().lastError());
     return false;
   }
@@ -68,8 +39,10 @@ int deleteRecord(const Args& a, bool company) {
     return kUsage;
   }
   db::DatabaseModule dm;
-  if (!OpenModule(a, dm)) return kFailed;
   crm::InstallCompanyRules(dm);
+  if (!OpenModule(a, dm, company ? QStringLiteral("company") : QStringLiteral("contact"), QLatin1Char('W'),
+                  QStringLiteral("sletting")))
+    return kFailed;
   db::Dataset& t = company ? dm.CompanyTable() : dm.ContactQuery();
   if (company && (!t.setFilter(QStringLiteral("id=") + QString::number(id)) || !db::OpenTable(t))) {
     Err(QStringLiteral("Kan ikke åpne firmaene: ") + t.lastError());
@@ -92,7 +65,7 @@ int cmdContacts(const Args& a) {
       return kUsage;
     }
     db::DatabaseModule dm;
-    if (!OpenModule(a, dm)) return kFailed;
+    if (!OpenModule(a, dm, QStringLiteral("contact"), QLatin1Char('R'), QStringLiteral("eksport"))) return kFailed;
     const crm::ContactFileResult r =
         vcf.isEmpty() ? crm::ExportContactsAddressFile(dm, adr) : crm::ExportContactsVCard(dm, vcf);
     if (!r.ok) return kFailed;
@@ -106,7 +79,7 @@ int cmdContacts(const Args& a) {
       return kUsage;
     }
     db::DatabaseModule dm;
-    if (!OpenModule(a, dm)) return kFailed;
+    if (!OpenModule(a, dm, QStringLiteral("contact"), QLatin1Char('W'), QStringLiteral("import"))) return kFailed;
     const crm::ContactFileResult r = crm::ImportContactsVCard(dm, file, a.has(QStringLiteral("--create-companies")));
     if (!r.ok) return kFailed;
     Out(QStringLiteral("%1 kontakter importert fra ").arg(r.contacts) + file);

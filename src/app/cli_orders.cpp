@@ -5,6 +5,7 @@
 #include "app/cli_common.h"
 #include "db/database_module.h"
 #include "foundation/app_context.h"
+#include "foundation/input_checks.h"
 #include "registers/products/product_rules.h"
 #include "registers/sales/document_open.h"
 #include "registers/sales/invoices.h"
@@ -36,20 +37,12 @@ bool Open(const Args& a, db::DatabaseModule& dm) {
   return StaffLogin(a, dm);
 }
 
-// The rights the operation needs, each "W" on its table; a clear refusal otherwise.
-bool Allowed(const QStringList& tables, const QString& what) {
-  for (const QString& t : tables) {
-    if (access::CanWrite(t)) continue;
-    Err(QStringLiteral("Ingen tilgang: brukeren %1 har ikke skrivetilgang til %2 (%3)")
-            .arg(App().user.CurrentUserName.isEmpty() ? App().user.CurrentUserInitials : App().user.CurrentUserName,
-                 t, what));
-    return false;
-  }
-  return true;
-}
-
 bool Select(db::DatabaseModule& dm, sales::DocumentKind kind, const QString& number, const QString& name) {
   const qint64 id = sales::FindDocumentId(dm.connection(), kind, number);
+  if (id < 0) {
+    Err(QStringLiteral("Kan ikke lese %1 %2: %3").arg(name, number, dm.connection().lastError()));
+    return false;
+  }
   if (id == 0) {
     Err(QStringLiteral("Finner ikke %1 %2").arg(name, number));
     return false;
@@ -63,13 +56,14 @@ bool Select(db::DatabaseModule& dm, sales::DocumentKind kind, const QString& num
 }
 
 // "VARENR:ANTALL"; the code may itself hold ":" (the quantity is after the last one).
-bool ParseLine(const QString& text, sales::OrderLineRequest* line) {
+bool ParseLine(const QString& text, sales::OrderLineRequest* line, QString* error) {
   const int at = text.lastIndexOf(QLatin1Char(':'));
-  if (at <= 0) return false;
-  bool ok = false;
+  if (at <= 0) {
+    *error = QStringLiteral("VARENR:ANTALL ventet");
+    return false;
+  }
   line->productcode = text.left(at);
-  line->quantity = QString(text.mid(at + 1)).replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
-  return ok;
+  return ParseInputNumber(text.mid(at + 1), &line->quantity, error);
 }
 
 int OrdersUsage() {
@@ -87,15 +81,22 @@ int cmdOrders(const Args& a) {
     QList<sales::OrderLineRequest> lines;
     for (const QString& l : a.values(QStringLiteral("--line"))) {
       sales::OrderLineRequest r;
-      if (!ParseLine(l, &r)) {
-        Err(QStringLiteral("Feil i --line ") + l + QStringLiteral(" (VARENR:ANTALL)"));
+      QString why;
+      if (!ParseLine(l, &r, &why)) {
+        Err(QStringLiteral("Feil i --line ") + l + QStringLiteral(": ") + why);
         return kUsage;
       }
       lines << r;
     }
+    // An order from a script without a single line is a fault in the script.
+    if (lines.isEmpty()) {
+      Err(QStringLiteral("orders create trenger minst én --line VARENR:ANTALL"));
+      return kUsage;
+    }
     db::DatabaseModule dm;
     if (!Open(a, dm)) return kFailed;
-    if (!Allowed({QStringLiteral("orders"), QStringLiteral("items")}, QStringLiteral("ny ordre"))) return kFailed;
+    if (!Allowed({QStringLiteral("orders"), QStringLiteral("items")}, QLatin1Char('W'), QStringLiteral("ny ordre")))
+      return kFailed;
     sales::NewOrderResult made;
     QString error;
     if (!sales::CreateOrder(dm, company, lines, &made, &error)) {
@@ -110,13 +111,16 @@ int cmdOrders(const Args& a) {
   db::DatabaseModule dm;
   if (!Open(a, dm)) return kFailed;
   if (action == QLatin1String("deliver")) {
-    if (!Allowed({QStringLiteral("items")}, QStringLiteral("levering"))) return kFailed;
+    if (!Allowed({QStringLiteral("items")}, QLatin1Char('W'), QStringLiteral("levering"))) return kFailed;
     if (!Select(dm, sales::DocumentKind::Order, number, QStringLiteral("ordre"))) return kFailed;
-    if (!DeliverCurrentOrder(dm, number, !a.has(QStringLiteral("--as-registered")))) return kFailed;
-    Out(QStringLiteral("Ordre %1 er levert").arg(number));
+    int booked = 0;
+    if (!DeliverCurrentOrder(dm, number, !a.has(QStringLiteral("--as-registered")), &booked)) return kFailed;
+    // Another delivery of the same order may have booked it all a moment ago.
+    Out(booked > 0 ? QStringLiteral("Ordre %1 er levert").arg(number)
+                   : QStringLiteral("Ordre %1: ingenting nytt å levere, lageret er uendret").arg(number));
     return kOk;
   }
-  if (!Allowed({QStringLiteral("orders"), QStringLiteral("invoice"), QStringLiteral("items")},
+  if (!Allowed({QStringLiteral("orders"), QStringLiteral("invoice"), QStringLiteral("items")}, QLatin1Char('W'),
                QStringLiteral("fakturering")))
     return kFailed;
   if (!Select(dm, sales::DocumentKind::Order, number, QStringLiteral("ordre"))) return kFailed;
@@ -158,16 +162,16 @@ int cmdInvoices(const Args& a) {
       }
     }
     if (a.has(QStringLiteral("--date"))) {
-      date = QDate::fromString(a.value(QStringLiteral("--date")), Qt::ISODate);
-      if (!date.isValid()) {
-        Err(QStringLiteral("Feil dato: ") + a.value(QStringLiteral("--date")));
+      QString why;
+      if (!ParseInputDate(a.value(QStringLiteral("--date")), &date, &why)) {
+        Err(QStringLiteral("Feil dato: ") + why);
         return kUsage;
       }
     }
   }
   db::DatabaseModule dm;
   if (!Open(a, dm)) return kFailed;
-  if (!Allowed({QStringLiteral("invoice"), QStringLiteral("entries")},
+  if (!Allowed({QStringLiteral("invoice"), QStringLiteral("entries")}, QLatin1Char('W'),
                action == QLatin1String("pay") ? QStringLiteral("betaling") : QStringLiteral("godkjenning")))
     return kFailed;
   if (!Select(dm, sales::DocumentKind::Invoice, number, QStringLiteral("faktura"))) return kFailed;

@@ -1,6 +1,7 @@
 // bedrivo-cli print: order confirmations and invoices in batch, to the PDF printer (files
 // named as it names them: O<n>.PDF, F<n>.PDF) and/or to a printer of the system.
 #include "app/cli_common.h"
+#include "db/database_module.h"
 #include "foundation/log.h"
 #include "foundation/settings_store.h"
 #include "foundation/startup.h"
@@ -77,7 +78,7 @@ struct FetchedDocument {
 // few documents are read ahead at most.
 class DocumentReader {
  public:
-  DocumentReader(const Args& connection, bool invoice, const QStringList& numbers,
+  DocumentReader(const db::ConnectionParams& connection, bool invoice, const QStringList& numbers,
                  std::shared_ptr<const print::CountryFile> countries)
       : countries_(std::move(countries)),
         thread_([this, connection, invoice, numbers] { run(connection, invoice, numbers); }) {}
@@ -113,17 +114,18 @@ class DocumentReader {
     return true;
   }
 
-  void run(const Args& connection, bool invoice, const QStringList& numbers) {
+  void run(const db::ConnectionParams& connection, bool invoice, const QStringList& numbers) {
     readAll(connection, invoice, numbers);
     const std::lock_guard<std::mutex> lock(mutex_);
     queue_.push_back(FetchedDocument());  // End, even past the read-ahead limit
     changed_.notify_all();
   }
 
-  void readAll(const Args& connection, bool invoice, const QStringList& numbers) {
+  // As the staff user who logged in, on the session parameters that login used.
+  void readAll(const db::ConnectionParams& connection, bool invoice, const QStringList& numbers) {
     db::Connection c;
-    if (!AdminConnection(connection, c, true)) {  // it tells why
-      push({FetchedDocument::Failed, {}, QString()});
+    if (!c.open(connection)) {
+      push({FetchedDocument::Failed, {}, QStringLiteral("Kan ikke koble til databaseserveren: ") + c.lastError()});
       return;
     }
     const print::DocumentKind kind = invoice ? print::DocumentKind::Invoice : print::DocumentKind::Order;
@@ -169,10 +171,19 @@ int printDocuments(const Args& a) {
   if (toPrinter && printerName.isEmpty()) return usage();
 
   openSettings(a);
-  Args withDb = a;
-  if (!withDb.has(QStringLiteral("--database"))) withDb.options.insert(QStringLiteral("--database"), QStringLiteral("bedrivo"));
+  const bool invoice = what == QLatin1String("invoice");
+  db::ConnectionParams session;
+  {
+    // The staff login and the read rights of the document's screen, before anything is read.
+    db::DatabaseModule dm;
+    if (!StaffLogin(a, dm, false) ||
+        !Allowed({invoice ? QStringLiteral("invoice") : QStringLiteral("orders"), QStringLiteral("items")},
+                 QLatin1Char('R'), QStringLiteral("utskrift")))
+      return kFailed;
+    session = dm.connection().params();
+  }
   // The settings belong to this thread: the country file's place is looked up here.
-  DocumentReader reader(withDb, what == QLatin1String("invoice"), numbers,
+  DocumentReader reader(session, invoice, numbers,
                         std::make_shared<print::CountryFile>(print::CountryFile::RegisterPath()));
   print::PrepareFonts({print::Settings().ReadString(QStringLiteral("Skriver_Font")),
                        print::Settings().ReadString(QStringLiteral("Skriver_HeaderFont"))},

@@ -7,6 +7,7 @@
 #include "db/open_table.h"
 #include "db/sql_literals.h"
 #include "foundation/app_context.h"
+#include "foundation/input_checks.h"
 #include "registers/products/ean_barcode.h"
 #include "registers/products/product_actions.h"
 #include "registers/products/product_rules.h"
@@ -19,19 +20,12 @@
 namespace bedrivo::cli {
 namespace {
 
-// A data module on the business database with the register rules installed. The batch
-// user is the database administrator, so every right holds.
+// The data module with the register rules, logged in as the staff user: the rights of the
+// product and line screens apply.
 bool OpenModule(const Args& a, db::DatabaseModule& dm) {
-  if (a.value(QStringLiteral("--database")).isEmpty()) {
-    Err(QStringLiteral("--database NAVN mangler"));
-    return false;
-  }
-  if (!AdminConnection(a, dm.connection(), true)) return false;
-  App().user.AdministratorMode = true;
   sales::InstallSalesRules(dm);
   products::InstallProductRules(dm);
-  for (db::Dataset* qs : dm.lookupQueries()) qs->open();
-  return true;
+  return StaffLogin(a, dm);
 }
 
 // The whole product table, for the operations that walk "the current list".
@@ -57,8 +51,15 @@ int cmdProducts(const Args& a) {
     Err(QStringLiteral("Bruk: bedrivo-cli products weight-price --group VAREGRUPPE --kilo-price KR --database NAVN"));
     return kUsage;
   }
+  double kiloPrice = 0;
+  QString why;
+  if (action == QLatin1String("weight-price") && !ParseInputNumber(a.value(QStringLiteral("--kilo-price")), &kiloPrice, &why)) {
+    Err(QStringLiteral("Feil i --kilo-price: ") + why);
+    return kUsage;
+  }
   db::DatabaseModule dm;
   if (!OpenModule(a, dm)) return kFailed;
+  if (!Allowed({QStringLiteral("product")}, QLatin1Char('W'), QStringLiteral("vareregisteret"))) return kFailed;
   if (action == QLatin1String("recalculate")) {
     if (a.has(QStringLiteral("--rounding"))) {
       App().rules.KroneAvrunding = true;
@@ -94,7 +95,7 @@ int cmdProducts(const Args& a) {
     return kOk;
   }
   if (action == QLatin1String("weight-price")) {
-    if (!products::AdjustPricesByWeight(dm, a.value(QStringLiteral("--group")), a.value(QStringLiteral("--kilo-price")))) {
+    if (!products::AdjustPricesByWeight(dm, a.value(QStringLiteral("--group")), QString::number(kiloPrice, 'f', 6))) {
       Err(QStringLiteral("Prisene ble ikke justert (kilopris 0 eller feil)"));
       return kFailed;
     }
@@ -133,15 +134,22 @@ int cmdLines(const Args& a) {
                        "     bedrivo-cli lines deliver --order NUMMER [--all] --database NAVN"));
     return kUsage;
   }
+  const auto& d = docs[which];
   db::DatabaseModule dm;
   if (!OpenModule(a, dm)) return kFailed;
-  const auto& d = docs[which];
+  // Summing writes the document's totals; delivery writes the lines (and the stock).
+  if (!Allowed(deliver ? QStringList{QStringLiteral("items")} : QStringList{QLatin1String(d.table), QStringLiteral("items")},
+               QLatin1Char('W'), deliver ? QStringLiteral("levering") : QStringLiteral("summering")))
+    return kFailed;
   db::Result r;
   const QString number = a.value(QString::fromLatin1(d.option));
   if (!dm.connection().queryParams(QStringLiteral("SELECT id, vatcode FROM %1 WHERE ordernumber=? ORDER BY id LIMIT 1")
                                        .arg(QLatin1String(d.table)),
-                                   {number}, r) ||
-      r.rowCount() == 0) {
+                                   {number}, r)) {
+    Err(QStringLiteral("Kan ikke lese dokumentet ") + number + QStringLiteral(": ") + dm.connection().lastError());
+    return kFailed;
+  }
+  if (r.rowCount() == 0) {
     Err(QStringLiteral("Finner ikke dokumentet ") + number);
     return kFailed;
   }
@@ -162,8 +170,10 @@ int cmdLines(const Args& a) {
   if (!sales::SumDocumentLines(dm, d.kind)) return kFailed;
   if (deliver) {
     // The order's own delivery: delivering everything writes the delivery date.
-    if (!DeliverCurrentOrder(dm, number, a.has(QStringLiteral("--all")))) return kFailed;
+    int booked = 0;
+    if (!DeliverCurrentOrder(dm, number, a.has(QStringLiteral("--all")), &booked)) return kFailed;
     Out(QStringLiteral("%1 varelinjer er levert").arg(dm.ItemsQuery().rowCount()));
+    if (booked == 0) Out(QStringLiteral("Ingenting nytt å levere, lageret er uendret"));
     return kOk;
   }
   table.refresh();
@@ -194,14 +204,16 @@ BEDRIVO_CLI_COMMAND({QStringLiteral("products"),
                                     "  products delete VARENR --database NAVN\n"
                                     "      slett varen (ikke når varelinjer på dokumenter bruker den)\n"
                                     "  products recount-insale --database NAVN\n"
-                                    "      \"I ordre\" på nytt fra det som ikke er levert på åpne ordrer\n"),
+                                    "      \"I ordre\" på nytt fra det som ikke er levert på åpne ordrer\n"
+                                    "      innlogging som ansatt (skrivetilgang til product), som for orders\n"),
                      cmdProducts});
 BEDRIVO_CLI_COMMAND({QStringLiteral("lines"),
                      QStringLiteral("  lines sum (--order|--po|--offer|--invoice) NUMMER --database NAVN\n"
                                     "      summer varelinjene inn i dokumentet\n"
                                     "  lines deliver --order NUMMER [--all] --database NAVN\n"
                                     "      lever varelinjene og trekk dem fra lageret (--all: hele ordren,\n"
-                                    "      med leveringsdato)\n"),
+                                    "      med leveringsdato)\n"
+                                    "      innlogging som ansatt (skrivetilgang til dokumentet og items), som for orders\n"),
                      cmdLines});
 
 }  // namespace bedrivo::cli

@@ -1,6 +1,7 @@
 // bedrivo-cli server|database|demo-data: the private server and new business databases.
 #include "app/cli_common.h"
 #include "db/embedded_database.h"
+#include "db/sql_literals.h"
 #include "db/local_server.h"
 #include "demo/demo_data.h"
 #include "foundation/folders.h"
@@ -85,7 +86,7 @@ int cmdDemoData(const Args& a) {
       Err(error);
       return kFailed;
     }
-  } else if (!c.exec(QStringLiteral("USE `") + QString(name).remove(QLatin1Char('`')) + QStringLiteral("`"))) {
+  } else if (!c.exec(QStringLiteral("USE ") + db::SqlIdent(name))) {
     Err(c.lastError());
     return kFailed;
   }

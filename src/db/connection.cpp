@@ -7,6 +7,9 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 
@@ -97,7 +100,58 @@ struct ResultFreer {
   void operator()(MYSQL_RES* r) const { if (r) mysql_free_result(r); }
 };
 
+// LOAD DATA LOCAL for the loader's own folder only: a file the server asks for that is
+// not strictly inside it (after links and ".." are resolved) is refused unread.
+struct LocalInfile {
+  std::FILE* file = nullptr;
+  char error[256] = {0};
+};
+
+int localInfileInit(void** state, const char* name, void* folder) {
+  auto* s = new LocalInfile;
+  *state = s;
+  const QString root = *static_cast<const QString*>(folder);
+  const QString path = QFileInfo(QString::fromUtf8(name)).canonicalFilePath();
+  if (root.isEmpty() || path.isEmpty() || !path.startsWith(root + QLatin1Char('/'))) {
+    std::snprintf(s->error, sizeof s->error, "Tjeneren ba om en fil utenfor den tillatte mappen");
+    return 1;
+  }
+  s->file = std::fopen(QFile::encodeName(path).constData(), "rb");
+  if (!s->file) {
+    std::snprintf(s->error, sizeof s->error, "Kan ikke lese den midlertidige filen");
+    return 1;
+  }
+  return 0;
+}
+
+int localInfileRead(void* state, char* buffer, unsigned int length) {
+  auto* s = static_cast<LocalInfile*>(state);
+  if (!s->file) return -1;
+  const size_t n = std::fread(buffer, 1, length, s->file);
+  return std::ferror(s->file) ? -1 : static_cast<int>(n);
+}
+
+void localInfileEnd(void* state) {
+  auto* s = static_cast<LocalInfile*>(state);
+  if (!s) return;
+  if (s->file) std::fclose(s->file);
+  delete s;
+}
+
+int localInfileError(void* state, char* message, unsigned int length) {
+  auto* s = static_cast<LocalInfile*>(state);
+  std::snprintf(message, length, "%s", s ? s->error : "");
+  return CR_UNKNOWN_ERROR;
+}
+
+constexpr unsigned kDeadlock = 1213, kLockWaitTimeout = 1205;
+
 }  // namespace
+
+QString LockConflictText() {
+  return QStringLiteral("En annen arbeidsstasjon holdt de samme postene (vranglås eller ventetid ute), og "
+                        "forsøket ble gjentatt uten hell; ingenting er lagret. Prøv igjen.");
+}
 
 int Result::columnIndex(const QString& name) const {
   for (int i = 0; i < columns_.size(); ++i)
@@ -128,8 +182,14 @@ bool Connection::connectHandle() {
   mysql_optionsv(mysql_, MYSQL_SET_CHARSET_NAME, "utf8mb4");
   const unsigned timeout = 10;
   mysql_optionsv(mysql_, MYSQL_OPT_CONNECT_TIMEOUT, &timeout);
-  const my_bool localInfile = 1;
+  // The client library reads this option as an unsigned int.
+  const unsigned localInfile = params_.localInfileFolder.isEmpty() ? 0 : 1;
   mysql_optionsv(mysql_, MYSQL_OPT_LOCAL_INFILE, &localInfile);
+  if (localInfile) {
+    localInfileFolder_ = QFileInfo(params_.localInfileFolder).canonicalFilePath();
+    mysql_set_local_infile_handler(mysql_, localInfileInit, localInfileRead, localInfileEnd, localInfileError,
+                                   &localInfileFolder_);
+  }
   const QByteArray host = params_.host.toUtf8(), user = params_.user.toUtf8(), pass = params_.password.toUtf8(),
                    db = params_.database.toUtf8(), sock = params_.socket.toUtf8();
   if (!params_.socket.isEmpty() && params_.host.isEmpty()) {
@@ -138,7 +198,7 @@ bool Connection::connectHandle() {
   }
   if (!mysql_real_connect(mysql_, host.isEmpty() ? nullptr : host.constData(), user.constData(), pass.constData(),
                           db.isEmpty() ? nullptr : db.constData(), params_.port,
-                          sock.isEmpty() ? nullptr : sock.constData(), CLIENT_MULTI_STATEMENTS | CLIENT_FOUND_ROWS)) {
+                          sock.isEmpty() ? nullptr : sock.constData(), CLIENT_FOUND_ROWS)) {
     failed();
     mysql_close(mysql_);
     mysql_ = nullptr;
@@ -287,6 +347,17 @@ bool Connection::execMulti(const QString& sql) {
     if (status > 0) return failed();
   } while (status == 0);
   return true;
+}
+
+bool Connection::setMultiStatements(bool on) {
+  if (!mysql_) return false;
+  if (mysql_set_server_option(mysql_, on ? MYSQL_OPTION_MULTI_STATEMENTS_ON : MYSQL_OPTION_MULTI_STATEMENTS_OFF) != 0)
+    return failed();
+  return true;
+}
+
+bool Connection::lastWasLockConflict() const {
+  return lastErrno_ == kDeadlock || lastErrno_ == kLockWaitTimeout;
 }
 
 bool Connection::execParams(const QString& sql, const QVariantList& params) {

@@ -18,6 +18,10 @@ struct ConnectionParams {
   QString user;
   QString password;
   QString database;
+  // The one folder whose files LOAD DATA LOCAL may send to the server (the demo-data
+  // loader's own temporary folder). Empty, the default: the server may read no file of
+  // this machine, whatever it asks for.
+  QString localInfileFolder;
 };
 
 // What the server says about one result column.
@@ -90,9 +94,16 @@ class Connection {
   // Streams the first column of a result as integers (NULL and non-numbers as 0),
   // without holding the rows twice: for reading the ordered ids of a large table.
   bool queryIds(const QString& sql, std::vector<qint64>& out);
-  // Runs a text of several statements in one round trip (multi-statement mode) and
-  // discards their results; stops at the first failing statement.
+  // Runs a statement (or, with multi-statement mode on, a text of several) and discards
+  // every result it gives; stops at the first failing statement.
   bool execMulti(const QString& sql);
+  // Multi-statement mode is off on every connection: one statement per call, so text
+  // that slipped into a statement can never chain another. Scripts run on purpose (the
+  // schema, "Kjør SQL fra fil") switch it on for their run (MultiStatementScope).
+  bool setMultiStatements(bool on);
+  // The last failure was a deadlock or a lock-wait timeout: the transaction was (or must
+  // be) rolled back and may simply run once more.
+  bool lastWasLockConflict() const;
 
   // Escaped text for use between single quotes (backslash escapes, as the session mode says).
   QString escape(const QString& text) const;
@@ -126,7 +137,27 @@ class Connection {
   quint64 affectedRows_ = 0;
   int transactionDepth_ = 0;
   bool lostTransaction_ = false;
+  QString localInfileFolder_;  // canonical; the local-infile handler reads it
 };
+
+// Multi-statement mode for one script's run.
+class MultiStatementScope {
+ public:
+  explicit MultiStatementScope(Connection& c) : c_(c) { ok_ = c_.setMultiStatements(true); }
+  ~MultiStatementScope() {
+    if (ok_) c_.setMultiStatements(false);
+  }
+  MultiStatementScope(const MultiStatementScope&) = delete;
+  MultiStatementScope& operator=(const MultiStatementScope&) = delete;
+  bool ok() const { return ok_; }
+
+ private:
+  Connection& c_;
+  bool ok_ = false;
+};
+
+// The server's lock-conflict errors in the user's words.
+QString LockConflictText();
 
 // Rolls back unless commit() was called. Nested guards on one connection join the
 // outer transaction: only the outermost begins and ends it.

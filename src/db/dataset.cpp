@@ -436,7 +436,22 @@ void Dataset::close() {
   }
 }
 
+void Dataset::deferRefresh(bool on) {
+  if (on) {
+    ++refreshDeferred_;
+    return;
+  }
+  if (refreshDeferred_ > 0 && --refreshDeferred_ == 0 && refreshDue_) {
+    refreshDue_ = false;
+    if (isOpen()) refresh();
+  }
+}
+
 bool Dataset::refresh() {
+  if (refreshDeferred_ > 0 && isOpen()) {
+    refreshDue_ = true;
+    return true;
+  }
   if (!isOpen()) return fail(QStringLiteral("%1 er ikke åpen").arg(name_));
   if (isEditing()) return fail(QStringLiteral("Kan ikke oppdatere mens posten redigeres"));
   const qint64 keep = currentId();

@@ -129,6 +129,10 @@ class Dataset : public QObject {
   bool refresh();
   // True when rows are read in pages by id, false when the result was read whole.
   bool isPaged() const { return paged_; }
+  // While deferred (RefreshDeferred), refresh() only notes that it is due; the last end
+  // of the deferral refreshes once. Imports and bulk saves use it: each save's re-read
+  // (and its lookup query's) would read the whole list again per row.
+  void deferRefresh(bool on);
 
   // ---- Cursor.
   int rowCount() const { return static_cast<int>(ids_.size()); }
@@ -281,6 +285,20 @@ class Dataset : public QObject {
   Rules rules_;
   QString lastError_;
   bool vetoed_ = false;
+  int refreshDeferred_ = 0;
+  bool refreshDue_ = false;
+};
+
+// One refresh of the dataset at the end of a bulk operation instead of one per saved row.
+class RefreshDeferred {
+ public:
+  explicit RefreshDeferred(Dataset& dataset) : d_(dataset) { d_.deferRefresh(true); }
+  ~RefreshDeferred() { d_.deferRefresh(false); }
+  RefreshDeferred(const RefreshDeferred&) = delete;
+  RefreshDeferred& operator=(const RefreshDeferred&) = delete;
+
+ private:
+  Dataset& d_;
 };
 
 // Keeps an operation from leaving a shared dataset other than it found it: filter, order,

@@ -1,5 +1,6 @@
 #include "db/embedded_database.h"
 
+#include "db/sql_literals.h"
 #include "foundation/log.h"
 
 #include <QFile>
@@ -38,14 +39,26 @@ QString FullRightsText() {
   return text;
 }
 
+QString DatabaseNameError(const QString& name) {
+  if (IsSqlIdent(name)) return QString();
+  return QStringLiteral("Ugyldig databasenavn \"%1\": bare A-Z, a-z, 0-9 og _ (høyst 64 tegn)").arg(name);
+}
+
 bool CreateBusinessDatabase(Connection& root, const QString& name, QString* error) {
+  // A name is used as given or refused, never quietly altered into another one.
+  if (const QString bad = DatabaseNameError(name); !bad.isEmpty()) return setError(error, bad);
   const QString schema = BusinessSchemaSql();
   if (schema.isEmpty()) return setError(error, QStringLiteral("Databaseskjemaet mangler i programmet"));
-  const QString ident = QStringLiteral("`") + QString(name).remove(QLatin1Char('`')) + QStringLiteral("`");
+  const QString ident = SqlIdent(name);
   if (!root.exec(QStringLiteral("CREATE DATABASE ") + ident +
                  QStringLiteral(" CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci")))
     return setError(error, QStringLiteral("Kan ikke opprette databasen ") + name + QStringLiteral(": ") + root.lastError());
-  if (!root.exec(QStringLiteral("USE ") + ident) || !root.execMulti(schema)) {
+  bool loaded = root.exec(QStringLiteral("USE ") + ident);
+  if (loaded) {
+    MultiStatementScope multi(root);  // the schema is one script
+    loaded = multi.ok() && root.execMulti(schema);
+  }
+  if (!loaded) {
     const QString why = root.lastError();
     root.exec(QStringLiteral("DROP DATABASE ") + ident);
     return setError(error, QStringLiteral("Kan ikke lage tabellene i ") + name + QStringLiteral(": ") + why);
@@ -56,7 +69,8 @@ bool CreateBusinessDatabase(Connection& root, const QString& name, QString* erro
 bool CreateFirstLogin(Connection& root, const QString& database, const QString& login, const QString& password,
                       QString* error) {
   const QString account = QStringLiteral("'") + root.escape(login) + QStringLiteral("'@'localhost'");
-  const QString db = QStringLiteral("`") + QString(database).remove(QLatin1Char('`')) + QStringLiteral("`");
+  if (const QString bad = DatabaseNameError(database); !bad.isEmpty()) return setError(error, bad);
+  const QString db = SqlIdent(database);
   if (!root.exec(QStringLiteral("CREATE USER IF NOT EXISTS ") + account + QStringLiteral(" IDENTIFIED BY '") +
                  root.escape(password) + QStringLiteral("'")) ||
       !root.exec(QStringLiteral("GRANT ALL PRIVILEGES ON ") + db + QStringLiteral(".* TO ") + account))

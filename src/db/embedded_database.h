@@ -20,6 +20,9 @@ using DemoLoader = std::function<bool(Connection&, QString* error)>;
 QString BusinessSchemaSql();
 QString SettingsSchemaSql();
 
+// Why `name` cannot be a database name (empty when it can): only [A-Za-z0-9_], 1-64.
+QString DatabaseNameError(const QString& name);
+
 // Creates database `name` from the business schema on a root connection and leaves the
 // connection on it. False (and nothing half made kept) on failure.
 bool CreateBusinessDatabase(Connection& root, const QString& name, QString* error);

@@ -54,6 +54,8 @@ bool DatabaseModule::RunSqlScript(const QString& path) {
   }
   command_.setText(DecodeText(f.readAll()));
   WaitCursor wait;
+  // A script file run on purpose may hold what the splitter keeps together.
+  MultiStatementScope multi(c_);
   if (command_.execute()) return true;
   WriteLog(QStringLiteral("SQL-Script ERROR: ") + path);
   WriteLog(QStringLiteral("DB: setning %1 (linje %2) feilet etter %3 utførte: %4: %5")

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QHash>
 #include <QSet>
+#include <QTemporaryDir>
 #include <QTemporaryFile>
 
 namespace bedrivo::demo {
@@ -100,8 +101,10 @@ bool LoadDemoData(db::Connection& c, DemoSize size, const std::function<void(con
   return LoadDemoData(c, o, progress, error);
 }
 
-bool LoadDemoData(db::Connection& c, const DemoOptions& options, const std::function<void(const QString&)>& progress,
-                  QString* error) {
+namespace {
+
+bool load(db::Connection& c, const DemoOptions& options, const std::function<void(const QString&)>& progress,
+          QString* error) {
   const auto failed = [error](const QString& why) {
     if (error) *error = QStringLiteral("Eksempeldata: ") + why;
     return false;
@@ -146,6 +149,32 @@ bool LoadDemoData(db::Connection& c, const DemoOptions& options, const std::func
     return failed(st.error + QStringLiteral(" (ingenting av eksempeldataene er beholdt)"));
   }
   return true;
+}
+
+}  // namespace
+
+bool LoadDemoData(db::Connection& c, const DemoOptions& options, const std::function<void(const QString&)>& progress,
+                  QString* error) {
+  if (options.method == LoadMethod::Insert) return load(c, options, progress, error);
+  // Bulk files go through a connection of their own, the only one that lets the server
+  // read files here, and only those of a private folder made for this load.
+  db::Result r;
+  const QString database = c.query(QStringLiteral("SELECT DATABASE()"), r) && r.rowCount() ? r.value(0, 0).toString()
+                                                                                             : QString();
+  QTemporaryDir folder((options.tempFolder.isEmpty() ? QDir::tempPath() : options.tempFolder) +
+                       QStringLiteral("/bedrivo-demo-XXXXXX"));
+  if (!database.isEmpty() && folder.isValid()) {
+    db::ConnectionParams p = c.params();
+    p.database = database;
+    p.localInfileFolder = folder.path();
+    db::Connection loader;
+    if (loader.open(p)) {
+      DemoOptions o = options;
+      o.tempFolder = folder.path();
+      return load(loader, o, progress, error);
+    }
+  }
+  return load(c, options, progress, error);
 }
 
 }  // namespace bedrivo::demo

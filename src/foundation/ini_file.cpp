@@ -1,8 +1,11 @@
 #include "foundation/ini_file.h"
 
 #include "foundation/encodings.h"
+#include "foundation/input_checks.h"
+#include "foundation/log.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 
 namespace bedrivo {
@@ -27,7 +30,7 @@ void IniFile::Parse(const QString& text) {
       const QString name = trimmed.mid(1, trimmed.size() - 2).trimmed();
       current = find(name);
       if (!current) {
-        sections_.push_back(Section{name, Fold(name), {}});
+        sections_.push_back(Section{name, Fold(name), {}, {}});
         current = &sections_.back();
       }
       continue;
@@ -36,7 +39,7 @@ void IniFile::Parse(const QString& text) {
       // Lines before the first section: kept in a nameless section.
       current = find(QString());
       if (!current) {
-        sections_.push_back(Section{QString(), QString(), {}});
+        sections_.push_back(Section{QString(), QString(), {}, {}});
         current = &sections_.back();
       }
     }
@@ -50,8 +53,12 @@ void IniFile::Parse(const QString& text) {
     }
     const QString key = line.left(eq).trimmed();
     const QString value = line.mid(eq + 1);
-    if (Entry* e = findEntry(*current, key)) e->value = value;  // a repeated key: the last wins
-    else current->entries.push_back(Entry{key, value, false});
+    if (Entry* e = findEntry(*current, key)) {
+      e->value = value;  // a repeated key: the last wins
+    } else {
+      current->index.insert(Fold(key), static_cast<int>(current->entries.size()));
+      current->entries.push_back(Entry{key, value, false});
+    }
   }
 }
 
@@ -75,13 +82,25 @@ QString IniFile::ToText() const {
 
 bool IniFile::Load(const QString& path) {
   sections_.clear();
-  QFile f(path);
-  if (!f.open(QIODevice::ReadOnly)) return false;
-  Parse(DecodeText(f.readAll()));
+  refused_.clear();
+  if (!QFile::exists(path)) return false;
+  QByteArray data;
+  QString why;
+  if (!ReadFileLimited(path, kMaxSettingsFile, &data, &why)) {
+    // Never written back over: the store holds nothing of what the file has.
+    refused_ = QFileInfo(path).absoluteFilePath();
+    WriteLog(QStringLiteral("FEIL: innstillingsfilen ") + why);
+    return false;
+  }
+  Parse(DecodeText(data));
   return true;
 }
 
 bool IniFile::Save(const QString& path, QString* error) const {
+  if (!refused_.isEmpty() && QFileInfo(path).absoluteFilePath() == refused_) {
+    if (error) *error = QStringLiteral("%1 ble ikke lest og skrives ikke over").arg(path);
+    return false;
+  }
   QSaveFile f(path);
   if (!f.open(QIODevice::WriteOnly)) {
     if (error) *error = f.errorString();
@@ -112,11 +131,15 @@ const IniFile::Section* IniFile::find(const QString& section) const {
   return nullptr;
 }
 
+void IniFile::Section::reindex() {
+  index.clear();
+  for (int i = 0; i < static_cast<int>(entries.size()); ++i)
+    if (!entries[i].isComment) index.insert(Fold(entries[i].key), i);
+}
+
 const IniFile::Entry* IniFile::findEntry(const Section& s, const QString& key) {
-  const QString f = Fold(key);
-  for (const Entry& e : s.entries)
-    if (!e.isComment && Fold(e.key) == f) return &e;
-  return nullptr;
+  const auto it = s.index.constFind(Fold(key));
+  return it == s.index.constEnd() ? nullptr : &s.entries[static_cast<size_t>(*it)];
 }
 
 IniFile::Entry* IniFile::findEntry(Section& s, const QString& key) {
@@ -145,7 +168,7 @@ void IniFile::SetValue(const QString& section, const QString& key, const QString
   v.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
   Section* s = find(section);
   if (!s) {
-    sections_.push_back(Section{section, Fold(section), {}});
+    sections_.push_back(Section{section, Fold(section), {}, {}});
     s = &sections_.back();
   }
   if (Entry* e = findEntry(*s, k)) e->value = v;
@@ -154,7 +177,10 @@ void IniFile::SetValue(const QString& section, const QString& key, const QString
     auto pos = s->entries.end();
     while (pos != s->entries.begin() && std::prev(pos)->isComment && std::prev(pos)->value.trimmed().isEmpty())
       --pos;
+    // Only blank lines (never indexed) follow: the places of the keys stay as they are.
+    const int at = static_cast<int>(pos - s->entries.begin());
     s->entries.insert(pos, Entry{k, v, false});
+    s->index.insert(Fold(k), at);
   }
 }
 
@@ -163,6 +189,7 @@ void IniFile::RemoveKey(const QString& section, const QString& key) {
   if (!s) return;
   const QString f = Fold(key);
   std::erase_if(s->entries, [&](const Entry& e) { return !e.isComment && Fold(e.key) == f; });
+  s->reindex();
 }
 
 void IniFile::RemoveSection(const QString& section) {

@@ -2,6 +2,7 @@
 // An INI text held in memory: ordered sections of ordered key/value pairs. Section and key
 // names compare without regard to case (Unicode-aware: "Bestått" equals "BESTÅTT"); values
 // are kept verbatim. Comment and blank lines survive a load/save round trip.
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <vector>
@@ -18,7 +19,8 @@ class IniFile {
   QString ToText() const;
 
   // Reads a file: UTF-8 when valid, else Windows-1252. A missing or unreadable file gives
-  // an empty store and false.
+  // an empty store and false. A file beyond the settings size limit is refused (logged)
+  // and never written over by Save.
   bool Load(const QString& path);
   // Writes atomically (temporary file renamed over the target) in UTF-8, mode 0600.
   // On failure returns false with the reason in *error.
@@ -48,6 +50,8 @@ class IniFile {
     QString name;
     QString folded;    // name.toCaseFolded(), for lookups
     std::vector<Entry> entries;
+    QHash<QString, int> index;  // folded key -> place in entries (a file may hold thousands)
+    void reindex();
   };
   Section* find(const QString& section);
   const Section* find(const QString& section) const;
@@ -55,6 +59,7 @@ class IniFile {
   static Entry* findEntry(Section& s, const QString& key);
 
   std::vector<Section> sections_;
+  QString refused_;  // absolute path of a file Load refused
 };
 
 }  // namespace bedrivo

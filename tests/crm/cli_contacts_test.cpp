@@ -16,11 +16,21 @@ using CliRun = test::ProgramRun;
 
 class CliContacts : public test::CrmDbTest {
  protected:
-  // Runs bedrivo-cli on this suite's database, with its own settings folder.
-  CliRun cli(QStringList args, bool withDatabase = true) {
+  void SetUp() override {
+    test::CrmDbTest::SetUp();
+    clerk = test::CreateStaffAccount(*sql, db_->name(), U("kontor"), U("contact=RWDI;\r\ncompany=RWDI;\r\n"));
+  }
+  void TearDown() override {
+    test::DropAccount(*sql, clerk);
+    test::CrmDbTest::TearDown();
+  }
+  // Runs bedrivo-cli on this suite's database as the staff user, with its own settings folder.
+  CliRun cli(QStringList args, bool withDatabase = true, const QString& user = QString()) {
     if (withDatabase) args << U("--socket") << test::TestServerSocket() << U("--database") << db_->name();
+    args << U("--user") << (user.isEmpty() ? clerk : user) << U("--password") << U(test::kStaffPassword);
     return test::RunProgram(QStringLiteral(BEDRIVO_CLI), args, env.path(U("cli")));
   }
+  QString clerk;
   // Every contact's texts and company name, by name.
   QMap<QString, QString> contacts() {
     QMap<QString, QString> out;
@@ -121,7 +131,7 @@ TEST_F(CliContacts, FailuresAndWrongUsage) {
       {{U("contacts"), U("import"), rejected}, true, 1, "1 kontakter ble ikke importert"},
       {{U("contacts"), U("export"), U("--vcf"), env.path(U("x.vcf")), U("--socket"), test::TestServerSocket(),
         U("--database"), U("finnes_ikke_db")},
-       false, 1, "Kan ikke koble til databaseserveren"},
+       false, 1, "Innloggingen mislyktes"},
   };
   for (const auto& c : cases) {
     const CliRun r = cli(c.args, c.withDatabase);
@@ -162,6 +172,44 @@ TEST_F(CliContacts, DeletesFollowTheRegistersRules) {
   EXPECT_EQ(one(U("SELECT COUNT(*) FROM company WHERE id=%1").arg(firm)).toInt(), 0);
   EXPECT_EQ(cli({U("companies"), U("delete"), U("x")}).exit, 2);
   EXPECT_EQ(cli({U("companies"), U("delete"), U("999999")}).exit, 1);
+// What the import could not do is reported and fails the run; a UTF-16 file is read, a
+// binary or endless one is refused by name.
+TEST_F(CliContacts, ReportsWhatItDidNotImport) {
+  const QByteArray card = "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Åse Ødegård\r\nORG:Ukjent Firma AS\r\nEND:VCARD\r\n";
+  const QString utf16 = env.path(U("utf16.vcf")), binary = env.path(U("bilde.vcf")), org = env.path(U("org.vcf"));
+  QByteArray wide("\xFF\xFE");
+  for (const QChar ch : QString::fromUtf8(card)) {
+    wide.append(static_cast<char>(ch.unicode() & 0xFF)).append(static_cast<char>(ch.unicode() >> 8));
+  }
+  test::WriteAll(utf16, wide);
+  test::WriteAll(binary, QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16) + QByteArray(4000, '\0'));
+  test::WriteAll(org, card);
+  // Asked to create the company, by a user who may not: the contact is not imported either.
+  const QString noCompanies = test::CreateStaffAccount(*sql, db_->name(), U("kun"), U("contact=RWDI;\r\n"));
+
+  CliRun r = cli({U("contacts"), U("import"), utf16});
+  EXPECT_EQ(r.exit, 0) << r.err.toStdString();
+  EXPECT_EQ(r.out, U("1 kontakter importert fra ") + utf16);
+  EXPECT_EQ(one(U("SELECT COUNT(*) FROM contact WHERE realname='Åse Ødegård'")).toInt(), 1);
+
+  const struct {
+    QStringList args;
+    QString user;
+    const char* says;
+  } cases[] = {
+      {{U("contacts"), U("import"), binary}, QString(), "er ikke en vCard-fil (binære data)"},
+      {{U("contacts"), U("import"), U("/dev/zero")}, QString(), "/dev/zero er større enn 64 MB"},
+      {{U("contacts"), U("import"), org, U("--create-companies")}, noCompanies,
+       "firmaet Ukjent Firma AS finnes ikke, og brukeren har ikke skrivetilgang til firmaregisteret"},
+  };
+  for (const auto& c : cases) {
+    r = cli(c.args, true, c.user);
+    EXPECT_EQ(r.exit, 1) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains(U(c.says))) << r.err.toStdString();
+  }
+  EXPECT_EQ(one(U("SELECT COUNT(*) FROM contact")).toInt(), 1);
+  EXPECT_EQ(one(U("SELECT COUNT(*) FROM company")).toInt(), 0);
+  test::DropAccount(*sql, noCompanies);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <cmath>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -526,11 +527,18 @@ TEST(DemoTableWriter, KeepsAwkwardTextIntact) {
   const QString texts[] = {QStringLiteral("O'Brien \"sitat\""), QStringLiteral("C:\\mappe\\fil.txt"),
                            QStringLiteral("tab\there"), QStringLiteral("linje 1\r\nlinje 2"),
                            QStringLiteral("Ærø Åsen Østre — ½ m³"), QStringLiteral("\\N"), QString()};
+  // Bulk files go through a connection that may send the files of one folder only.
+  QTemporaryDir folder;
+  db::ConnectionParams p = db.params();
+  p.localInfileFolder = folder.path();
+  db::Connection bulk;
+  ASSERT_TRUE(bulk.open(p)) << bulk.lastError().toStdString();
+  const auto on = [&](LoadMethod m) -> db::Connection& { return m == LoadMethod::LoadDataLocal ? bulk : c; };
   int id = 0;
   for (LoadMethod method : {LoadMethod::Insert, LoadMethod::LoadDataLocal}) {
-    TableWriter w(c, QStringLiteral("t"), {QStringLiteral("id"), QStringLiteral("txt"), QStringLiteral("n"),
-                                           QStringLiteral("d")},
-                  method);
+    TableWriter w(on(method), QStringLiteral("t"),
+                  {QStringLiteral("id"), QStringLiteral("txt"), QStringLiteral("n"), QStringLiteral("d")}, method,
+                  folder.path());
     for (const QString& s : texts) {
       w.integer(++id).textOrNull(s).number(0.1 + 0.2).date(QDate(2024, 2, 29));
       ASSERT_TRUE(w.endRow()) << w.error().toStdString();
@@ -541,16 +549,16 @@ TEST(DemoTableWriter, KeepsAwkwardTextIntact) {
   }
   // A writer that ends without fault writes all its rows.
   for (LoadMethod method : {LoadMethod::Insert, LoadMethod::LoadDataLocal}) {
-    TableWriter w(c, QStringLiteral("t"), {QStringLiteral("id"), QStringLiteral("txt"), QStringLiteral("n"),
-                                           QStringLiteral("d")},
-                  method);
+    TableWriter w(on(method), QStringLiteral("t"),
+                  {QStringLiteral("id"), QStringLiteral("txt"), QStringLiteral("n"), QStringLiteral("d")}, method,
+                  folder.path());
     for (const QString& s : texts) w.integer(++id).textOrNull(s).number(0.1 + 0.2).date(QDate(2024, 2, 29)).endRow();
     ASSERT_TRUE(w.finish()) << w.error().toStdString();
     EXPECT_EQ(w.rowsWritten(), 7);
   }
   // A bulk file that cannot be made is an error that names the folder.
   {
-    TableWriter w(c, QStringLiteral("t"), {QStringLiteral("id")}, LoadMethod::LoadDataLocal,
+    TableWriter w(bulk, QStringLiteral("t"), {QStringLiteral("id")}, LoadMethod::LoadDataLocal,
                   QStringLiteral("/nonexistent-folder"));
     ASSERT_TRUE(w.integer(++id).endRow());
     EXPECT_FALSE(w.finish());

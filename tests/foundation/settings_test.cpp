@@ -9,6 +9,7 @@
 
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 
 using namespace bedrivo;
 using bedrivo::test::FoundationEnv;
@@ -24,6 +25,50 @@ TEST(IniFileTest, SectionsAndKeysIgnoreCaseIncludingNorwegianLetters) {
   EXPECT_EQ(ini.Keys(QStringLiteral("standard")), (QStringList{QStringLiteral("LogToFile"), QStringLiteral("FørsteLinje")}))
       << "a write under another case keeps the first spelling and position";
   EXPECT_EQ(ini.SectionNames(), QStringList{QStringLiteral("Standard")});
+}
+
+// Keys are found through an index: it must follow every change of the section.
+TEST(IniFileTest, ManyKeysStayFoundThroughAddsAndRemovals) {
+  QString text = QStringLiteral("[STANDARD]\r\n; kommentar\r\n");
+  for (int i = 0; i < 20000; ++i) text += QStringLiteral("Nøkkel%1=verdi %1\r\n").arg(i);
+  text += QStringLiteral("Nøkkel5=siste vinner\r\n\r\n");
+  IniFile ini;
+  ini.Parse(text);
+  EXPECT_EQ(ini.Keys(QStringLiteral("standard")).size(), 20000);
+  EXPECT_EQ(ini.Value(QStringLiteral("standard"), QStringLiteral("NØKKEL19999")), QStringLiteral("verdi 19999"));
+  EXPECT_EQ(ini.Value(QStringLiteral("STANDARD"), QStringLiteral("nøkkel5")), QStringLiteral("siste vinner"));
+  ini.RemoveKey(QStringLiteral("STANDARD"), QStringLiteral("Nøkkel100"));
+  EXPECT_FALSE(ini.HasKey(QStringLiteral("STANDARD"), QStringLiteral("Nøkkel100")));
+  EXPECT_EQ(ini.Value(QStringLiteral("STANDARD"), QStringLiteral("Nøkkel101")), QStringLiteral("verdi 101"));
+  ini.SetValue(QStringLiteral("STANDARD"), QStringLiteral("Ny"), QStringLiteral("1"));
+  ini.SetValue(QStringLiteral("STANDARD"), QStringLiteral("nY"), QStringLiteral("2"));
+  EXPECT_EQ(ini.Value(QStringLiteral("STANDARD"), QStringLiteral("NY")), QStringLiteral("2"));
+  EXPECT_EQ(ini.Value(QStringLiteral("STANDARD"), QStringLiteral("Nøkkel19999")), QStringLiteral("verdi 19999"));
+  // The new key goes before the trailing blank line, as before.
+  EXPECT_TRUE(ini.ToText().endsWith(QStringLiteral("Ny=2\r\n\r\n")));
+}
+
+// A settings file beyond its size limit (or a device without end) is refused, and never
+// written over with the empty store that is left.
+TEST(IniFileTest, OversizedFilesAreRefusedAndKeptAsTheyAre) {
+  IniFile endless;
+  EXPECT_FALSE(endless.Load(QStringLiteral("/dev/zero")));
+  EXPECT_TRUE(endless.IsEmpty());
+
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("stor.ini"));
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  const QByteArray line = "[STANDARD]\r\n" + QByteArray(1024 * 1024, 'x') + "\r\n";
+  for (int i = 0; i < 17; ++i) f.write(line);
+  f.close();
+  IniFile big;
+  EXPECT_FALSE(big.Load(path));
+  big.SetValue(QStringLiteral("STANDARD"), QStringLiteral("A"), QStringLiteral("1"));
+  QString error;
+  EXPECT_FALSE(big.Save(path, &error));
+  EXPECT_TRUE(error.contains(QStringLiteral("skrives ikke over"))) << error.toStdString();
+  EXPECT_EQ(QFileInfo(path).size(), 17 * line.size());
 }
 
 TEST(IniFileTest, RoundTripKeepsOrderCommentsAndValuesVerbatim) {

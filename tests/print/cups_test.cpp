@@ -200,8 +200,12 @@ TEST_F(CupsTest, CliSendsThePrintoutsToAPrinter) {
       "INSERT INTO orders (id, ordernumber, orderdate, status) VALUES (1, '4711', '2024-03-01', 'Ikke startet')")));
   ASSERT_TRUE(db.connection().exec(QStringLiteral(
       "INSERT INTO items (orderid, productcode, producttext, price, itemcount, `sum`) VALUES (1, 'X', 'Kabeltrommel', 10, 1, 10)")));
+  const QString account = bedrivo::test::CreateStaffAccount(db.connection(), db.name(), QStringLiteral("skriver"),
+                                                            QStringLiteral("orders=R;\r\nitems=R;\r\n"));
   const QStringList common = {QStringLiteral("--socket"), bedrivo::test::TestServerSocket(), QStringLiteral("--database"), db.name(),
-                              QStringLiteral("--settings"), dir_.filePath(QStringLiteral("kvistel.ini"))};
+                              QStringLiteral("--settings"), dir_.filePath(QStringLiteral("kvistel.ini")),
+                              QStringLiteral("--user"), account, QStringLiteral("--password"),
+                              QLatin1String(bedrivo::test::kStaffPassword)};
   int code = -1;
   QString err;
   run(QStringLiteral(BEDRIVO_CLI), QStringList{QStringLiteral("print"), QStringLiteral("order"), QStringLiteral("4711"),
@@ -217,6 +221,7 @@ TEST_F(CupsTest, CliSendsThePrintoutsToAPrinter) {
       &code, &err);
   EXPECT_EQ(code, 1);
   EXPECT_TRUE(err.contains(QStringLiteral("finnes-ikke"))) << err.toStdString();
+  bedrivo::test::DropAccount(db.connection(), account);
 }
 
 }  // namespace

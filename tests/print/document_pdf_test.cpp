@@ -52,7 +52,18 @@ class DocumentPdfTest : public bedrivo::test::DatabaseSuite<PrintTest> {
     bedrivo::test::DatabaseSuite<PrintTest>::SetUpTestSuite();
     ASSERT_TRUE(db_->error().isEmpty()) << db_->error().toStdString();
     LoadFixture(db_->connection());
+    printer_ = bedrivo::test::CreateStaffAccount(db_->connection(), db_->name(), QStringLiteral("skriver"),
+                                                 QStringLiteral("orders=R;\r\ninvoice=R;\r\nitems=R;\r\n"));
   }
+  static void TearDownTestSuite() {
+    bedrivo::test::DropAccount(db_->connection(), printer_);
+    bedrivo::test::DatabaseSuite<PrintTest>::TearDownTestSuite();
+  }
+  // The batch tool logs in as a staff user who may read orders and invoices.
+  static QStringList login() {
+    return {QStringLiteral("--user"), printer_, QStringLiteral("--password"), QLatin1String(bedrivo::test::kStaffPassword)};
+  }
+  static inline QString printer_;
 
   void SetUp() override {
     PrintTest::SetUp();
@@ -278,8 +289,10 @@ TEST_F(DocumentPdfTest, CliPrintsByNumberAsThePdfPrinterNamesThem) {
   const QString out = dir_.filePath(QStringLiteral("batch"));
   int code = -1;
   QString err;
-  const QStringList common = {QStringLiteral("--socket"), bedrivo::test::TestServerSocket(), QStringLiteral("--database"),
-                              db_->name(), QStringLiteral("--settings"), ini, QStringLiteral("--pdf"), out};
+  const QStringList common = QStringList{QStringLiteral("--socket"), bedrivo::test::TestServerSocket(),
+                                         QStringLiteral("--database"), db_->name(), QStringLiteral("--settings"), ini,
+                                         QStringLiteral("--pdf"), out} +
+                             login();
   QString stdOut = run(QStringLiteral(BEDRIVO_CLI), QStringList{QStringLiteral("print"), QStringLiteral("order"),
                                                                 QStringLiteral("1001"), QStringLiteral("1002")} + common,
                        &code, &err);
@@ -319,7 +332,8 @@ TEST_F(DocumentPdfTest, CliPagesLookLikeThePdfPrinters) {
   run(QStringLiteral(BEDRIVO_CLI),
       {QStringLiteral("print"), QStringLiteral("invoice"), QStringLiteral("5001"), QStringLiteral("--socket"),
        bedrivo::test::TestServerSocket(), QStringLiteral("--database"), db_->name(), QStringLiteral("--settings"), ini,
-       QStringLiteral("--pdf"), out},
+       QStringLiteral("--pdf"), out, QStringLiteral("--user"), printer_, QStringLiteral("--password"),
+       QLatin1String(bedrivo::test::kStaffPassword)},
       &code, &err);
   ASSERT_EQ(code, 0) << err.toStdString();
   const QString batch = out + QStringLiteral("/F5001.PDF");
@@ -352,7 +366,8 @@ TEST_F(DocumentPdfTest, CliKeepsTheOrderOfALongBatch) {
   const QString stdOut = run(QStringLiteral(BEDRIVO_CLI),
                              QStringList{QStringLiteral("print"), QStringLiteral("order")} + numbers +
                                  QStringList{QStringLiteral("--socket"), bedrivo::test::TestServerSocket(), QStringLiteral("--database"),
-                                             db_->name(), QStringLiteral("--settings"), ini, QStringLiteral("--pdf"), out},
+                                             db_->name(), QStringLiteral("--settings"), ini, QStringLiteral("--pdf"), out} +
+                                 login(),
                              &code, &err);
   EXPECT_EQ(code, 1);
   EXPECT_EQ(err.count(QStringLiteral("Finner ikke ordre 9998")), 1) << err.toStdString();
@@ -372,10 +387,11 @@ TEST_F(DocumentPdfTest, CliKeepsTheOrderOfALongBatch) {
   run(QStringLiteral(BEDRIVO_CLI),
       QStringList{QStringLiteral("print"), QStringLiteral("order"), QStringLiteral("1001"), QStringLiteral("--socket"),
                   dir_.filePath(QStringLiteral("no-server.sock")), QStringLiteral("--database"), db_->name(),
-                  QStringLiteral("--settings"), ini, QStringLiteral("--pdf"), out},
+                  QStringLiteral("--settings"), ini, QStringLiteral("--pdf"), out} +
+          login(),
       &code, &err);
   EXPECT_EQ(code, 1);
-  EXPECT_TRUE(err.contains(QStringLiteral("Kan ikke koble til databaseserveren"))) << err.toStdString();
+  EXPECT_TRUE(err.contains(QStringLiteral("Innloggingen mislyktes"))) << err.toStdString();
 }
 
 }  // namespace

@@ -30,7 +30,7 @@ class CliTest : public DatabaseSuite<> {
     company = exec(QStringLiteral("INSERT INTO company SET companyname='Nettbutikken AS', city='Oslo'"));
   }
   void TearDown() override {
-    for (const QString& u : accounts_) sql->exec(QStringLiteral("DROP USER IF EXISTS '%1'@'localhost'").arg(u));
+    for (const QString& u : accounts_) test::DropAccount(*sql, u);
     accounts_.clear();
   }
 
@@ -50,17 +50,10 @@ class CliTest : public DatabaseSuite<> {
              .arg(instock)
              .arg(price));
   }
-  // A MySQL account and its staff row with the rights text given. Names are per database,
-  // since accounts are server-wide.
+  // A MySQL account and its staff row with the rights text given.
   QString staff(const QString& who, const QString& rights) {
-    const QString name = (who + QLatin1Char('_') + db_->name()).left(30);
-    accounts_ << name;
-    exec(QStringLiteral("DROP USER IF EXISTS '%1'@'localhost'").arg(name));
-    exec(QStringLiteral("CREATE USER '%1'@'localhost' IDENTIFIED BY 'passord'").arg(name));
-    exec(QStringLiteral("GRANT SELECT, INSERT, UPDATE, DELETE ON `%1`.* TO '%2'@'localhost'").arg(db_->name(), name));
-    exec(QStringLiteral("INSERT INTO users SET username=%1, initials=%2, realname=%1, parameter=%3, activ=1")
-             .arg(db::SqlText(name), db::SqlText(who.left(3).toUpper()), db::SqlText(rights)));
-    return name;
+    accounts_ << test::CreateStaffAccount(*sql, db_->name(), who, rights);
+    return accounts_.last();
   }
   static QString allRights() {
     QString r;

@@ -91,4 +91,47 @@ TEST_F(OrderConcurrency, FourWorkstationsNeverShareANumberOrALine) {
   EXPECT_EQ(one(QStringLiteral("SELECT COUNT(*) FROM invoice")).toInt(), orders + 1);
 }
 
+// Two workstations deliver the same order at the same moment: the stock is booked once,
+// and the one that came second says it had nothing new to deliver. The orders share their
+// products in opposite line order, so deliveries of different orders also meet on the
+// same product rows (they wait for each other instead of deadlocking).
+TEST_F(OrderConcurrency, TwoDeliveriesOfOneOrderBookTheStockOnce) {
+  constexpr int kOrders = 12;
+  product(QStringLiteral("P1"), 1000, 10);
+  product(QStringLiteral("P2"), 1000, 20);
+  const QString seller = staff(QStringLiteral("selger"), allRights());
+  QStringList numbers;
+  for (int i = 0; i < kOrders; ++i) {
+    const bool flip = i % 2 == 1;
+    const test::CliRun r = run(seller, {QStringLiteral("orders"), QStringLiteral("create"), QStringLiteral("--company"),
+                                        QString::number(company), QStringLiteral("--line"),
+                                        flip ? QStringLiteral("P2:2") : QStringLiteral("P1:1"), QStringLiteral("--line"),
+                                        flip ? QStringLiteral("P1:1") : QStringLiteral("P2:2")});
+    ASSERT_EQ(r.exit, 0) << r.err.toStdString();
+    numbers << r.out;
+  }
+  // Each round: two processes on one order and two on the next, all started at once.
+  std::vector<test::CliRun> results(2 * kOrders);
+  for (int i = 0; i < kOrders; i += 2) {
+    std::vector<std::thread> workers;
+    for (int k = 0; k < 4; ++k)
+      workers.emplace_back([&, i, k] {
+        results[2 * i + k] = run(seller, {QStringLiteral("orders"), QStringLiteral("deliver"), numbers[i + k / 2]});
+      });
+    for (std::thread& t : workers) t.join();
+  }
+  int booked = 0, nothingNew = 0;
+  for (const test::CliRun& r : results) {
+    EXPECT_EQ(r.exit, 0) << r.err.toStdString();
+    if (r.out.endsWith(QStringLiteral("er levert"))) ++booked;
+    else if (r.out.contains(QStringLiteral("ingenting nytt å levere"))) ++nothingNew;
+  }
+  EXPECT_EQ(booked, kOrders);
+  EXPECT_EQ(nothingNew, kOrders);
+  EXPECT_DOUBLE_EQ(one(QStringLiteral("SELECT instock FROM product WHERE productcode='P1'")).toDouble(), 1000 - kOrders);
+  EXPECT_DOUBLE_EQ(one(QStringLiteral("SELECT instock FROM product WHERE productcode='P2'")).toDouble(),
+                   1000 - 2 * kOrders);
+  EXPECT_DOUBLE_EQ(one(QStringLiteral("SELECT SUM(volume) FROM items")).toDouble(), 3 * kOrders);
+}
+
 }  // namespace

@@ -68,10 +68,10 @@ TEST_F(OrdersCli, LinesDeliveryWritesTheDeliveryDateAsTheOrderDoes) {
                                 QString::number(company), QStringLiteral("--line"), QStringLiteral("P1:3")});
   ASSERT_EQ(r.exit, 0) << r.err.toStdString();
   const auto date = [this] { return one(QStringLiteral("SELECT deliverydate FROM orders WHERE ordernumber='1'")); };
-  const auto deliver = [this](bool all) {
+  const auto deliver = [this, &seller](bool all) {
     QStringList args{QStringLiteral("lines"), QStringLiteral("deliver"), QStringLiteral("--order"), QStringLiteral("1")};
     if (all) args << QStringLiteral("--all");
-    return run(QString(), args);
+    return run(seller, args);
   };
 
   r = deliver(false);  // as registered: no date
@@ -106,15 +106,17 @@ TEST_F(OrdersCli, RightsLoginAndInputAreChecked) {
     const char* says;
   } cases[] = {
       {"no write right", reader,
-       {QStringLiteral("orders"), QStringLiteral("create"), QStringLiteral("--company"), QString::number(company)}, 1,
-       "Ingen tilgang: brukeren"},
+       {QStringLiteral("orders"), QStringLiteral("create"), QStringLiteral("--company"), QString::number(company),
+        QStringLiteral("--line"), QStringLiteral("P1:1")},
+       1, "Ingen tilgang: brukeren"},
       {"unknown product", seller,
        {QStringLiteral("orders"), QStringLiteral("create"), QStringLiteral("--company"), QString::number(company),
         QStringLiteral("--line"), QStringLiteral("NOPE:1")},
        1, "Finner ikke varenummer: NOPE"},
       {"unknown company", seller,
-       {QStringLiteral("orders"), QStringLiteral("create"), QStringLiteral("--company"), QStringLiteral("999999")}, 1,
-       "Finner ikke firma 999999"},
+       {QStringLiteral("orders"), QStringLiteral("create"), QStringLiteral("--company"), QStringLiteral("999999"),
+        QStringLiteral("--line"), QStringLiteral("P1:1")},
+       1, "Finner ikke firma 999999"},
       {"unknown order", seller, {QStringLiteral("orders"), QStringLiteral("deliver"), QStringLiteral("77")}, 1,
        "Finner ikke ordre 77"},
       {"bad line", seller,
@@ -224,19 +226,115 @@ TEST_F(OrdersCli, RecountInsaleSetsWhatOpenOrdersHold) {
             0);
   EXPECT_DOUBLE_EQ(one(QStringLiteral("SELECT insale FROM product")).toDouble(), 3);
   exec(QStringLiteral("UPDATE product SET insale=-5"));
-  const test::CliRun r = run(QString(), {QStringLiteral("products"), QStringLiteral("recount-insale")});
+  const test::CliRun r = run(seller, {QStringLiteral("products"), QStringLiteral("recount-insale")});
   ASSERT_EQ(r.exit, 0) << r.err.toStdString();
   EXPECT_TRUE(r.out.contains(QStringLiteral("1 varer er rettet"))) << r.out.toStdString();
   EXPECT_DOUBLE_EQ(one(QStringLiteral("SELECT insale FROM product")).toDouble(), 3);
 
   // The product is on the order's lines: "products delete" refuses and names the order.
-  test::CliRun d = run(QString(), {QStringLiteral("products"), QStringLiteral("delete"), QStringLiteral("P1")});
+  test::CliRun d = run(seller, {QStringLiteral("products"), QStringLiteral("delete"), QStringLiteral("P1")});
   EXPECT_EQ(d.exit, 1);
   EXPECT_TRUE(d.err.contains(QStringLiteral("Varen «P1» står på ordre 1 og kan ikke slettes."))) << d.err.toStdString();
   exec(QStringLiteral("DELETE FROM items"));
-  d = run(QString(), {QStringLiteral("products"), QStringLiteral("delete"), QStringLiteral("P1")});
+  d = run(seller, {QStringLiteral("products"), QStringLiteral("delete"), QStringLiteral("P1")});
   EXPECT_EQ(d.exit, 0) << d.err.toStdString();
   EXPECT_EQ(one(QStringLiteral("SELECT COUNT(*) FROM product")).toInt(), 0);
+}
+
+// Numbers and dates from a script: anything that is not a finite number in range or a
+// real date is refused as wrong usage, naming the value, and nothing is written.
+TEST_F(OrdersCli, HostileNumbersAndDatesAreRefused) {
+  product(QStringLiteral("P1"), 10, 100);
+  const QString seller = staff(QStringLiteral("selger"), allRights());
+  ASSERT_EQ(run(seller, {QStringLiteral("orders"), QStringLiteral("create"), QStringLiteral("--company"),
+                         QString::number(company), QStringLiteral("--line"), QStringLiteral("P1:1")})
+                .exit,
+            0);
+  ASSERT_EQ(run(seller, {QStringLiteral("orders"), QStringLiteral("invoice"), QStringLiteral("1")}).exit, 0);
+  ASSERT_EQ(run(seller, {QStringLiteral("invoices"), QStringLiteral("approve"), QStringLiteral("1")}).exit, 0);
+  const auto state = [this] {
+    return one(QStringLiteral("SELECT CONCAT((SELECT COUNT(*) FROM orders), '/', (SELECT COUNT(*) FROM items), '/', "
+                              "(SELECT COUNT(*) FROM entries), '/', (SELECT GROUP_CONCAT(sum ORDER BY account) FROM "
+                              "accounts), '/', (SELECT status FROM invoice))"))
+        .toString();
+  };
+  const QString before = state();
+  const QStringList create = {QStringLiteral("orders"), QStringLiteral("create"), QStringLiteral("--company"),
+                              QString::number(company)};
+  const QStringList pay = {QStringLiteral("invoices"), QStringLiteral("pay"), QStringLiteral("1")};
+  const struct {
+    QStringList args;
+    const char* says;
+  } cases[] = {
+      {create + QStringList{QStringLiteral("--line"), QStringLiteral("P1:nan")}, "\"nan\" er ikke et tall"},
+      {create + QStringList{QStringLiteral("--line"), QStringLiteral("P1:inf")}, "\"inf\" er ikke et tall"},
+      {create + QStringList{QStringLiteral("--line"), QStringLiteral("P1:-inf")}, "\"-inf\" er ikke et tall"},
+      {create + QStringList{QStringLiteral("--line"), QStringLiteral("P1:1e308")}, "\"1e308\" er ikke et tall"},
+      {create + QStringList{QStringLiteral("--line"), QStringLiteral("P1:0x10")}, "\"0x10\" er ikke et tall"},
+      {create + QStringList{QStringLiteral("--line"), QStringLiteral("P1:1,5,5")}, "\"1,5,5\" er ikke et tall"},
+      {create + QStringList{QStringLiteral("--line"), QStringLiteral("P1:")}, "\"\" er ikke et tall"},
+      {create + QStringList{QStringLiteral("--line"), QStringLiteral("P1:99999999999999")},
+       "99999999999999 er utenfor det tillatte området"},
+      {create, "trenger minst én --line"},
+      {pay + QStringList{QStringLiteral("--date"), QStringLiteral("2026-01-31x")}, "\"2026-01-31x\" er ikke en dato"},
+      {pay + QStringList{QStringLiteral("--date"), QStringLiteral("2026-02-30")}, "\"2026-02-30\" er ikke en dato"},
+      {pay + QStringList{QStringLiteral("--date"), QStringLiteral("1899-12-31")}, "\"1899-12-31\" er ikke en dato"},
+      {pay + QStringList{QStringLiteral("--date"), QStringLiteral("2201-01-01")}, "\"2201-01-01\" er ikke en dato"},
+      {pay + QStringList{QStringLiteral("--date"), QStringLiteral("31.01.2026")}, "\"31.01.2026\" er ikke en dato"},
+      {{QStringLiteral("products"), QStringLiteral("weight-price"), QStringLiteral("--group"), QStringLiteral("A"),
+        QStringLiteral("--kilo-price"), QStringLiteral("nan")},
+       "\"nan\" er ikke et tall"},
+  };
+  for (const auto& c : cases) {
+    const test::CliRun r = run(seller, c.args);
+    EXPECT_EQ(r.exit, 2) << c.args.join(QLatin1Char(' ')).toStdString() << ": " << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains(QString::fromUtf8(c.says))) << c.args.join(QLatin1Char(' ')).toStdString() << ": "
+                                                           << r.err.toStdString();
+  }
+  EXPECT_EQ(state(), before);
+
+  // What is sound still goes through: a decimal comma, and a date inside the range.
+  test::CliRun r = run(seller, create + QStringList{QStringLiteral("--line"), QStringLiteral("P1:1,5")});
+  ASSERT_EQ(r.exit, 0) << r.err.toStdString();
+  EXPECT_DOUBLE_EQ(one(QStringLiteral("SELECT itemcount FROM items ORDER BY id DESC LIMIT 1")).toDouble(), 1.5);
+  r = run(seller, pay + QStringList{QStringLiteral("--date"), QStringLiteral("2026-01-31")});
+  ASSERT_EQ(r.exit, 0) << r.err.toStdString();
+}
+
+// A database name is used as given or refused; it is never quietly made into another name.
+TEST_F(OrdersCli, DatabaseNamesOutsideTheSafeLettersAreRefused) {
+  const QString hostile = QStringLiteral("x`; DROP DATABASE ") + db_->name() + QStringLiteral("; -- ");
+  for (const QStringList& args :
+       {QStringList{QStringLiteral("database"), QStringLiteral("create"), QStringLiteral("--database"), hostile},
+        QStringList{QStringLiteral("demo-data"), QStringLiteral("--database"), QStringLiteral("bedrivo-test")}}) {
+    const test::ProgramRun r = test::RunProgram(QStringLiteral(BEDRIVO_CLI),
+                                                args + QStringList{QStringLiteral("--socket"), test::TestServerSocket()},
+                                                home.path(), home.path());
+    EXPECT_EQ(r.exit, 2) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains(QStringLiteral("Ugyldig databasenavn"))) << r.err.toStdString();
+  }
+  EXPECT_EQ(one(QStringLiteral("SELECT COUNT(*) FROM information_schema.SCHEMATA WHERE SCHEMA_NAME LIKE 'x%DROP%' "
+                               "OR SCHEMA_NAME LIKE 'xDROP%' OR SCHEMA_NAME LIKE 'bedrivotest%'"))
+                .toInt(),
+            0);
+  EXPECT_EQ(one(QStringLiteral("SELECT COUNT(*) FROM information_schema.SCHEMATA WHERE SCHEMA_NAME=") +
+                db::SqlText(db_->name()))
+                .toInt(),
+            1);
+}
+
+// A password file without end (a device) is refused at its size limit, not read until
+// the memory runs out.
+TEST_F(OrdersCli, EndlessPasswordFileIsRefused) {
+  const test::CliRun r = test::RunProgram(
+      QStringLiteral(BEDRIVO_CLI),
+      {QStringLiteral("orders"), QStringLiteral("invoice"), QStringLiteral("1"), QStringLiteral("--socket"),
+       test::TestServerSocket(), QStringLiteral("--database"), db_->name(), QStringLiteral("--user"), QStringLiteral("x"),
+       QStringLiteral("--password-file"), QStringLiteral("/dev/zero"), QStringLiteral("--settings"),
+       home.filePath(QStringLiteral("kvistel.ini"))},
+      home.path(), home.path());
+  EXPECT_EQ(r.exit, 1);
+  EXPECT_TRUE(r.err.contains(QStringLiteral("/dev/zero er større enn 4096 byte"))) << r.err.toStdString();
 }
 
 }  // namespace

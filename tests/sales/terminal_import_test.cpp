@@ -75,6 +75,8 @@ TEST(TerminalRecords, SplitAndMerge) {
       {{"A;1,5", "A;2", "A;0,25"}, ';', {"A;3.75"}},
       {{"123", "123"}, ',', {"123", "123"}},           // no separator: never merged
       {{"123,x", "123,2"}, ',', {"123,2", "123,x"}},  // not a number: never merged
+      // Neither are a quantity: not a finite number, or beyond any stock.
+      {{"123,nan", "123,inf", "123,1e308", "123,2"}, ',', {"123,1e308", "123,2", "123,inf", "123,nan"}},
   };
   for (const auto& m : merges) EXPECT_EQ(MergeTerminalLines(m.in, QLatin1Char(m.sep)), m.out) << m.in.join(QLatin1Char('|')).toStdString();
   EXPECT_EQ(TerminalModeTexts(DocumentKind::Invoice)[2], QStringLiteral("Legg til antall i faktura"));

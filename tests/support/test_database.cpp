@@ -68,11 +68,32 @@ bool LoadSqlFile(db::Connection& c, const QString& path, QString* error) {
     if (error) *error = QStringLiteral("cannot read ") + path;
     return false;
   }
-  if (!c.execMulti(QString::fromUtf8(f.readAll()))) {
+  db::MultiStatementScope script(c);
+  if (!script.ok() || !c.execMulti(QString::fromUtf8(f.readAll()))) {
     if (error) *error = path + QStringLiteral(": ") + c.lastError();
     return false;
   }
   return true;
+}
+
+QString CreateStaffAccount(db::Connection& c, const QString& database, const QString& who, const QString& rights) {
+  const QString name = (who + QLatin1Char('_') + database).left(30);
+  const auto run = [&c](const QString& sql) {
+    EXPECT_TRUE(c.exec(sql)) << c.lastError().toStdString() << " in " << sql.toStdString();
+  };
+  run(QStringLiteral("DROP USER IF EXISTS '%1'@'localhost'").arg(name));
+  run(QStringLiteral("CREATE USER '%1'@'localhost' IDENTIFIED BY '%2'").arg(name, QLatin1String(kStaffPassword)));
+  run(QStringLiteral("GRANT SELECT, INSERT, UPDATE, DELETE ON `%1`.* TO '%2'@'localhost'").arg(database, name));
+  EXPECT_TRUE(c.execParams(QStringLiteral("INSERT INTO `%1`.users (username, initials, realname, parameter, activ) "
+                                          "VALUES (?, ?, ?, ?, 1)")
+                               .arg(database),
+                           {name, who.left(3).toUpper(), name, rights}))
+      << c.lastError().toStdString();
+  return name;
+}
+
+void DropAccount(db::Connection& c, const QString& name) {
+  c.exec(QStringLiteral("DROP USER IF EXISTS '%1'@'localhost'").arg(name));
 }
 
 TestDatabase::TestDatabase(const QString& suite, Schema schema) {

@@ -43,4 +43,11 @@ class TestDatabase {
 // Runs a whole SQL script file on a connection; false with the error in *error.
 bool LoadSqlFile(db::Connection& c, const QString& path, QString* error);
 
+// A MySQL account (password kStaffPassword, the data rights on `database`) with its staff
+// row holding the rights text given. Names are per database, since accounts are
+// server-wide. Drop it again with DropAccount.
+inline constexpr const char* kStaffPassword = "passord";
+QString CreateStaffAccount(db::Connection& c, const QString& database, const QString& who, const QString& rights);
+void DropAccount(db::Connection& c, const QString& name);
+
 }  // namespace bedrivo::test

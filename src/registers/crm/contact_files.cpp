@@ -7,6 +7,7 @@
 #include "foundation/app_context.h"
 #include "foundation/ask.h"
 #include "foundation/folders.h"
+#include "foundation/input_checks.h"
 #include "foundation/log.h"
 #include "foundation/text_file_io.h"
 #include "registers/crm/contact_register.h"
@@ -15,6 +16,7 @@
 #include <QFile>
 #include <QHash>
 #include <QSaveFile>
+#include <QStringDecoder>
 #include <cerrno>
 
 namespace bedrivo::crm {
@@ -163,7 +165,8 @@ ContactFileResult Export(db::DatabaseModule& dm, const QString& file, const QByt
   return result;
 }
 
-// The first company with exactly this name, case ignored; 0 when none. The server's
+// The first company with exactly this name, case ignored; 0 when none, -1 when the query
+// failed. The server's
 // collation finds the candidates (by the index), the exact comparison picks among them
 // (the collation would also take "Sor" for "Sør").
 qint64 FindCompanyByName(db::Connection& c, const QString& name) {
@@ -171,11 +174,40 @@ qint64 FindCompanyByName(db::Connection& c, const QString& name) {
   if (!c.queryParams(QStringLiteral("SELECT id, companyname FROM company WHERE companyname=? ORDER BY id"), {name}, r)) {
     WriteLog(QStringLiteral("SQL ERROR: SELECT id FROM company WHERE companyname=..."));
     WriteLog(QStringLiteral("DB: ") + c.lastError());
-    return 0;
+    return -1;
   }
   for (int i = 0; i < r.rowCount(); ++i)
     if (Text(r.value(i, 1)).compare(name, Qt::CaseInsensitive) == 0) return r.value(i, 0).toLongLong();
   return 0;
+}
+
+// The file's bytes as the card reader takes them: UTF-16 (by its byte-order mark) becomes
+// UTF-8; a file with NUL bytes or other control characters is no vCard and is refused.
+bool VCardText(const QString& file, QByteArray* bytes, QString* error) {
+  const bool le = bytes->startsWith("\xFF\xFE"), be = bytes->startsWith("\xFE\xFF");
+  if (le || be) {
+    QStringDecoder decode(le ? QStringDecoder::Utf16LE : QStringDecoder::Utf16BE);
+    const QString text = decode(QByteArrayView(bytes->constData() + 2, bytes->size() - 2));
+    if (decode.hasError()) {
+      *error = QStringLiteral("%1 er ikke gyldig UTF-16 og kan ikke leses").arg(file);
+      return false;
+    }
+    *bytes = text.toUtf8();
+  }
+  int control = 0;
+  for (const char ch : std::as_const(*bytes)) {
+    const auto u = static_cast<unsigned char>(ch);
+    if (u == 0) {
+      control = 1 << 20;
+      break;
+    }
+    if (u < 0x20 && u != '\r' && u != '\n' && u != '\t' && u != '\f') ++control;
+  }
+  if (control > bytes->size() / 1000) {
+    *error = QStringLiteral("%1 er ikke en vCard-fil (binære data)").arg(file);
+    return false;
+  }
+  return true;
 }
 
 // A new company with the header values of the company table's new-record rule.
@@ -220,9 +252,19 @@ ContactFileResult ImportContactsVCard(db::DatabaseModule& dm, const QString& fil
     result.error = QStringLiteral("Feil under åpning av ") + file;
     return result;
   }
-  const QList<ParsedCard> cards = ParseVCards(in.readAll());
   in.close();
-  if (cards.isEmpty()) {
+  QByteArray bytes;
+  QString why;
+  if (!ReadFileLimited(file, kMaxImportFile, &bytes, &why) || !VCardText(file, &bytes, &why)) {
+    result.error = why;
+    Tell(result.error);
+    return result;
+  }
+  // Cards are read one at a time, here to count them and below to import them: a large
+  // file is held once, as its bytes.
+  int total = 0;
+  ForEachVCard(bytes, [&total](const ParsedCard&) { ++total; });
+  if (total == 0) {
     WriteLog(QStringLiteral("Ingen kontakter i ") + file);
     result.ok = true;
     return result;
@@ -248,20 +290,24 @@ ContactFileResult ImportContactsVCard(db::DatabaseModule& dm, const QString& fil
     WriteLog(QStringLiteral("ADVARSEL: ingen skrivetilgang til firma; nye firmaer opprettes ikke"));
 
   db::Connection& c = dm.connection();
+  // The list (and its pick list) is read again once at the end, not after every card.
+  db::RefreshDeferred oneRefresh(q);
   db::TransactionGuard tx(c);
   if (!tx.ok()) {
     result.error = QStringLiteral("Kan ikke starte transaksjon: ") + c.lastError();
     Tell(result.error);
     return result;
   }
-  const int total = static_cast<int>(cards.size());
   int done = 0;
-  for (const ParsedCard& card : cards) {
+  // Companies already looked up (or made) in this import, by folded name: most files name
+  // the same companies again and again.
+  QHash<QString, qint64> companies;
+  ForEachVCard(bytes, [&](const ParsedCard& card) {
     const CardValues values = ValuesOfCard(card);
     ++done;
     if (!q.insert()) {
       result.rejected << QStringLiteral("Linje %1: %2").arg(card.line).arg(q.lastError());
-      continue;
+      return;
     }
     bool ok = true;
     QString why;
@@ -271,15 +317,31 @@ ContactFileResult ImportContactsVCard(db::DatabaseModule& dm, const QString& fil
     }
     if (ok && values.hasOrg) {
       qint64 companyId = 0;
+      const QString key = values.companyName.toCaseFolded();
       if (!values.companyName.isEmpty()) {
-        companyId = FindCompanyByName(c, values.companyName);
-        if (companyId == 0 && mayCreate) {
-          companyId = CreateCompany(c, values.companyName);
+        const auto known = companies.constFind(key);
+        companyId = known != companies.constEnd() ? *known : FindCompanyByName(c, values.companyName);
+        if (companyId < 0) {
+          ok = false;
+          why = QStringLiteral("kan ikke lete etter firmaet %1: %2").arg(values.companyName, c.lastError());
+        } else if (companyId == 0 && createCompanies) {
+          // Asked to create it: a contact left without its company would be a silent loss.
+          companyId = mayCreate ? CreateCompany(c, values.companyName) : 0;
           if (companyId != 0) ++result.companiesCreated;
+          else {
+            ok = false;
+            why = mayCreate ? QStringLiteral("firmaet %1 kunne ikke opprettes: %2").arg(values.companyName, c.lastError())
+                            : QStringLiteral("firmaet %1 finnes ikke, og brukeren har ikke skrivetilgang til "
+                                             "firmaregisteret")
+                                  .arg(values.companyName);
+          }
         }
       }
-      ok = q.setValue(QStringLiteral("companyid"), companyId);
-      if (!ok) why = q.lastError();
+      if (ok) {
+        if (!key.isEmpty()) companies.insert(key, companyId);
+        ok = q.setValue(QStringLiteral("companyid"), companyId);
+        if (!ok) why = q.lastError();
+      }
     }
     if (ok && !q.post()) {
       ok = false;
@@ -289,11 +351,11 @@ ContactFileResult ImportContactsVCard(db::DatabaseModule& dm, const QString& fil
       q.cancel();
       result.rejected << QStringLiteral("Linje %1: %2").arg(card.line).arg(why);
       WriteLog(QStringLiteral("FEIL: vCard ") + file + QStringLiteral(" linje %1: ").arg(card.line) + why);
-      continue;
+      return;
     }
     ++result.contacts;
     if (progress) progress(values.fields.value(QStringLiteral("realname")), done, total);
-  }
+  });
   if (!tx.commit()) {
     result.error = QStringLiteral("Importen kunne ikke lagres: ") + c.lastError();
     Tell(result.error);

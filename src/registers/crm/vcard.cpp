@@ -165,23 +165,26 @@ struct RawLine {
   QByteArray bytes;
 };
 
-QList<RawLine> UnfoldedLines(const QByteArray& bytes) {
-  QList<RawLine> out;
+// Calls `take` for every unfolded line, one at a time: a large file is never held twice.
+void ForEachUnfoldedLine(const QByteArray& bytes, const std::function<void(const RawLine&)>& take) {
+  RawLine pending{0, {}};
   int number = 0;
   qsizetype i = 0;
   while (i <= bytes.size()) {
     qsizetype end = i;
     while (end < bytes.size() && bytes[end] != '\n' && bytes[end] != '\r') ++end;
-    const QByteArray physical = bytes.mid(i, end - i);
+    const QByteArrayView physical(bytes.constData() + i, end - i);
     ++number;
-    if (!physical.isEmpty() && (physical[0] == ' ' || physical[0] == '\t') && !out.isEmpty())
-      out.last().bytes += physical.mid(1);
-    else if (!physical.isEmpty())
-      out.append({number, physical});
+    if (!physical.isEmpty() && (physical[0] == ' ' || physical[0] == '\t') && pending.line != 0) {
+      pending.bytes += physical.sliced(1);
+    } else if (!physical.isEmpty()) {
+      if (pending.line != 0) take(pending);
+      pending = {number, physical.toByteArray()};
+    }
     if (end >= bytes.size()) break;
     i = end + ((bytes[end] == '\r' && end + 1 < bytes.size() && bytes[end + 1] == '\n') ? 2 : 1);
   }
-  return out;
+  if (pending.line != 0) take(pending);
 }
 
 // Index of the first c outside double quotes, -1 when none.
@@ -234,29 +237,34 @@ qsizetype UnescapedSemicolon(QStringView s) {
 
 }  // namespace
 
-QList<ParsedCard> ParseVCards(const QByteArray& bytes) {
-  QList<ParsedCard> cards;
+void ForEachVCard(const QByteArray& bytes, const std::function<void(const ParsedCard&)>& take) {
   bool open = false;
   ParsedCard current;
-  for (const RawLine& raw : UnfoldedLines(bytes)) {
+  ForEachUnfoldedLine(bytes, [&](const RawLine& raw) {
     VCardProperty p;
-    if (!ParseProperty(DecodeVCardBytes(raw.bytes), raw.line, &p)) continue;
+    if (!ParseProperty(DecodeVCardBytes(raw.bytes), raw.line, &p)) return;
     const bool isCard = p.rawValue.trimmed().compare(QLatin1String("VCARD"), Qt::CaseInsensitive) == 0;
     if (p.name == QLatin1String("BEGIN") && isCard) {
-      if (open) cards << current;  // a card left without END:VCARD ends here
+      if (open) take(current);  // a card left without END:VCARD ends here
       current = ParsedCard();
       current.line = raw.line;
       open = true;
     } else if (p.name == QLatin1String("END") && isCard) {
-      if (!open) continue;
+      if (!open) return;
       current.ended = true;
-      cards << current;
+      take(current);
+      current = ParsedCard();
       open = false;
     } else if (open) {
       current.properties << p;
     }
-  }
-  if (open) cards << current;
+  });
+  if (open) take(current);
+}
+
+QList<ParsedCard> ParseVCards(const QByteArray& bytes) {
+  QList<ParsedCard> cards;
+  ForEachVCard(bytes, [&cards](const ParsedCard& card) { cards << card; });
   return cards;
 }
 

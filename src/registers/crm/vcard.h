@@ -6,6 +6,7 @@
 #include <QList>
 #include <QSet>
 #include <QString>
+#include <functional>
 
 namespace bedrivo::crm {
 
@@ -55,6 +56,8 @@ struct ParsedCard {
 // with a blank or TAB continues the one before), then decoded. A card without END:VCARD
 // ends at the next BEGIN:VCARD or at the end of the file. Lines outside cards are ignored.
 QList<ParsedCard> ParseVCards(const QByteArray& bytes);
+// The same cards handed over one at a time, so that a large file is never held as cards.
+void ForEachVCard(const QByteArray& bytes, const std::function<void(const ParsedCard&)>& take);
 
 // The contact fields a card sets, by column name, and the company named by ORG.
 struct CardValues {

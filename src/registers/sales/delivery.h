@@ -14,8 +14,10 @@ namespace bedrivo::sales {
 // taken out of stock (`lastsale` := today) with a relative update of the product row, then
 // the line's new `volume` is saved (its save moves `insale`, see insale.h); all lines
 // in one transaction, so a failure changes nothing and is reported. Without the write
-// right on items it does nothing. True when the delivery went through.
-bool DeliverLines(db::DatabaseModule& dm, bool all);
+// right on items it does nothing. True when the delivery went through. What a line has
+// booked is read under a row lock inside the transaction, so a second delivery of the same
+// lines at the same moment books nothing; *booked counts the lines that changed stock.
+bool DeliverLines(db::DatabaseModule& dm, bool all, int* booked = nullptr);
 
 // Marks as delivered what the stock allows: itemdelivered := volume + max(instock, 0)
 // when the rest is more than that, else the whole quantity. Books nothing (the next

@@ -41,10 +41,9 @@ qint64 FindDocumentId(db::Connection& c, DocumentKind kind, const QString& numbe
   if (!c.queryParams(QStringLiteral("SELECT id FROM `%1` WHERE ordernumber=? COLLATE utf8mb4_unicode_ci ORDER BY id "
                                     "LIMIT 1")
                          .arg(DocumentTableName(kind)),
-                     {number.trimmed()}, r) ||
-      r.rowCount() == 0)
-    return 0;
-  return r.value(0, 0).toLongLong();
+                     {number.trimmed()}, r))
+    return -1;  // a failed query is not "no such document"
+  return r.rowCount() == 0 ? 0 : r.value(0, 0).toLongLong();
 }
 
 }  // namespace bedrivo::sales

@@ -26,7 +26,8 @@ bool SelectDocument(db::DatabaseModule& dm, DocumentKind kind, qint64 id, QStrin
 qint64 NewDocument(db::DatabaseModule& dm, DocumentKind kind);
 
 // Id of the document with that number (exact, not case sensitive; the first by id); 0 when
-// there is none or the number is empty.
+// there is none or the number is empty, -1 when the query failed (the server's text in
+// c.lastError()).
 qint64 FindDocumentId(db::Connection& c, DocumentKind kind, const QString& number);
 
 }  // namespace bedrivo::sales

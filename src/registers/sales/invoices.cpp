@@ -1,8 +1,11 @@
 #include "registers/sales/invoices.h"
 
+#include "foundation/input_checks.h"
+
 #include "db/database_module.h"
 #include "db/wait_cursor.h"
 #include "foundation/ask.h"
+#include "foundation/input_checks.h"
 #include "foundation/log.h"
 #include "registers/ledger/entries.h"
 #include "registers/ledger/number_lock.h"
@@ -224,7 +227,7 @@ bool ParsePaymentAmount(const QString& text, double* amount) {
   static const QRegularExpression amountText(QStringLiteral("^([0-9]+(\\.[0-9]*)?|\\.[0-9]+)$"));
   if (!amountText.match(s).hasMatch()) return false;
   const double value = std::llround(s.toDouble() * 100) / 100.0;
-  if (value <= 0) return false;
+  if (value <= 0 || value > kMaxInputNumber) return false;
   *amount = value;
   return true;
 }

@@ -65,7 +65,8 @@ bool WalkLines(db::DatabaseModule& dm, const QString& what, const std::function<
 }
 
 bool WalkLines(db::DatabaseModule& dm, const QString& what,
-               const std::function<bool(db::Dataset&, QString* error)>& step) {
+               const std::function<bool(db::Dataset&, QString* error)>& step,
+               const std::function<bool(QString* error)>& begin) {
   db::Dataset& items = dm.ItemsQuery();
   if (!items.isOpen() || items.isEmpty()) return true;
   if (items.isEditing() && !items.post()) {
@@ -74,13 +75,23 @@ bool WalkLines(db::DatabaseModule& dm, const QString& what,
     ReportFailure(what + QStringLiteral(": ") + err);
     return false;
   }
-  const std::vector<qint64> ids = items.ids();
   const qint64 back = items.currentId();
   QString error;
   bool silent = false;
-  {
+  // A deadlock or lock-wait timeout against another workstation rolls the whole walk
+  // back; it runs once more from the lines as they are now before anything is reported.
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    if (attempt > 0) {
+      WriteLog(QStringLiteral("ADVARSEL: ") + what + QStringLiteral(": ") + error + QStringLiteral(" - prøver igjen"));
+      items.cancel();
+      items.refresh();
+    }
+    error.clear();
+    silent = false;
+    const std::vector<qint64> ids = items.ids();
     db::TransactionGuard tx(dm.connection());
     if (!tx.ok()) error = dm.connection().lastError();
+    if (error.isEmpty() && begin && !begin(&error) && error.isEmpty()) error = dm.connection().lastError();
     // The row of the next id is where the last one was, or the next one when it stayed:
     // no search per line, also when every step deletes its line.
     int row = 0;
@@ -104,6 +115,8 @@ bool WalkLines(db::DatabaseModule& dm, const QString& what,
       if (items.rowCount() == before) ++row;
     }
     if (error.isEmpty() && !tx.commit()) error = dm.connection().lastError();
+    if (error.isEmpty() || !dm.connection().lastWasLockConflict()) break;
+    if (attempt == 1) error = db::LockConflictText();
   }  // rolled back here unless committed
   if (!error.isEmpty()) {
     // The rows the query holds may show values that were rolled back.

@@ -38,9 +38,11 @@ bool CanWriteLines();
 // failure reported with `what` and the line's error. True when every step went through.
 // A walk over an empty query does nothing and returns true.
 // A step may name its failure in *error (a statement of its own that failed); otherwise the
-// line's error is reported.
+// line's error is reported. `begin` runs first inside the transaction (row locks taken in a
+// fixed order). A deadlock or lock-wait timeout runs the whole walk once more.
 bool WalkLines(db::DatabaseModule& dm, const QString& what,
-               const std::function<bool(db::Dataset&, QString* error)>& step);
+               const std::function<bool(db::Dataset&, QString* error)>& step,
+               const std::function<bool(QString* error)>& begin = {});
 bool WalkLines(db::DatabaseModule& dm, const QString& what, const std::function<bool(db::Dataset&)>& step);
 
 // Edits the current line, lets `change` set its fields and saves it; false with the

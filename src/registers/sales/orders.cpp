@@ -200,7 +200,8 @@ bool CreateOrder(db::DatabaseModule& dm, qint64 companyId, const QList<OrderLine
   return true;
 }
 
-bool DeliverOrder(db::DatabaseModule& dm, bool all) {
+bool DeliverOrder(db::DatabaseModule& dm, bool all, int* booked) {
+  if (booked) *booked = 0;
   db::Dataset& orders = dm.OrderTable();
   if (!orders.isOpen() || !orders.hasCurrent()) return false;
   if (orders.isEditing() && !orders.post()) {
@@ -213,7 +214,7 @@ bool DeliverOrder(db::DatabaseModule& dm, bool all) {
   if ((ItemsFilter(dm) != filter || !dm.ItemsQuery().isOpen()) && !SetItemsFilter(dm, filter)) return false;
   const bool hadLines = !dm.ItemsQuery().isEmpty();
   OrderContext context(static_cast<int>(id));
-  if (!DeliverLines(dm, all)) return false;
+  if (!DeliverLines(dm, all, booked)) return false;
   if (all && hadLines && access::CanWrite(QStringLiteral("orders"))) {
     if (!ExecLogged(dm.connection(), QStringLiteral("UPDATE orders SET deliverydate=? WHERE id=?"),
                     {QDate::currentDate(), id})) {

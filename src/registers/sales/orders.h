@@ -61,7 +61,8 @@ bool CreateOrder(db::DatabaseModule& dm, qint64 companyId, const QList<OrderLine
 // OrderDeliveryFrozen names. DeliverLines runs on the order's lines; when it delivered
 // everything and the user may write orders, deliverydate := today and the record is read
 // again. The date is written only when the delivery ran. True when the delivery ran.
-bool DeliverOrder(db::DatabaseModule& dm, bool all);
+// *booked: the lines that changed stock (0 when another delivery had booked everything).
+bool DeliverOrder(db::DatabaseModule& dm, bool all, int* booked = nullptr);
 inline constexpr const char* kDeliverAllQuestion = "Levere alt i ordren?";
 
 // Order to invoice (status "Faktura" chosen and kCreateInvoiceQuestion answered yes, or

@@ -6,6 +6,7 @@
 #include "foundation/ask.h"
 #include "foundation/date_text.h"
 #include "foundation/encodings.h"
+#include "foundation/input_checks.h"
 #include "foundation/log.h"
 #include "foundation/number_text.h"
 #include "foundation/settings_store.h"
@@ -18,6 +19,7 @@
 #include <QFile>
 #include <QSaveFile>
 #include <algorithm>
+#include <cmath>
 
 namespace bedrivo::sales {
 
@@ -41,15 +43,23 @@ bool quantityOf(const QString& text, double* value) {
   t.replace(QLatin1Char(','), QLatin1Char('.'));
   const int last = t.lastIndexOf(QLatin1Char('.'));
   if (last >= 0) t = t.left(last).remove(QLatin1Char('.')) + t.mid(last);
+  // Digits, sign and point only: no exponent, "nan" or "inf", and nothing beyond what a
+  // quantity can be.
+  for (const QChar ch : std::as_const(t))
+    if (!ch.isDigit() && ch != QLatin1Char('.') && ch != QLatin1Char('-') && ch != QLatin1Char('+')) return false;
   bool ok = false;
   *value = t.toDouble(&ok);
-  return ok && !t.isEmpty();
+  return ok && !t.isEmpty() && std::isfinite(*value) && std::fabs(*value) <= kMaxInputNumber;
 }
 
 bool readLines(const QString& path, QStringList* lines) {
-  QFile f(path);
-  if (!f.open(QIODevice::ReadOnly)) return false;
-  QString text = DecodeText(f.readAll());
+  QByteArray data;
+  QString why;
+  if (!ReadFileLimited(path, kMaxImportFile, &data, &why)) {
+    WriteLog(QStringLiteral("FEIL: ") + why);
+    return false;
+  }
+  QString text = DecodeText(data);
   text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
   for (const QString& l : text.split(QLatin1Char('\n'))) {
     const QString t = l.trimmed();
