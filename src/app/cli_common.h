@@ -54,6 +54,9 @@ bool StaffLogin(const Args& a, db::DatabaseModule& dm);
 // it; an order whose status does not deliver is refused with a message.
 bool DeliverCurrentOrder(db::DatabaseModule& dm, const QString& number, bool all);
 
+// "database upgrade": the upgrade steps the staff user's database still needs.
+int DatabaseUpgrade(const Args& a);
+
 using Handler = std::function<int(const Args&)>;
 struct Command {
   QString area;

@@ -43,7 +43,7 @@ bool CreateBusinessDatabase(Connection& root, const QString& name, QString* erro
   if (schema.isEmpty()) return setError(error, QStringLiteral("Databaseskjemaet mangler i programmet"));
   const QString ident = QStringLiteral("`") + QString(name).remove(QLatin1Char('`')) + QStringLiteral("`");
   if (!root.exec(QStringLiteral("CREATE DATABASE ") + ident +
-                 QStringLiteral(" CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci")))
+                 QStringLiteral(" CHARACTER SET utf8mb4 COLLATE utf8mb4_danish_ci")))
     return setError(error, QStringLiteral("Kan ikke opprette databasen ") + name + QStringLiteral(": ") + root.lastError());
   if (!root.exec(QStringLiteral("USE ") + ident) || !root.execMulti(schema)) {
     const QString why = root.lastError();

@@ -302,7 +302,8 @@ TEST_F(ScreensTest, ListFiltersSearchesSortsAndFollowsTheGrid) {
   EXPECT_EQ(companies().filter(), QStringLiteral("partner=1"));
   EXPECT_EQ(list->model()->rowCount(), 1);
   // Partners show green.
-  EXPECT_EQ(list->model()->data(list->model()->index(0, 0), Qt::BackgroundRole).value<QColor>(), QColor(Qt::green));
+  EXPECT_EQ(list->model()->data(list->model()->index(0, 0), Qt::BackgroundRole).value<QColor>(),
+            db::DatasetModel::RowTint(Qt::green));
 
   list->applyChoice(1);
   EXPECT_TRUE(list->searchBox()->isVisible());

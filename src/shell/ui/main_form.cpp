@@ -16,6 +16,7 @@
 #include "shell/web_edition.h"
 #include "shell/ui/database_connect_form.h"
 #include "shell/ui/desktop_setup_form.h"
+#include "shell/ui/folder_setup_form.h"
 #include "shell/ui/oppsett_dialog.h"
 #include "shell/ui/oppstart_form.h"
 #include "shell/ui/over_form.h"
@@ -29,6 +30,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDesktopServices>
+#include <QDir>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -50,7 +52,7 @@ constexpr int kButtonColumns = 4;
 const QStringList kOwnScreens = {QStringLiteral("SystemInfo"),   QStringLiteral("Settings"),
                                  QStringLiteral("RecentRecords"), QStringLiteral("DatabaseTools"),
                                  QStringLiteral("StartupOptions"), QStringLiteral("CompanySetup"),
-                                 QStringLiteral("DesktopSetup")};
+                                 QStringLiteral("DesktopSetup"), QStringLiteral("FolderSetup")};
 
 QString Std() { return QString::fromLatin1(kStandardSection); }
 
@@ -136,6 +138,10 @@ void MainForm6::registerOwnScreens() {
   });
   shell::RegisterScreen(QStringLiteral("DesktopSetup"), [this] {
     DesktopSetupForm d(this);
+    d.exec();
+  });
+  shell::RegisterScreen(QStringLiteral("FolderSetup"), [this] {
+    FolderSetupForm d(this);
     d.exec();
   });
 }
@@ -395,7 +401,10 @@ void MainForm6::press(const QString& name) {
     return;
   }
   if (name == QLatin1String("PdfFolderItem")) {
-    StartProgram(ReadSectionString(Std(), QStringLiteral("PDF-mappe")));
+    QString folder = ReadSectionString(Std(), QStringLiteral("PDF-mappe")).trimmed();
+    if (folder.isEmpty()) folder = DefaultPdfFolder();
+    QDir().mkpath(folder);  // a fresh installation has printed nothing yet
+    StartProgram(folder);
     return;
   }
   if (name == QLatin1String("FilesItem")) {

@@ -328,7 +328,7 @@ void CompanyDataForm::postalCodeLeft() {
   const QString code = dataset().value(QStringLiteral("postalcode")).toString();
   if (code.size() != 4) return;
   // Without the file the town the user has is kept (the file error is shown).
-  if (!PostalCodeFileReadable()) return;
+  if (!PostalCodeFileAvailable()) return;
   dataset().setValue(QStringLiteral("city"), CityFromPostalCode(code));
   binder().load();
 }

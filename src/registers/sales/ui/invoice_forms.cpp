@@ -54,6 +54,8 @@ shell::RegisterDescription InvoiceListDescription() {
                {QStringLiteral("Fakturasum"), QStringLiteral("ordertotal"), 90},
                {QStringLiteral("Inkl. mva"), QStringLiteral("SumInclVAT"), 90},
                {QStringLiteral("Tekst"), QStringLiteral("subject"), 200}};
+  // "Navn" sorts by the company's name, not by its number.
+  d.columns[2].sortSql = QStringLiteral("(SELECT companyname FROM company WHERE company.id=invoice.companyid)");
   // Paid is grey; overdue and unpaid is red (the later colour wins where both would).
   d.rowColours = {{QStringLiteral("ListGrey"), QColor(Qt::gray)}, {QStringLiteral("ListRed"), QColor(Qt::red)}};
   for (const char* s : {"Ikke fakturert", "Fakturert", "Purring", "Betalt", "Feil"})
