@@ -127,10 +127,10 @@ QColor DatasetModel::RowTint(const QColor& colour) {
 
 QVariant DatasetModel::data(const QModelIndex& index, int role) const {
   if (!index.isValid() || !d_ || index.row() >= shownRows_) return {};
-  if (role == Qt::BackgroundRole) {
+  if (role == Qt::BackgroundRole || role == RowColourRole) {
     for (const RowColour& c : colours_) {
       const int flag = d_->fieldIndex(c.flagField);
-      if (flag >= 0 && cell(index.row(), flag).toInt() == 1) return RowTint(c.colour);
+      if (flag >= 0 && cell(index.row(), flag).toInt() == 1) return role == RowColourRole ? c.colour : RowTint(c.colour);
     }
     return {};
   }

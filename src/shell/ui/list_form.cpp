@@ -144,8 +144,17 @@ void ListForm::build() {
   connect(search_, &QLineEdit::textEdited, this, [this](const QString& text) {
     if (choice_->currentIndex() != shell::kChoiceFreeText || !leaveRow()) return;
     // An emptied box (Backspace, or its clear button) shows every row again.
+    if (text.isEmpty()) shownFilter_.clear();  // the band stays on "Filter ..." for the next text
     const bool ok = text.isEmpty() ? ds_.setFilter(QString()) : shell::ApplyFreeTextFilter(ds_, d_, text);
     if (!ok) reportError(ds_.lastError());
+    updateFilterNote();
+  });
+  // The clear button (⊗) empties the box without an edit signal.
+  connect(search_, &QLineEdit::textChanged, this, [this](const QString& text) {
+    if (!text.isEmpty() || choice_->currentIndex() != shell::kChoiceFreeText || ds_.filter().isEmpty()) return;
+    if (!leaveRow()) return;
+    shownFilter_.clear();
+    if (!ds_.setFilter(QString())) reportError(ds_.lastError());
     updateFilterNote();
   });
 

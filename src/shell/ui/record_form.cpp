@@ -119,6 +119,9 @@ void RecordForm::buildFields() {
   area->setFrameShape(QFrame::NoFrame);
   auto* page = new QWidget(area);
   auto* form = new QFormLayout(page);
+  // Fields as wide as their content; the extra width stays on the right.
+  form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
+  binder_->setFitWidths(true);
   QList<const shell::RecordField*> memos;
   for (const shell::RecordField& f : d_.fields) {
     if (f.editor == shell::EditorKind::Memo) {
@@ -132,7 +135,7 @@ void RecordForm::buildFields() {
       case shell::EditorKind::Password: {
         auto* e = new QLineEdit(page);
         if (f.editor == shell::EditorKind::Password) e->setEchoMode(QLineEdit::Password);
-        binder_->bindLine(e, f.field);
+        binder_->bindLine(e, f.field, f.caption);
         editor = e;
         break;
       }
@@ -145,6 +148,7 @@ void RecordForm::buildFields() {
       }
       case shell::EditorKind::Choice: {
         auto* e = new QComboBox(page);
+        e->setSizePolicy(QSizePolicy::Fixed, e->sizePolicy().verticalPolicy());
         binder_->bindChoice(e, f.field, f.choices);
         editor = e;
         break;
@@ -171,6 +175,7 @@ void RecordForm::buildFields() {
       b->setText(f.button);
       b->setToolTip(f.button);
       h->addWidget(b);
+      h->addStretch();
       fieldButtons_ << b;
     }
     if (label.isEmpty()) form->addRow(row);
