@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 namespace bedrivo::print {
 
@@ -65,8 +66,15 @@ bool PrintToPdfFolder(const QString& folder, QString* path, QString* error, bool
 }
 
 bool PrintToPdfFile(const QString& file, QString* error, bool logTitle) {
-  PdfSurface pdf(file);
-  return logTitle ? PrintToSurface(pdf, error) : RunPrintJob(pdf, error);
+  {
+    PdfSurface pdf(file);
+    if (!(logTitle ? PrintToSurface(pdf, error) : RunPrintJob(pdf, error))) return false;
+  }
+  // The PDF writer says nothing when it cannot write its file.
+  if (QFileInfo(file).size() > 0) return true;
+  if (error) *error = QStringLiteral("Kan ikke skrive PDF-filen ") + file;
+  WriteLog(QStringLiteral("FEIL: Kan ikke skrive PDF-filen ") + file);
+  return false;
 }
 
 bool PrintToPdf(QString* path, QString* error, bool logTitle) {
