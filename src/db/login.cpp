@@ -172,10 +172,10 @@ bool Login::connectAndLoad() {
     wait.reset();
     // A refused account is the user's typing, not a server fault; other failures keep
     // the server's own words.
+    if (!why.isEmpty()) WriteLog(QStringLiteral("DB: ") + why);
     if (refused) ShowMessage(QStringLiteral("FEIL"), QStringLiteral("Feil brukernavn eller passord"));
     else ShowMessage(QStringLiteral("FEIL"), QStringLiteral("Kan ikke koble til ") + serverLabel() +
                                                  (why.isEmpty() ? QString() : QStringLiteral("\n") + why));
-    if (!why.isEmpty()) WriteLog(QStringLiteral("DB: ") + why);
     return fail(QStringLiteral("DB: Kan ikke koble til ") + serverLabel());
   }
   u.ConnectionState = 1;

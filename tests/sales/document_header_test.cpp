@@ -27,6 +27,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QListWidget>
 #include <QMainWindow>
 #include <QMouseEvent>
@@ -408,6 +409,8 @@ TEST_F(DocumentHeaderTest, EverySettingsButtonWithAWindowOpensIt) {
   ui::MainForm6 main;
   print::ui::RegisterPrintScreens();
   ui::SetupForm setup;
+  // A company name saved in "Bedrivo oppsett" shows in the main window when it closes.
+  WriteSectionString(QStringLiteral("STANDARD"), QStringLiteral("Firma_Navn"), QStringLiteral("Fjordtre Bygg AS"));
   QStringList enabled, opened;
   for (QPushButton* b : setup.findChildren<QPushButton*>()) {
     if (b->isHidden() || !b->isEnabled()) continue;
@@ -429,6 +432,7 @@ TEST_F(DocumentHeaderTest, EverySettingsButtonWithAWindowOpensIt) {
                                            << opened.join(QLatin1Char(',')).toStdString();
   for (const char* title : {"Mapper", "Utskriftsinnstillinger", "Oppstart"})
     EXPECT_TRUE(opened.contains(QString::fromUtf8(title))) << title;
+  EXPECT_EQ(main.companyLabel()->text(), QStringLiteral("Fjordtre Bygg AS"));
 }
 
 // "Mapper" shows where the PDF printer writes while nothing is set, and stores a choice.

@@ -567,6 +567,24 @@ TEST_F(ScreensTest, TheNewImageAndRelatedEntriesFollowRightsAndRegisters) {
   ui::UnregisterRelatedList(QStringLiteral("documents"));
 }
 
+// F10 ("Hovedmeny") brings the main window back from a record screen as from a list.
+TEST_F(ScreensTest, F10ReturnsToTheMainWindowFromTheRecordScreen) {
+  QMainWindow main;
+  ui::MainWindowListHost host(&main);
+  ui::ListHost* previous = ui::SetListHost(&host);
+  list->showList();
+  list->editRow();
+  RecordForm* record = list->recordForm();
+  ASSERT_TRUE(record->isVisible());
+  ASSERT_FALSE(main.isVisible());
+  ASSERT_NE(record->mainMenuAction(), nullptr);
+  EXPECT_EQ(record->mainMenuAction()->shortcut(), QKeySequence(Qt::Key_F10));
+  record->mainMenuAction()->trigger();
+  EXPECT_TRUE(main.isVisible());
+  record->close();
+  ui::SetListHost(previous);
+}
+
 TEST_F(ScreensTest, DocksIntoTheMainWindowAndFloatsBackWhenClosed) {
   QMainWindow main;
   main.resize(800, 600);

@@ -41,6 +41,7 @@
 #include <QSplitter>
 #include <QToolButton>
 #include <QUrl>
+#include <QWindow>
 #include <QVBoxLayout>
 
 namespace bedrivo::ui {
@@ -110,6 +111,11 @@ MainForm6::MainForm6(QWidget* parent) : QMainWindow(parent) {
   });
 
   over_ = new OverForm(this);
+  // The strip stays above the program's own windows also where no window manager keeps it
+  // on top: it is raised whenever another of them becomes active.
+  connect(qApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow* w) {
+    if (over_ && w && over_->isVisible() && w != over_->windowHandle()) over_->raise();
+  });
   registerOwnScreens();
   resize(1024, 700);
 }
@@ -135,6 +141,7 @@ void MainForm6::registerOwnScreens() {
   shell::RegisterScreen(QStringLiteral("CompanySetup"), [this] {
     OppsettDialog d(this);
     d.exec();
+    showCompanyName();  // a name saved there shows at once
   });
   shell::RegisterScreen(QStringLiteral("DesktopSetup"), [this] {
     DesktopSetupForm d(this);
@@ -144,6 +151,11 @@ void MainForm6::registerOwnScreens() {
     FolderSetupForm d(this);
     d.exec();
   });
+}
+
+void MainForm6::showCompanyName() {
+  const QString firm = ReadSectionString(Std(), QStringLiteral("Firma_Navn"));
+  company_->setText(firm.isEmpty() ? QStringLiteral("Bedrivo") : firm);
 }
 
 void MainForm6::buildHeader(QWidget* parent) {
@@ -277,8 +289,7 @@ void MainForm6::refresh() {
     if (!atStart.trimmed().isEmpty()) StartProgram(atStart);
   }
   WriteLog(QStringLiteral("Viser hovedmeny"));
-  const QString firm = ReadSectionString(std, QStringLiteral("Firma_Navn"));
-  company_->setText(firm.isEmpty() ? QStringLiteral("Bedrivo") : firm);
+  showCompanyName();
 
   RestoreWindowPlacement(this, QStringLiteral("MainForm6"), App().window.WindowMode);
 

@@ -8,6 +8,7 @@
 #include "shell/last_record_ids.h"
 #include "shell/list_operations.h"
 #include "shell/ui/header_band.h"
+#include "shell/ui/list_host.h"
 #include "shell/ui/link_form.h"
 #include "shell/ui/record_binder.h"
 #include "shell/ui/shortcut_priority.h"
@@ -103,6 +104,11 @@ void RecordForm::build(Commands commands) {
     prior_ = command(QStringLiteral("Forrige post"), QKeySequence(Qt::Key_PageUp), [this] { priorRecord(); });
     next_ = command(QStringLiteral("Neste post"), QKeySequence(Qt::Key_PageDown), [this] { nextRecord(); });
   }
+  // Back to the main window from a record screen too, as from the lists.
+  menu_->addSeparator();
+  mainMenu_ = command(QStringLiteral("Hovedmeny"), QKeySequence(Qt::Key_F10), [] {
+    if (ListHost* host = CurrentListHost()) host->ShowMainWindow();
+  });
   setContextMenuPolicy(Qt::CustomContextMenu);
   connect(this, &QWidget::customContextMenuRequested, this, [this](const QPoint& p) {
     updateButtons();

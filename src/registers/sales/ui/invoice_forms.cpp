@@ -23,6 +23,7 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
+#include <algorithm>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -363,6 +364,10 @@ InvoicePaymentForm::InvoicePaymentForm(db::DatabaseModule& dm, QWidget* parent) 
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(form);
   layout->addWidget(buttons);
+  // Wide enough for its caption in the title bar and the company's whole name.
+  const QFontMetrics fm = fontMetrics();
+  setMinimumWidth(std::max({360, fm.horizontalAdvance(windowTitle()) + 160,
+                            fm.horizontalAdvance(field(QStringLiteral("Firma:"))->text()) + 140}));
   date->setFocus();
   date->selectAll();
 }
