@@ -142,14 +142,12 @@ void ListForm::build() {
   filterBand_->setVisible(d_.filterBand);
   connect(choice_, &QComboBox::activated, this, &ListForm::applyChoice);
   connect(search_, &QLineEdit::textEdited, this, [this](const QString& text) {
-    if (choice_->currentIndex() != shell::kChoiceFreeText || !leaveRow()) return;
-    // An emptied box (Backspace, or its clear button) shows every row again.
-    if (text.isEmpty()) shownFilter_.clear();  // the band stays on "Filter ..." for the next text
-    const bool ok = text.isEmpty() ? ds_.setFilter(QString()) : shell::ApplyFreeTextFilter(ds_, d_, text);
-    if (!ok) reportError(ds_.lastError());
+    if (text.isEmpty() || choice_->currentIndex() != shell::kChoiceFreeText || !leaveRow()) return;
+    if (!shell::ApplyFreeTextFilter(ds_, d_, text)) reportError(ds_.lastError());
     updateFilterNote();
   });
-  // The clear button (⊗) empties the box without an edit signal.
+  // An emptied box (Backspace, or its clear button, which sends no edit signal) shows every
+  // row again; the band stays on "Filter ..." for the next text.
   connect(search_, &QLineEdit::textChanged, this, [this](const QString& text) {
     if (!text.isEmpty() || choice_->currentIndex() != shell::kChoiceFreeText || ds_.filter().isEmpty()) return;
     if (!leaveRow()) return;

@@ -104,7 +104,7 @@ void CentreDialog(QWidget* dialog) {
     around = App().window.CurrentWindowRect;
   else if (const QScreen* screen = dialog->screen())
     around = screen->availableGeometry();
-  dialog->move(CenteredOn(around, dialog->frameGeometry().size()).topLeft());
+  dialog->move(CenteredOn(around, dialog->size()).topLeft());
 }
 
 }  // namespace bedrivo::ui
