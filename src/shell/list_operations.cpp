@@ -56,11 +56,14 @@ int ChoiceOfFilter(const RegisterDescription& d, const QString& filter) {
   return kChoiceFreeText;
 }
 
-QString FilterNote(const RegisterDescription& d, const QString& filter, const QStringList& typedTexts, bool bandShown) {
+QString FilterNote(const RegisterDescription& d, const QString& filter, const QStringList& typedTexts, bool bandShown,
+                   int shownChoice) {
   const QString f = filter.trimmed();
   if (f.isEmpty()) return QString();
   const auto note = [](const QString& what) { return QStringLiteral("Filter: «") + what + QStringLiteral("»"); };
-  const int choice = ChoiceOfFilter(d, f);
+  const int choice = shownChoice >= kFirstStatusChoice && shownChoice - kFirstStatusChoice < d.statusFilters.size()
+                         ? shownChoice
+                         : ChoiceOfFilter(d, f);
   if (choice >= kFirstStatusChoice) return bandShown ? QString() : note(d.statusFilters[choice - kFirstStatusChoice].choice);
   if (!d.searchColumns.isEmpty())
     for (const QString& t : typedTexts)

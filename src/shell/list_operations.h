@@ -30,8 +30,11 @@ int ChoiceOfFilter(const RegisterDescription& d, const QString& filter);
 
 // What the list tells about its filter: "Filter: «ås»" for a free-text filter of one of the
 // typed texts, "Filter: «<condition>»" for a filter set from elsewhere, the status choice's
-// text while the band (which shows it) is hidden; empty without a filter.
-QString FilterNote(const RegisterDescription& d, const QString& filter, const QStringList& typedTexts, bool bandShown);
+// text while the band (which shows it) is hidden; empty without a filter. shownChoice is
+// the band's choice: a status choice shown there names the filter (also one the register
+// makes when it is chosen).
+QString FilterNote(const RegisterDescription& d, const QString& filter, const QStringList& typedTexts, bool bandShown,
+                   int shownChoice = kChoiceAll);
 
 // Orders the table by the column (a looked-up text by its key column or the register's
 // expression), descending when asked, and keeps the cursor on the row it was on.

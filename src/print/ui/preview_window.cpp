@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QImageWriter>
+#include <QKeyEvent>
 #include <QKeySequence>
 #include <QLabel>
 #include <QScrollBar>
@@ -300,6 +301,8 @@ void PreviewWindow::showEvent(QShowEvent* event) {
   // Placed where it was last closed (by the window mode, like the program's other windows).
   if (!event->spontaneous()) ui::RestoreWindowPlacement(this, QLatin1String(kPlacementName), App().window.WindowMode);
   QWidget::showEvent(event);
+  raise();
+  activateWindow();  // the keyboard goes to the preview: Esc closes it
 }
 
 void PreviewWindow::closeEvent(QCloseEvent* event) {
@@ -309,5 +312,15 @@ void PreviewWindow::closeEvent(QCloseEvent* event) {
 }
 
 void PreviewWindow::contextMenuEvent(QContextMenuEvent* event) { menu_->exec(event->globalPos()); }
+
+// Esc also where the window is not the active one (no window manager makes it so) but has
+// the keyboard.
+void PreviewWindow::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+    close();
+    return;
+  }
+  QWidget::keyPressEvent(event);
+}
 
 }  // namespace bedrivo::print

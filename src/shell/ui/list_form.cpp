@@ -328,6 +328,7 @@ void ListForm::updateCommands() {
   for (int i = 0; i < relatedActions_.size(); ++i)
     relatedActions_[i]->setEnabled(current && HasRelatedList(d_.related[i].target));
   print_->setVisible(static_cast<bool>(printList));
+  updateFilterNote();
 }
 
 bool ListForm::leaveRow() {
@@ -384,7 +385,7 @@ void ListForm::syncFilterBand() {
 
 QString ListForm::filterNoteText() const {
   return shell::FilterNote(d_, ds_.filter(), {search_->text(), shell::RememberedSearchText(d_)},
-                           d_.filterBand && !filterBand_->isHidden());
+                           d_.filterBand && !filterBand_->isHidden(), choice_->currentIndex());
 }
 
 void ListForm::updateFilterNote() {
