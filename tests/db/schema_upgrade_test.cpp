@@ -4,6 +4,9 @@
 #include "db/schema_upgrade.h"
 #include "db/sql_literals.h"
 #include "support/database_suite.h"
+#include "support/program_run.h"
+
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -116,6 +119,24 @@ TEST_F(SchemaUpgradeTest, ConvertsEveryTextColumnOnceAndKeepsTheData) {
   progress.clear();
   ASSERT_TRUE(UpgradeDatabase(root_, [&](const QString& line) { progress << line; }, &error));
   EXPECT_TRUE(progress.isEmpty());
+}
+
+// The batch command runs the same steps, logged in as the staff user, and says when there
+// is nothing left to do.
+TEST_F(SchemaUpgradeTest, TheCommandLineUpgradesOnceAndThenHasNothingToDo) {
+  QTemporaryDir settings;
+  // The server's own administrator: no staff row, so the program's administrator mode.
+  const QStringList args = {QStringLiteral("database"), QStringLiteral("upgrade"), QStringLiteral("--socket"),
+                            test::TestServerSocket(), QStringLiteral("--database"), name_, QStringLiteral("--user"),
+                            QStringLiteral("root"), QStringLiteral("--password"), QString()};
+  const test::ProgramRun first = test::RunProgram(QStringLiteral(BEDRIVO_CLI), args, settings.path());
+  EXPECT_EQ(first.exit, 0) << first.err.toStdString();
+  EXPECT_TRUE(first.out.contains(QStringLiteral("Konverterer tabellen company"))) << first.out.toStdString();
+  EXPECT_TRUE(first.out.endsWith(QStringLiteral("Databasen er oppgradert"))) << first.out.toStdString();
+  EXPECT_EQ(Collations(), QStringList{QStringLiteral("utf8mb4_danish_ci")});
+  const test::ProgramRun again = test::RunProgram(QStringLiteral(BEDRIVO_CLI), args, settings.path());
+  EXPECT_EQ(again.exit, 0) << again.err.toStdString();
+  EXPECT_EQ(again.out, QStringLiteral("Databasen er oppdatert; ingenting å gjøre"));
 }
 
 // "Aa" and "Å" are one letter in Norwegian order: a unique product code that would clash
