@@ -78,7 +78,7 @@ CREATE TABLE `users` (
   KEY `initials` (`initials`),
   KEY `realname` (`realname`),
   KEY `defaultgroup` (`defaultgroup`)
-) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_danish_ci;
 
 -- User groups, `group_id` is the number kept in `users`.`defaultgroup` and in `usergroup` of every
 -- record.
@@ -110,7 +110,7 @@ CREATE TABLE `groups` (
   `persons` text,
   PRIMARY KEY (`id`),
   KEY `group_id` (`group_id`)
-) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_danish_ci;
 
 -- Customers and suppliers, the row of the own company also carries the company settings file in
 -- `inifile`.
@@ -167,7 +167,7 @@ CREATE TABLE `company` (
   KEY `companyname` (`companyname`),
   KEY `orgnumber` (`orgnumber`),
   KEY `custno` (`custno`)
-) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_danish_ci;
 
 -- Contact persons, mostly of companies, same layout as `users` without `inifile`, plus
 -- `home_email`.
@@ -233,7 +233,7 @@ CREATE TABLE `contact` (
   PRIMARY KEY (`id`),
   KEY `companyid` (`companyid`),
   KEY `realname` (`realname`)
-) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_danish_ci;
 
 -- Sales orders (headers, their lines are in `items` by `orderid`).
 CREATE TABLE `orders` (
@@ -296,7 +296,7 @@ CREATE TABLE `orders` (
   KEY `projectid` (`projectid`),
   KEY `status` (`status`),
   KEY `orderdate` (`orderdate`)
-) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_danish_ci;
 
 -- Invoices (headers, lines in `items` by `invoiceid`, the lines of an order carry both ids).
 CREATE TABLE `invoice` (
@@ -370,7 +370,7 @@ CREATE TABLE `invoice` (
   KEY `status` (`status`),
   KEY `orderdate` (`orderdate`),
   KEY `paymentdate` (`paymentdate`)
-) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_danish_ci;
 
 -- Offers (headers, lines in `items` by `offerid`).
 CREATE TABLE `offer` (
@@ -431,7 +431,7 @@ CREATE TABLE `offer` (
   KEY `projectid` (`projectid`),
   KEY `status` (`status`),
   KEY `orderdate` (`orderdate`)
-) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_danish_ci;
 
 -- Purchase orders (headers, lines in `items` by `poid`), `companyid` is the supplier.
 CREATE TABLE `po` (
@@ -494,7 +494,7 @@ CREATE TABLE `po` (
   KEY `status` (`status`),
   KEY `orderdate` (`orderdate`),
   KEY `orderid` (`orderid`)
-) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_danish_ci;
 
 -- Line items of every offer, order, invoice and purchase order, and the counter-sale lines of the
 -- shop (`usertag` = sale number).
@@ -562,7 +562,7 @@ CREATE TABLE `items` (
   KEY `date` (`date`),
   KEY `usertag` (`usertag`),
   KEY `customerid` (`customerid`)
-) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_danish_ci;
 
 -- Component lines of package products (`productid` is the package product).
 CREATE TABLE `package` (
@@ -596,7 +596,7 @@ CREATE TABLE `package` (
   PRIMARY KEY (`id`),
   KEY `productid` (`productid`),
   KEY `productcode` (`productcode`)
-) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_danish_ci;
 
 -- Products: the standard stock table. Further stock tables have the same layout (CREATE TABLE
 -- <name> LIKE product).
@@ -678,7 +678,7 @@ CREATE TABLE `product` (
   KEY `productgroup` (`productgroup`),
   KEY `vendor` (`vendor`),
   KEY `producttext` (`producttext`)
-) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_danish_ci;
 
 -- Product selections ("Vareutvalg"): saved filters of the product list.
 CREATE TABLE `productview` (
@@ -709,7 +709,7 @@ CREATE TABLE `productview` (
   `discount` double DEFAULT 0,
   PRIMARY KEY (`id`),
   KEY `productname` (`productname`)
-) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_danish_ci;
 
 -- Projects.
 CREATE TABLE `project` (
@@ -772,7 +772,7 @@ CREATE TABLE `project` (
   KEY `projectstatus` (`projectstatus`),
   KEY `startdate` (`startdate`),
   KEY `projectcompany` (`projectcompany`)
-) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_danish_ci;
 
 -- Subprojects ("System") of a project (`project` = `project`.`id`).
 CREATE TABLE `subproject` (
@@ -824,7 +824,7 @@ CREATE TABLE `subproject` (
   PRIMARY KEY (`id`),
   KEY `project` (`project`),
   KEY `systemnumber` (`systemnumber`)
-) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_danish_ci;
 
 -- Appointments, to-do items (`event_type` 1024-2047) and time registrations (`timetype` > 0).
 CREATE TABLE `calendar` (
@@ -901,7 +901,7 @@ CREATE TABLE `calendar` (
   KEY `status` (`status`),
   KEY `timetype` (`timetype`),
   KEY `external_company` (`external_company`)
-) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_danish_ci;
 
 -- Standard jobs: templates for calendar rows (clock times stored on 01.01.1999). `updated` is the
 -- creation time: a job keeps it when edited.
@@ -970,7 +970,7 @@ CREATE TABLE `jobs` (
   PRIMARY KEY (`id`),
   KEY `job` (`job`),
   KEY `userid` (`userid`)
-) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_danish_ci;
 
 -- Document archive: files (in the row or in a web folder), links and notes, linked to records of
 -- the other registers.
@@ -1045,7 +1045,7 @@ CREATE TABLE `document` (
   KEY `otherid` (`otherid`),
   KEY `user` (`user`),
   FULLTEXT KEY `document_search` (`category`,`subject`,`document_path`,`document_name`)
-) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_danish_ci;
 
 -- Deviations (quality reports).
 CREATE TABLE `deviations` (
@@ -1112,7 +1112,7 @@ CREATE TABLE `deviations` (
   KEY `deviationdate` (`deviationdate`),
   KEY `orderid` (`orderid`),
   KEY `projectid` (`projectid`)
-) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_danish_ci;
 
 -- Equipment.
 CREATE TABLE `asset` (
@@ -1175,7 +1175,7 @@ CREATE TABLE `asset` (
   KEY `assetnumber` (`assetnumber`),
   KEY `status` (`status`),
   KEY `projectid` (`projectid`)
-) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_danish_ci;
 
 -- Certificates held by staff or firms.
 CREATE TABLE `certificate` (
@@ -1211,7 +1211,7 @@ CREATE TABLE `certificate` (
   KEY `date_expire` (`date_expire`),
   KEY `certowner` (`certowner`),
   KEY `certcompany` (`certcompany`)
-) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_danish_ci;
 
 -- Chart of accounts, `account` is the number that postings refer to.
 CREATE TABLE `accounts` (
@@ -1252,7 +1252,7 @@ CREATE TABLE `accounts` (
   PRIMARY KEY (`id`),
   KEY `account` (`account`),
   KEY `projectid` (`projectid`)
-) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_danish_ci;
 
 -- Ledger postings from one account number to another.
 CREATE TABLE `entries` (
@@ -1297,7 +1297,7 @@ CREATE TABLE `entries` (
   KEY `to_account` (`to_account`),
   KEY `companyid` (`companyid`),
   KEY `projectid` (`projectid`)
-) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_danish_ci;
 
 -- News items for the web site.
 CREATE TABLE `news` (
@@ -1347,7 +1347,7 @@ CREATE TABLE `news` (
   PRIMARY KEY (`id`),
   KEY `newsdate` (`newsdate`),
   KEY `status` (`status`)
-) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_danish_ci;
 
 -- Web objects and banners.
 CREATE TABLE `banner` (
@@ -1385,7 +1385,7 @@ CREATE TABLE `banner` (
   `countrycode` int(11) DEFAULT NULL,
   PRIMARY KEY (`id`),
   KEY `time_from` (`time_from`)
-) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_danish_ci;
 
 -- Single settings by company, machine and user, as on the settings server, read from the business
 -- database when the program runs against the local test server.
@@ -1402,4 +1402,4 @@ CREATE TABLE `userparameters` (
   `usertag` int(11) DEFAULT NULL,
   PRIMARY KEY (`id`),
   KEY `company` (`company`,`machine`,`user`)
-) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_danish_ci;

@@ -6,14 +6,17 @@
 #include "db/database_module.h"
 #include "db/embedded_database.h"
 #include "db/local_server.h"
+#include "db/schema_upgrade.h"
 #include "db/login.h"
 #include "demo/demo_data.h"
 #include "registers/ledger/entries.h"
 #include "foundation/folders.h"
 #include "foundation/log.h"
 #include "foundation/platform_paths.h"
+#include "foundation/program_end.h"
 #include "foundation/settings_store.h"
 #include "foundation/startup.h"
+#include "print/ui/print_screens.h"
 #include "registers/products/product_rules.h"
 #include "registers/products/ui/product_screens.h"
 #include "registers/sales/items_list.h"
@@ -37,8 +40,10 @@ using namespace bedrivo;
 namespace {
 
 // SIGTERM (logout, shutdown) and SIGINT end the program the normal way, so the settings
-// and the log are written back. The handler only writes to a socket; the event loop
-// quits when it reads it.
+// and the log are written back and the private database server is stopped. The handler
+// only writes to a socket; whichever event loop runs (the main window's, the login
+// window's or a message box's) reads it, and every loop is left: QCoreApplication::exit
+// ends nested loops too, and once the end is requested no new question opens.
 int g_signalFds[2] = {-1, -1};
 
 void OnSignal(int) {
@@ -54,8 +59,9 @@ void QuitOnSignals(QApplication& app) {
     char c;
     [[maybe_unused]] const ssize_t n = ::read(g_signalFds[1], &c, 1);
     WriteLog(QStringLiteral("Avslutter etter signal fra systemet"));
+    RequestProgramEnd();
     QApplication::closeAllWindows();
-    QApplication::quit();
+    QApplication::exit(0);
   });
   struct sigaction sa {};
   sa.sa_handler = OnSignal;
@@ -68,6 +74,21 @@ void QuitOnSignals(QApplication& app) {
 // The settings and the log are written back however main() is left.
 struct ShutdownAtExit {
   ~ShutdownAtExit() { RunShutdown(); }
+};
+
+// The private server this run started is stopped however main() is left: a cancelled
+// or failed login, "Avslutt", a signal. One left over from an earlier run or started by
+// another instance is left alone.
+class StopServerAtExit {
+ public:
+  explicit StopServerAtExit(db::LocalServer& server) : server_(server) {}
+  ~StopServerAtExit() {
+    if (!server_.ownsProcess()) return;
+    if (!server_.stop()) WriteLog(QStringLiteral("FEIL: ") + server_.lastError());
+  }
+
+ private:
+  db::LocalServer& server_;
 };
 
 }  // namespace
@@ -94,6 +115,7 @@ int main(int argc, char** argv) {
   // A fresh installation has no database server: an empty server name means the private
   // server in the user's data folder, made with the business database and admin/admin.
   db::LocalServer server(LocalServerFolder());
+  StopServerAtExit stopServer(server);
   const auto embedded = [&server](db::ConnectionParams& params, QString* why) {
     db::ConnectionParams local;
     const auto demo = [](db::Connection& c, QString* e) {
@@ -132,6 +154,10 @@ int main(int argc, char** argv) {
       cancelled = login.cancelled();
     }
   }
+  // A signal during the login ends the program as "&Avbryt" does.
+  if (ProgramEndRequested()) cancelled = true;
+  // A database of an older schema: the administrator may bring it up to date now.
+  if (!cancelled) db::OfferDatabaseUpgrade(module.connection());
   // 5. Other windows are made once and live until exit; lists dock into the main window.
   ui::MainFormListHost listHost(&main);
   ui::SetListHost(&listHost);
@@ -141,6 +167,7 @@ int main(int argc, char** argv) {
   sales::ui::LineScreens lines(module);
   sales::ui::DocumentScreens documents(module);
   sales::ui::LinkCrmScreens(module, documents, crm);
+  print::ui::RegisterPrintScreens();
   int rc = 0;
   if (cancelled) {
     // "&Avbryt": the program ends without showing the main window.
@@ -148,10 +175,10 @@ int main(int argc, char** argv) {
   } else {
     // 6. The main window shows; the program runs until it closes.
     main.show();
-    rc = app.exec();
+    // A signal while the windows were being made has already been read.
+    if (!ProgramEndRequested()) rc = app.exec();
   }
   ui::SetListHost(nullptr);
   module.connection().close();
-  if (server.ownsProcess()) server.stop();
   return rc;
 }

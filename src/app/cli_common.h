@@ -61,6 +61,9 @@ bool Allowed(const QStringList& tables, QChar right, const QString& what);
 // that changed stock.
 bool DeliverCurrentOrder(db::DatabaseModule& dm, const QString& number, bool all, int* booked);
 
+// "database upgrade": the upgrade steps the staff user's database still needs.
+int DatabaseUpgrade(const Args& a);
+
 using Handler = std::function<int(const Args&)>;
 struct Command {
   QString area;

@@ -51,6 +51,7 @@ bool databaseExists(db::Connection& c, const QString& name) {
 }
 
 int cmdDatabase(const Args& a) {
+  if (a.positional.value(1) == QLatin1String("upgrade")) return DatabaseUpgrade(a);
   const QString name = a.value(QStringLiteral("--database"));
   if (a.positional.value(1) != QLatin1String("create") || name.isEmpty()) {
     Err(QStringLiteral("Bruk: bedrivo-cli database create --database NAVN"));
@@ -126,7 +127,9 @@ BEDRIVO_CLI_COMMAND({QStringLiteral("server"),
                      cmdServer});
 BEDRIVO_CLI_COMMAND({QStringLiteral("database"),
                      QStringLiteral("  database create --database NAVN\n"
-                                    "      ny, tom forretningsdatabase fra skjemaet\n"),
+                                    "      ny, tom forretningsdatabase fra skjemaet\n"
+                                    "  database upgrade [innlogging som for orders]\n"
+                                    "      oppgraderer en eldre database (norsk sortering, ...); administrator\n"),
                      cmdDatabase});
 BEDRIVO_CLI_COMMAND({QStringLiteral("demo-data"),
                      QStringLiteral("  demo-data --size small|large --database NAVN\n"

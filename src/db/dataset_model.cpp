@@ -119,12 +119,18 @@ void DatasetModel::snapshotCurrent() {
   for (int i = 0; i < n; ++i) snapshot_.push_back(d_->value(i));
 }
 
+QColor DatasetModel::RowTint(const QColor& colour) {
+  // A quarter of the colour on white.
+  const auto mix = [](int c) { return (c + 3 * 255) / 4; };
+  return QColor(mix(colour.red()), mix(colour.green()), mix(colour.blue()));
+}
+
 QVariant DatasetModel::data(const QModelIndex& index, int role) const {
   if (!index.isValid() || !d_ || index.row() >= shownRows_) return {};
-  if (role == Qt::BackgroundRole) {
+  if (role == Qt::BackgroundRole || role == RowColourRole) {
     for (const RowColour& c : colours_) {
       const int flag = d_->fieldIndex(c.flagField);
-      if (flag >= 0 && cell(index.row(), flag).toInt() == 1) return c.colour;
+      if (flag >= 0 && cell(index.row(), flag).toInt() == 1) return role == RowColourRole ? c.colour : RowTint(c.colour);
     }
     return {};
   }

@@ -25,6 +25,11 @@ class DatasetModel : public QAbstractTableModel {
     QString flagField;
     QColor colour;
   };
+  // The background a row colour paints: a light tint of it, so the black text stays
+  // readable on a "red" (overdue) or "blue" row.
+  static QColor RowTint(const QColor& colour);
+  // The row's colour itself, for lists that colour the text instead.
+  static constexpr int RowColourRole = Qt::UserRole + 1;
 
   explicit DatasetModel(Dataset* dataset, QObject* parent = nullptr);
 

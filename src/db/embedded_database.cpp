@@ -51,7 +51,7 @@ bool CreateBusinessDatabase(Connection& root, const QString& name, QString* erro
   if (schema.isEmpty()) return setError(error, QStringLiteral("Databaseskjemaet mangler i programmet"));
   const QString ident = SqlIdent(name);
   if (!root.exec(QStringLiteral("CREATE DATABASE ") + ident +
-                 QStringLiteral(" CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci")))
+                 QStringLiteral(" CHARACTER SET utf8mb4 COLLATE utf8mb4_danish_ci")))
     return setError(error, QStringLiteral("Kan ikke opprette databasen ") + name + QStringLiteral(": ") + root.lastError());
   bool loaded = root.exec(QStringLiteral("USE ") + ident);
   if (loaded) {

@@ -125,13 +125,15 @@ bool LocalServer::install() {
 
 bool LocalServer::start() {
   error_.clear();
-  owns_ = false;
   if (!makePrivateFolder(options_.folder))
     return fail(QStringLiteral("Kan ikke opprette mappen ") + options_.folder);
   const QString sock = socketPath();
   if (!sock.startsWith(options_.folder) && !makePrivateFolder(QFileInfo(sock).absolutePath()))
     return fail(QStringLiteral("Kan ikke opprette mappen ") + QFileInfo(sock).absolutePath());
+  // Still ours when this object started it earlier (a second login attempt); one that
+  // was running already is reused and not ours.
   if (isAnswering()) return true;
+  owns_ = false;
 
   const QString server = options_.serverBinary.isEmpty() ? findServerBinary() : options_.serverBinary;
   if (server.isEmpty() || !QFileInfo(server).isExecutable()) return fail(QStringLiteral("Finner ikke mariadbd. Installer pakken mariadb-server."));
@@ -153,7 +155,7 @@ bool LocalServer::start() {
                       QStringLiteral("--skip-networking"),
                       QStringLiteral("--skip-name-resolve"),
                       QStringLiteral("--character-set-server=utf8mb4"),
-                      QStringLiteral("--collation-server=utf8mb4_unicode_ci"),
+                      QStringLiteral("--collation-server=utf8mb4_danish_ci"),
                       QStringLiteral("--local-infile=1"),
                       QStringLiteral("--max-allowed-packet=256M")};
   if (geteuid() == 0) args << QStringLiteral("--user=root");
@@ -198,11 +200,13 @@ bool LocalServer::stop() {
   if (pid <= 0) return fail(QStringLiteral("Ugyldig pid-fil ") + pidFilePath());
   if (::kill(pid, SIGTERM) != 0) {
     QFile::remove(pidFilePath());
+    owns_ = false;
     return true;  // already gone
   }
   QDeadlineTimer deadline(120000);
   while (!deadline.hasExpired()) {
     if (::kill(pid, 0) != 0) {
+      owns_ = false;
       WriteLog(QStringLiteral("Lokal databaseserver stoppet"));
       return true;
     }

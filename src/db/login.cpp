@@ -85,6 +85,11 @@ void Login::step() {
   if (progress_) progress_->step();
 }
 
+bool IsAccessDenied(unsigned mysqlErrno) {
+  // ER_DBACCESS_DENIED_ERROR, ER_ACCESS_DENIED_ERROR, ER_ACCESS_DENIED_NO_PASSWORD_ERROR
+  return mysqlErrno == 1044 || mysqlErrno == 1045 || mysqlErrno == 1698;
+}
+
 QString Login::serverLabel() const {
   return fields_.server.trimmed().isEmpty() ? QStringLiteral("localhost") : fields_.server;
 }
@@ -124,8 +129,10 @@ bool Login::Run(const LoginFields& typed) {
                        fields_.loadIniFromServer ? QStringLiteral("1") : QStringLiteral("0"));
     WriteSectionString(kStd, QStringLiteral("ProgramWindowMode"), QString::number(fields_.windowMode));
   }
-  text(QStringLiteral("kobler til ") + fields_.user + QLatin1Char('@') + fields_.server + QLatin1Char(':') +
-       fields_.database);
+  // An empty server text is the private server: the line names it rather than nothing.
+  const QString host = fields_.server.trimmed().isEmpty() ? QStringLiteral("lokal server") : fields_.server;
+  text(QStringLiteral("kobler til ") + fields_.user + QLatin1Char('@') + host + QLatin1Char(':') +
+       (fields_.database.trimmed().isEmpty() ? QString::fromLatin1(kDefaultDatabase) : fields_.database));
   return connectAndLoad();
 }
 
@@ -160,10 +167,15 @@ bool Login::connectAndLoad() {
   if (fields_.server.trimmed().isEmpty() && embedded_) reachable = embedded_(params, &why);
   else ApplyServerText(fields_.server, params);
   if (!reachable || !m_.Connect(params)) {
+    const bool refused = reachable && IsAccessDenied(m_.connection().lastErrno());
     if (why.isEmpty()) why = m_.connection().lastError();
     wait.reset();
-    ShowMessage(QStringLiteral("FEIL"), QStringLiteral("Kan ikke koble til ") + serverLabel());
+    // A refused account is the user's typing, not a server fault; other failures keep
+    // the server's own words.
     if (!why.isEmpty()) WriteLog(QStringLiteral("DB: ") + why);
+    if (refused) ShowMessage(QStringLiteral("FEIL"), QStringLiteral("Feil brukernavn eller passord"));
+    else ShowMessage(QStringLiteral("FEIL"), QStringLiteral("Kan ikke koble til ") + serverLabel() +
+                                                 (why.isEmpty() ? QString() : QStringLiteral("\n") + why));
     return fail(QStringLiteral("DB: Kan ikke koble til ") + serverLabel());
   }
   u.ConnectionState = 1;

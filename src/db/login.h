@@ -36,6 +36,9 @@ LoginFields ApplyAtShorthand(const LoginFields& fields);
 // Window-mode choice 0/1/2 -> "WinFrame"/"Win8"/"Win7".
 QString WindowModeName(int choice);
 
+// The server's answer that the account or its password was refused.
+bool IsAccessDenied(unsigned mysqlErrno);
+
 // What the login window shows while the login runs.
 class LoginProgress {
  public:

@@ -93,7 +93,7 @@ bool DatabaseModule::RebuildDocumentQuery() {
 int DatabaseModule::findId(const QString& table, const QString& column, const QString& text) {
   if (text.isEmpty()) return 0;
   // The comparison ignores case whatever the column's own collation is.
-  const QString sql = QStringLiteral("SELECT id FROM %1 WHERE %2 = ? COLLATE utf8mb4_unicode_ci ORDER BY id LIMIT 1")
+  const QString sql = QStringLiteral("SELECT id FROM %1 WHERE %2 = ? COLLATE utf8mb4_danish_ci ORDER BY id LIMIT 1")
                           .arg(SqlIdent(table), SqlIdent(column));
   Result r;
   if (!c_.queryParams(sql, {text}, r)) {

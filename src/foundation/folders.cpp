@@ -165,6 +165,10 @@ QString PicturesFolder() {
                        home + QStringLiteral("/Mine Dokumenter/Mine Bilder")});
 }
 
+QString DefaultPdfFolder() {
+  return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + QStringLiteral("/Bedrivo/PDF/");
+}
+
 QString ChooseFolder(const QString& startFolder) {
   QString result = startFolder;
   if (DialogProvider* p = CurrentDialogProvider())

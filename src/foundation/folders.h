@@ -26,6 +26,9 @@ QString LogFolder();
 // current section (default "./").
 QString DocumentsFolder();
 QString PicturesFolder();
+// Where the PDF printer writes when "PDF-mappe" is not set: "Bedrivo/PDF/" in the user's
+// documents folder (QStandardPaths), not created here.
+QString DefaultPdfFolder();
 // Folder picker captioned "Valg mappe"; the start folder when nothing is chosen.
 // A non-empty result ends in "/".
 QString ChooseFolder(const QString& startFolder);

@@ -21,8 +21,16 @@ bool RunPrintJob(Surface& surface, QString* error);
 // The PDF printer: writes <folder>/<PrintTitle>.PDF in the orientation Engine().Landscape
 // (TakePrintOrientation first, as PrintNow does). *path gets the file written.
 bool PrintToPdfFolder(const QString& folder, QString* path, QString* error, bool logTitle = true);
-// The same into the folder of the setting "PDF-mappe" (an error when it is not set).
+// The same into PdfFolder().
 bool PrintToPdf(QString* path, QString* error, bool logTitle = true);
+// The PDF printer's output into the file named (the preview's "Lagre").
+bool PrintToPdfFile(const QString& file, QString* error, bool logTitle = true);
+
+// The folder of the setting "PDF-mappe"; when it is not set, "Bedrivo/PDF/" in the user's
+// documents folder, so that a fresh installation prints.
+QString PdfFolder();
+// Creates a missing PDF folder (mode 0700); false with the reason when it cannot.
+bool EnsurePdfFolder(const QString& folder, QString* error);
 
 // The name the built-in PDF printer has in printer lists and in "DefaultPrinterName".
 QString PdfPrinterName();

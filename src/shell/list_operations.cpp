@@ -56,11 +56,26 @@ int ChoiceOfFilter(const RegisterDescription& d, const QString& filter) {
   return kChoiceFreeText;
 }
 
-bool SortByColumn(db::Dataset& table, const GridColumn& column) {
+QString FilterNote(const RegisterDescription& d, const QString& filter, const QStringList& typedTexts, bool bandShown,
+                   int shownChoice) {
+  const QString f = filter.trimmed();
+  if (f.isEmpty()) return QString();
+  const auto note = [](const QString& what) { return QStringLiteral("Filter: «") + what + QStringLiteral("»"); };
+  const int choice = shownChoice >= kFirstStatusChoice && shownChoice - kFirstStatusChoice < d.statusFilters.size()
+                         ? shownChoice
+                         : ChoiceOfFilter(d, f);
+  if (choice >= kFirstStatusChoice) return bandShown ? QString() : note(d.statusFilters[choice - kFirstStatusChoice].choice);
+  if (!d.searchColumns.isEmpty())
+    for (const QString& t : typedTexts)
+      if (!t.isEmpty() && db::ContainsFilter(d.searchColumns, t) == f) return note(t);
+  return note(f);
+}
+
+bool SortByColumn(db::Dataset& table, const GridColumn& column, bool descending) {
   const QString by = column.orderBy();
-  if (!IsColumnName(by)) return false;
+  if (column.sortSql.isEmpty() && !IsColumnName(by)) return false;
   const qint64 id = table.currentId();
-  if (!table.setOrder(by)) return false;
+  if (!table.setOrder(descending ? by + QStringLiteral(" DESC") : by)) return false;
   if (id != 0) table.locate(id);
   return true;
 }

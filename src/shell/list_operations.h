@@ -28,9 +28,17 @@ bool ApplyFilterChoice(db::Dataset& table, const RegisterDescription& d, int cho
 // choice, else kChoiceFreeText.
 int ChoiceOfFilter(const RegisterDescription& d, const QString& filter);
 
-// Orders the table by the column (a looked-up text by its key column) and keeps the cursor
-// on the row it was on.
-bool SortByColumn(db::Dataset& table, const GridColumn& column);
+// What the list tells about its filter: "Filter: «ås»" for a free-text filter of one of the
+// typed texts, "Filter: «<condition>»" for a filter set from elsewhere, the status choice's
+// text while the band (which shows it) is hidden; empty without a filter. shownChoice is
+// the band's choice: a status choice shown there names the filter (also one the register
+// makes when it is chosen).
+QString FilterNote(const RegisterDescription& d, const QString& filter, const QStringList& typedTexts, bool bandShown,
+                   int shownChoice = kChoiceAll);
+
+// Orders the table by the column (a looked-up text by its key column or the register's
+// expression), descending when asked, and keeps the cursor on the row it was on.
+bool SortByColumn(db::Dataset& table, const GridColumn& column, bool descending = false);
 
 // The go-to box: moves to the first row, in the list's order, whose field begins with the
 // text, ignoring case. The filter stays. False when no row matches (the cursor stays).

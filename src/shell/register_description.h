@@ -21,7 +21,10 @@ struct GridColumn {
   int width = 0;      // design width in pixels; 0 leaves the grid's default
   // A column showing a looked-up text sorts on the key column behind it.
   QString sortField;
-  QString orderBy() const { return sortField.isEmpty() ? field : sortField; }
+  // Or on an SQL expression the register writes (never typed text), such as the looked-up
+  // name itself: "(SELECT companyname FROM company WHERE company.id=orders.companyid)".
+  QString sortSql;
+  QString orderBy() const { return !sortSql.isEmpty() ? sortSql : sortField.isEmpty() ? field : sortField; }
 };
 
 struct StatusFilter {

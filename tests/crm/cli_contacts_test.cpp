@@ -172,6 +172,8 @@ TEST_F(CliContacts, DeletesFollowTheRegistersRules) {
   EXPECT_EQ(one(U("SELECT COUNT(*) FROM company WHERE id=%1").arg(firm)).toInt(), 0);
   EXPECT_EQ(cli({U("companies"), U("delete"), U("x")}).exit, 2);
   EXPECT_EQ(cli({U("companies"), U("delete"), U("999999")}).exit, 1);
+}
+
 // What the import could not do is reported and fails the run; a UTF-16 file is read, a
 // binary or endless one is refused by name.
 TEST_F(CliContacts, ReportsWhatItDidNotImport) {

@@ -1,6 +1,7 @@
 // Postal codes and countries on the real files: the postal code register of the project's
 // reference data (UTF-8 and converted to Windows-1252) and the country file and flags the
 // program ships; the download-server path for files that are missing.
+#include "foundation/log.h"
 #include "comm/download_server.h"
 #include "crm_env.h"
 #include "foundation/encodings.h"
@@ -61,15 +62,29 @@ TEST_F(ReferenceFiles, CountiesAndCategories) {
   EXPECT_EQ(PostalCategoryText(U("")), U(""));
 }
 
-TEST_F(ReferenceFiles, MissingPostalFileShowsTheFileError) {
-  EXPECT_EQ(CityFromPostalCode(U("0010")), U(""));
+// A fresh installation has the register the program ships: typing a code finds the town.
+TEST_F(ReferenceFiles, MissingPostalFileIsTheShippedRegister) {
+  ASSERT_FALSE(QFile::exists(env.importFolder() + U("postnummer.txt")));
+  EXPECT_EQ(CityFromPostalCode(U("0010")), U("OSLO"));
+  EXPECT_EQ(CityFromPostalCode(U("9990")), U("BÅTSFJORD"));
+  EXPECT_TRUE(QFile::exists(env.importFolder() + U("postnummer.txt")));
+  EXPECT_TRUE(env.answers->messages().isEmpty());
+}
+
+// Without any file the lookups typed in a screen leave the town empty and log it once; the
+// postal code screen and the batch runs still show the file error.
+TEST_F(ReferenceFiles, MissingPostalFileIsLoggedOnceAndShownOnlyWhenAsked) {
+  SetShippedReferenceFiles(false);
+  for (const char* code : {"0010", "0018", "001", "5003"}) EXPECT_EQ(CityFromPostalCode(U(code)), U("")) << code;
+  EXPECT_FALSE(PostalCodeFileAvailable());
+  EXPECT_TRUE(env.answers->messages().isEmpty());
+  EXPECT_EQ(LogLines().filter(U("Finner ikke postnummerfilen")).size(), 1);
+
+  EXPECT_FALSE(PostalCodeFileReadable());
   ASSERT_EQ(env.answers->messages().size(), 1);
   EXPECT_TRUE(env.answers->messages()[0].startsWith(U("FEIL: Feil under åpning av ") + env.importFolder() +
                                                    U("postnummer.txt  (FEILNR.: ")))
       << env.answers->messages()[0].toStdString();
-  // A code that cannot be a postal code never opens the file.
-  EXPECT_EQ(CityFromPostalCode(U("001")), U(""));
-  EXPECT_EQ(env.answers->messages().size(), 1);
 }
 
 TEST_F(ReferenceFiles, ShippedCountryFileAndLookups) {

@@ -7,6 +7,7 @@
 #include "registers/crm/company_register.h"
 #include "registers/crm/contact_register.h"
 #include "registers/crm/persons_chooser.h"
+#include "registers/crm/reference_files.h"
 
 namespace bedrivo::crm {
 namespace {
@@ -98,12 +99,15 @@ TEST_F(CompanyRegister, BatchFormattingRefusals) {
   FormatOptions o;
   o.formatNames = o.updateCity = true;
 
-  // No postal code file: one message, nothing changed (not even the names).
+  // No postal code file, not even the program's own: one message, nothing changed (not
+  // even the names).
+  SetShippedReferenceFiles(false);
   ASSERT_TRUE(db::OpenTable(dm->CompanyTable()));
   FormatResult r = FormatCompanies(*dm, o);
   EXPECT_FALSE(r.ok);
   EXPECT_EQ(env.answers->messages().size(), 1);
   EXPECT_EQ(one(U("SELECT companyname FROM company WHERE id=?"), {a}).toString(), U("acme as"));
+  SetShippedReferenceFiles(true);
 
   // A user who may only read companies: one message, nothing changed.
   env.installPostalCodes();

@@ -46,12 +46,19 @@ TEST(LocalServer, StartsPrivateServerReusesItAndStopsCleanly) {
   LocalServer second(o);
   ASSERT_TRUE(second.start());
   EXPECT_FALSE(second.ownsProcess());
+  // The one that started it asks again (a second login attempt): still its own, so that
+  // the program stops it at exit.
+  ASSERT_TRUE(server.start());
+  EXPECT_TRUE(server.ownsProcess());
 
   ASSERT_TRUE(server.stop()) << server.lastError().toStdString();
+  EXPECT_FALSE(server.ownsProcess());
   EXPECT_FALSE(server.isAnswering());
+  EXPECT_TRUE(second.stop());  // nothing left to stop
 
   // Data survives a restart.
   ASSERT_TRUE(server.start()) << server.lastError().toStdString();
+  EXPECT_TRUE(server.ownsProcess());
   ASSERT_TRUE(c.open({QString(), 0, server.socketPath(), QStringLiteral("root"), QString(), QStringLiteral("keepme"), QString()}))
       << c.lastError().toStdString();
   c.close();

@@ -214,27 +214,32 @@ TEST_F(LoginTest, StaffRowGivesUserValuesRightsAndTablesInOrder) {
 TEST_F(LoginTest, RefusedCredentialsAndUnreachableServers) {
   struct Case {
     LoginFields fields;
-    QString shown;
+    QString shown;   // the message box, before any server text on its next line
+    QString logged;  // the log line naming the server
   };
   LoginFields wrong = Fields(kari_, QStringLiteral("feil"));
   LoginFields nobody = Fields(QStringLiteral("finnesikke"));
   LoginFields at = Fields(QStringLiteral("ola@127.0.0.1:1"));
   const QString socket = test::TestServerSocket();
+  const QString refused = QStringLiteral("FEIL: Feil brukernavn eller passord");
   const Case cases[] = {
-      {wrong, QStringLiteral("FEIL: Kan ikke koble til ") + socket},
-      {nobody, QStringLiteral("FEIL: Kan ikke koble til ") + socket},
-      {at, QStringLiteral("FEIL: Kan ikke koble til 127.0.0.1:1")},
+      {wrong, refused, QStringLiteral("DB: Kan ikke koble til ") + socket},
+      {nobody, refused, QStringLiteral("DB: Kan ikke koble til ") + socket},
+      {at, QStringLiteral("FEIL: Kan ikke koble til 127.0.0.1:1"), QStringLiteral("DB: Kan ikke koble til 127.0.0.1:1")},
   };
   for (const Case& c : cases) {
     answers_.clear();
     Login login(module_);
     EXPECT_FALSE(login.Run(c.fields));
-    EXPECT_EQ(answers_.messages(), QStringList{c.shown});
+    ASSERT_EQ(answers_.messages().size(), 1);
+    EXPECT_EQ(answers_.messages().first().section(QLatin1Char('\n'), 0, 0), c.shown);
     EXPECT_EQ(App().user.ConnectionState, -1);
     EXPECT_FALSE(App().user.LoggingIn);
     EXPECT_FALSE(module_.connection().isOpen());
-    EXPECT_TRUE(Workstation::Logged(QStringLiteral("DB: ") + c.shown.mid(6)));
+    EXPECT_TRUE(Workstation::Logged(c.logged));
   }
+  // An unreachable server's message carries the client library's reason.
+  EXPECT_TRUE(answers_.messages().first().contains(QLatin1Char('\n')));
   // The "@" text was split before connecting.
   Login login(module_);
   login.Run(at);
@@ -243,7 +248,9 @@ TEST_F(LoginTest, RefusedCredentialsAndUnreachableServers) {
 }
 
 TEST_F(LoginTest, EmptyServerUsesTheEmbeddedServer) {
+  RecordingProgress progress;
   Login login(module_);
+  login.setProgress(&progress);
   int asked = 0;
   login.setEmbeddedServer([&](ConnectionParams& p, QString*) {
     ++asked;
@@ -254,6 +261,9 @@ TEST_F(LoginTest, EmptyServerUsesTheEmbeddedServer) {
   f.server.clear();
   ASSERT_TRUE(login.Run(f));
   EXPECT_EQ(asked, 1);
+  // The progress line names the private server and the database it uses.
+  ASSERT_FALSE(progress.texts.isEmpty());
+  EXPECT_EQ(progress.texts.first(), QStringLiteral("kobler til ") + kari_ + QStringLiteral("@lokal server:") + f.database);
 
   // A private server that cannot be started is a failed login naming localhost.
   login.setEmbeddedServer([](ConnectionParams&, QString* why) {
@@ -261,7 +271,7 @@ TEST_F(LoginTest, EmptyServerUsesTheEmbeddedServer) {
     return false;
   });
   EXPECT_FALSE(login.Run(f));
-  EXPECT_EQ(answers_.messages(), QStringList{QStringLiteral("FEIL: Kan ikke koble til localhost")});
+  EXPECT_EQ(answers_.messages(), QStringList{QStringLiteral("FEIL: Kan ikke koble til localhost\nfant ikke mariadbd")});
   EXPECT_TRUE(Workstation::Logged(QStringLiteral("DB: fant ikke mariadbd")));
 }
 
@@ -358,7 +368,7 @@ TEST_F(LoginTest, RememberedAndAutomaticLogins) {
     answers_.clear();
     Login login(module_);
     EXPECT_FALSE(login.RunAutologon());
-    EXPECT_EQ(answers_.messages(), QStringList{QStringLiteral("FEIL: Kan ikke koble til ") + test::TestServerSocket()});
+    EXPECT_EQ(answers_.messages(), QStringList{QStringLiteral("FEIL: Feil brukernavn eller passord")});
     EXPECT_EQ(App().user.ConnectionState, -1);
   }
 }

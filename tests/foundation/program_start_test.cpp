@@ -33,6 +33,12 @@ class ProgramStartTest : public ::testing::Test {
   }
 
   QString etc() const { return appData_.path() + QStringLiteral("/Kvistel/etc/"); }
+  // Whether the private database server of the run still answers.
+  bool ServerRunning() const {
+    return QProcess::execute(QStringLiteral(BEDRIVO_CLI), {QStringLiteral("server"), QStringLiteral("status"),
+                                                           QStringLiteral("--folder"),
+                                                           appData_.path() + QStringLiteral("/Kvistel/mariadb")}) == 0;
+  }
 
   // Starts the program, waits until ready() holds, ends it with SIGTERM and waits for the
   // exit. Returns the exit code (-1 when it did not end).
@@ -90,7 +96,27 @@ TEST_F(ProgramStartTest, FirstStartWritesTheSettingsFileAndALoggingRunEndsWithTh
     QFile f(log);
     return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
   };
+  // A wrong remembered password: the private server is started for the login, the
+  // message box shows, and SIGTERM while it is open ends the program and the server.
+  first.SetValue(QStringLiteral("FIRMA_SQL"), QStringLiteral("Password"), EncodePassword(QStringLiteral("feil")));
+  ASSERT_TRUE(first.Save(ini));
+  ASSERT_EQ(RunUntil([&] {
+              if (!logText().contains(QStringLiteral(" DB: Access denied"))) return false;
+              QThread::msleep(500);  // the box is up
+              return true;
+            }),
+            0)
+      << output_.toStdString();
+  EXPECT_TRUE(logText().contains(QStringLiteral("Avslutter etter signal fra systemet"))) << logText().toStdString();
+  EXPECT_TRUE(logText().contains(QStringLiteral("Lokal databaseserver stoppet"))) << logText().toStdString();
+  EXPECT_FALSE(ServerRunning());
+  QFile::remove(log);
+
+  // The right password: the main window shows; SIGTERM ends the program and the server.
+  first.SetValue(QStringLiteral("FIRMA_SQL"), QStringLiteral("Password"), EncodePassword(QStringLiteral("admin")));
+  ASSERT_TRUE(first.Save(ini));
   ASSERT_EQ(RunUntil([&] { return logText().contains(QStringLiteral(" Viser hovedmeny")); }), 0) << output_.toStdString();
+  EXPECT_FALSE(ServerRunning());
   const QStringList lines = logText().split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
   ASSERT_GE(lines.size(), 4) << logText().toStdString();
   EXPECT_TRUE(lines[0].endsWith(QStringLiteral(" START: ") + QFileInfo(QStringLiteral(BEDRIVO_PROGRAM)).absoluteFilePath()));

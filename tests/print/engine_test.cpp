@@ -1,5 +1,6 @@
 // The page engine on the recording surface: millimetre arithmetic, text placement,
 // page breaks, the page header, translation, colours and copies; and the PDF printer.
+#include "foundation/folders.h"
 #include "print/barcode.h"
 #include "print/engine.h"
 #include "print/pdf_surface.h"
@@ -401,9 +402,9 @@ TEST_F(EngineTest, PdfPrinterWritesTheJobTitleFile) {
   EXPECT_TRUE(text.contains(QStringLiteral("Test utskrift"))) << text.toStdString();
   EXPECT_TRUE(text.contains(QStringLiteral("Høyre")));
 
-  // The setting "PDF-mappe" is the default folder; unset, nothing is written.
-  EXPECT_FALSE(PrintToPdf(&path, &error));
-  EXPECT_FALSE(error.isEmpty());
+  // The setting "PDF-mappe" is the default folder; unset, the user's documents folder
+  // (tried in test_print_ui with a home folder of its own).
+  EXPECT_EQ(PdfFolder(), DefaultPdfFolder());
   Set("PDF-mappe", dir_.path() + QStringLiteral("/"));
   ASSERT_TRUE(PrintToPdf(&path, &error));
   EXPECT_TRUE(QFile::exists(dir_.filePath(QStringLiteral("O1001.PDF"))));

@@ -18,7 +18,12 @@
 #include <QFile>
 #include <QImageReader>
 #include <QMenu>
+#include <QFileInfo>
+#include <QLabel>
+#include <QProcess>
 #include <QSpinBox>
+#include <QTest>
+#include <QToolBar>
 
 namespace bedrivo::print::test {
 namespace {
@@ -92,6 +97,74 @@ TEST_F(PrintUiTest, PreviewShowsEveryPage) {
                                   QStringLiteral("Zoom"), QStringLiteral("Roter")}));
   w.close();
   EXPECT_EQ(settings_.ReadInteger(QStringLiteral("PreViewZoom")), 1);
+}
+
+QString PdfText(const QString& file) {
+  QProcess p;
+  p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file, QStringLiteral("-")});
+  p.waitForFinished(30000);
+  return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+// A preview that fills the screen has its own way out: the tool bar, and Esc.
+TEST_F(PrintUiTest, PreviewToolBarMovesPagesSavesAndEscCloses) {
+  Set("PreViewZoom", QStringLiteral("2"));
+  ShowPreview();
+  PreviewWindow& w = PreviewWindow::Instance();
+  w.resize(600, 500);
+  bedrivo::test::ProcessEvents();
+  QStringList tools;
+  for (QAction* a : w.ToolBar()->actions())
+    if (!a->isSeparator() && !a->text().isEmpty()) tools << a->text();
+  EXPECT_EQ(tools, (QStringList{QStringLiteral("Lukk"), QStringLiteral("Utskrift"), QStringLiteral("Lagre"),
+                                QStringLiteral("Zoom inn"), QStringLiteral("Zoom ut"), QStringLiteral("Hele siden"),
+                                QStringLiteral("Sidebredde"), QStringLiteral("Forrige side"), QStringLiteral("Neste side")}));
+  EXPECT_EQ(w.PageLabel()->text(), QStringLiteral("Side 1 av 3"));
+  QTest::keyClick(&w, Qt::Key_PageDown);
+  EXPECT_EQ(w.PageLabel()->text(), QStringLiteral("Side 2 av 3"));
+  w.GoToPage(9);
+  EXPECT_EQ(w.CurrentPage(), 3);
+  EXPECT_EQ(w.PageLabel()->text(), QStringLiteral("Side 3 av 3"));
+  QTest::keyClick(&w, Qt::Key_PageUp);
+  EXPECT_EQ(w.PageLabel()->text(), QStringLiteral("Side 2 av 3"));
+
+  // "Lagre" as PDF is the PDF printer's output; the picture formats stay.
+  QString error;
+  const QString pdf = dir_.filePath(QStringLiteral("utskrift.pdf"));
+  ASSERT_TRUE(w.SaveAs(pdf, &error)) << error.toStdString();
+  const QString text = PdfText(pdf);
+  EXPECT_TRUE(text.contains(QStringLiteral("Linje 1"))) << text.left(300).toStdString();
+  EXPECT_TRUE(text.contains(QStringLiteral("Linje 150")));
+  EXPECT_EQ(w.PageCount(), 3);
+  const QString png = dir_.filePath(QStringLiteral("utskrift.png"));
+  ASSERT_TRUE(w.SaveAs(png, &error));
+  EXPECT_EQ(QImageReader(png).format(), QByteArray("png"));
+  // A folder that cannot be made (a file stands in its place) is an error, not a success.
+  EXPECT_FALSE(w.SaveAs(png + QStringLiteral("/x.pdf"), &error));
+  EXPECT_FALSE(error.isEmpty());
+
+  QTest::keyClick(&w, Qt::Key_Escape);
+  EXPECT_FALSE(w.isVisible());
+}
+
+// A fresh installation prints: without "PDF-mappe" the PDF printer writes to
+// Documents/Bedrivo/PDF, made for this user only.
+TEST_F(PrintUiTest, ThePdfPrinterWorksWithoutAFolderSetting) {
+  const QByteArray home = qgetenv("HOME"), config = qgetenv("XDG_CONFIG_HOME");
+  qputenv("HOME", dir_.path().toUtf8());
+  qputenv("XDG_CONFIG_HOME", dir_.filePath(QStringLiteral("config")).toUtf8());
+  Set("PDF-mappe", QString());
+  const QString folder = dir_.path() + QStringLiteral("/Documents/Bedrivo/PDF/");
+  EXPECT_EQ(PdfFolder(), folder);
+  QString path, error;
+  EXPECT_TRUE(PrintToPdf(&path, &error)) << error.toStdString();
+  EXPECT_EQ(path, folder + QStringLiteral("F77.PDF"));
+  EXPECT_TRUE(QFile::exists(path));
+  EXPECT_EQ(QFileInfo(folder).permissions() & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup | QFile::WriteOther),
+            QFile::Permissions());
+  qputenv("HOME", home);
+  if (config.isEmpty()) qunsetenv("XDG_CONFIG_HOME");
+  else qputenv("XDG_CONFIG_HOME", config);
 }
 
 // The preview opens where it was last closed, kept under "UTSKRIFTFORM".

@@ -296,12 +296,16 @@ TEST_F(ProductScreensTest, TransactionsListSearchesAndJumpsToDocumentsAndBack) {
   EXPECT_EQ(dm->OrderTable().filter(), QStringLiteral("status='Ferdig'"));
   EXPECT_EQ(ItemsFilter(*dm), ItemsSearchFilter(QStringLiteral("ref-9")));
   EXPECT_EQ(items().rowCount(), 1);
+  // The selection is said above the lines, and goes with "Vis alle".
+  EXPECT_EQ(l.filterNote()->text(), QStringLiteral("Filter: «") + ItemsSearchFilter(QStringLiteral("ref-9")) + QStringLiteral("»"));
+  EXPECT_FALSE(l.filterNote()->isHidden());
 
   // Ordering by a document number orders by its id.
   l.grid()->orderByColumn(m->columnOfField(QStringLiteral("ordernumber")));
   EXPECT_EQ(ItemsOrder(*dm), QStringLiteral("orderid"));
   l.showAll();
   EXPECT_EQ(items().rowCount(), 2);
+  EXPECT_TRUE(l.filterNote()->isHidden());
 }
 
 TEST_F(ProductScreensTest, PackageListTakesProductsFromTheAddDialog) {

@@ -10,22 +10,31 @@
 #include "registers/crm/ui/persons_select_form.h"
 #include "registers/sales/ui/crm_links.h"
 #include "registers/sales/ui/header_helpers.h"
+#include "foundation/folders.h"
+#include "print/ui/print_screens.h"
 #include "shell/company_setup.h"
+#include "shell/ui/folder_setup_form.h"
+#include "shell/ui/main_form.h"
+#include "shell/ui/setup_form.h"
 #include "shell/ui/list_host.h"
 #include "shell/ui/related_lists.h"
 
 #include <QCalendarWidget>
 #include <QClipboard>
 #include <QCoreApplication>
+#include <QDir>
 #include <QDockWidget>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QListWidget>
 #include <QMainWindow>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QTableWidget>
+#include <QPushButton>
+#include <QTimer>
 #include <QToolButton>
 
 using namespace bedrivo;
@@ -387,6 +396,58 @@ TEST_F(DocumentHeaderTest, OrderScreenTakesBackItsContextPersonsAndHours) {
   form.hoursAction()->trigger();
   ui::UnregisterRelatedList(QStringLiteral("hours"));
   EXPECT_EQ(shownCondition, QStringLiteral("orderid=") + QString::number(id));
+}
+
+}  // namespace
+
+namespace {
+
+// Every button of "Innstillinger" whose window is in the program opens it; the print set-up,
+// the folders and the handheld terminal are among them on a fresh installation.
+TEST_F(DocumentHeaderTest, EverySettingsButtonWithAWindowOpensIt) {
+  App().user.AdministratorMode = true;  // "Håndterminal" shows with CanAdmin("product")
+  ui::MainForm6 main;
+  print::ui::RegisterPrintScreens();
+  ui::SetupForm setup;
+  // A company name saved in "Bedrivo oppsett" shows in the main window when it closes.
+  WriteSectionString(QStringLiteral("STANDARD"), QStringLiteral("Firma_Navn"), QStringLiteral("Fjordtre Bygg AS"));
+  QStringList enabled, opened;
+  for (QPushButton* b : setup.findChildren<QPushButton*>()) {
+    if (b->isHidden() || !b->isEnabled()) continue;
+    enabled << b->text();
+    // The window opens modally; it is closed as soon as it shows.
+    QTimer::singleShot(0, [&opened] {
+      QWidget* w = QApplication::activeModalWidget();
+      if (!w) return;
+      opened << w->windowTitle();
+      w->close();
+    });
+    b->click();
+    test::ProcessEvents();
+  }
+  print::ui::UnregisterPrintScreens();
+  for (const char* caption : {"Mapper", "Bedrivo oppsett", "Håndterminal", "Oppstart", "Skrivebord", "Utskrift"})
+    EXPECT_TRUE(enabled.contains(QString::fromUtf8(caption))) << caption;
+  EXPECT_EQ(opened.size(), enabled.size()) << enabled.join(QLatin1Char(',')).toStdString() << " / "
+                                           << opened.join(QLatin1Char(',')).toStdString();
+  for (const char* title : {"Mapper", "Utskriftsinnstillinger", "Oppstart"})
+    EXPECT_TRUE(opened.contains(QString::fromUtf8(title))) << title;
+  EXPECT_EQ(main.companyLabel()->text(), QStringLiteral("Fjordtre Bygg AS"));
+}
+
+// "Mapper" shows where the PDF printer writes while nothing is set, and stores a choice.
+TEST_F(DocumentHeaderTest, TheFolderSetupStoresThePdfFolder) {
+  ui::FolderSetupForm form;
+  ASSERT_NE(form.edit(QStringLiteral("PDF-mappe")), nullptr);
+  WriteSectionString(QStringLiteral("STANDARD"), QStringLiteral("PDF-mappe"), QString());
+  ui::FolderSetupForm fresh;
+  EXPECT_EQ(fresh.edit(QStringLiteral("PDF-mappe"))->placeholderText(), DefaultPdfFolder());
+  fresh.edit(QStringLiteral("PDF-mappe"))->setText(pdfDir.path());
+  QDir().mkpath(pdfDir.path() + QStringLiteral("/import"));
+  fresh.edit(QStringLiteral("Import"))->setText(pdfDir.path() + QStringLiteral("/import"));
+  fresh.store();
+  EXPECT_EQ(ReadSectionString(QStringLiteral("STANDARD"), QStringLiteral("PDF-mappe")), pdfDir.path() + QLatin1Char('/'));
+  EXPECT_EQ(FolderPath(QStringLiteral("import")), pdfDir.path() + QStringLiteral("/import/"));
 }
 
 }  // namespace

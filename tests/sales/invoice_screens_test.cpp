@@ -2,6 +2,7 @@
 // their reversed posting, reminders printed to PDF (and not recorded when the printout did
 // not go out), the delete and pay rules of the list, its colours, and the due date that
 // follows the terms typed on the record screen.
+#include "db/dataset_model.h"
 #include "document_screens_fixture.h"
 #include "print/engine.h"
 #include "print/ui/preview_window.h"
@@ -136,9 +137,12 @@ TEST_F(InvoiceScreensTest, ListDeletesOnlyUnapprovedAndPaysOnlyApprovedUnpaid) {
   const auto colour = [&](qint64 id) {
     return list.grid()->model()->index(t.rowOfId(id), 0).data(Qt::BackgroundRole).value<QBrush>().color();
   };
-  EXPECT_EQ(colour(paid), QColor(Qt::gray));
-  EXPECT_EQ(colour(overdue), QColor(Qt::red));
-  EXPECT_NE(colour(approved), QColor(Qt::red));
+  EXPECT_EQ(colour(paid), db::DatasetModel::RowTint(Qt::gray));
+  EXPECT_EQ(colour(overdue), db::DatasetModel::RowTint(Qt::red));
+  EXPECT_NE(colour(approved), db::DatasetModel::RowTint(Qt::red));
+  // A light red the black text reads on, not a saturated red row.
+  EXPECT_EQ(colour(overdue).red(), 255);
+  EXPECT_GE(colour(overdue).lightness(), 190);
 
   // Another register's "Vis tilhørende": the preset filter stands, the band is hidden.
   exec(QStringLiteral("UPDATE invoice SET companyid=5 WHERE id=%1").arg(paid));

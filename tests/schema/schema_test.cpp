@@ -169,7 +169,7 @@ TEST_F(BusinessSchemaTest, EveryTableIsInnoDbInUtf8mb4) {
   for (int i = 0; i < r.rowCount(); ++i) {
     SCOPED_TRACE(r.value(i, 0).toString().toStdString());
     EXPECT_EQ(r.value(i, 1).toString().toStdString(), "InnoDB");
-    EXPECT_EQ(r.value(i, 2).toString().toStdString(), "utf8mb4_unicode_ci");
+    EXPECT_EQ(r.value(i, 2).toString().toStdString(), "utf8mb4_danish_ci");
   }
 }
 

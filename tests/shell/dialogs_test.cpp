@@ -73,6 +73,19 @@ TEST(YesNoDialogTest, CentresOnTheCurrentWindow) {
   ResetAppContext();
 }
 
+// A question asked from a window is centred on that window, not on a remembered rectangle
+// or the screen's corner.
+TEST(YesNoDialogTest, CentresOnItsParentWindow) {
+  QWidget parent;
+  parent.setGeometry(300, 200, 800, 600);
+  parent.show();
+  ui::YesNoDialog d(QStringLiteral("Slette denne posten?"), false, &parent);
+  ShowActive(&d);
+  EXPECT_EQ(d.pos(), CenteredOn(parent.frameGeometry(), d.size()).topLeft());
+  EXPECT_GT(d.pos().x(), 0);
+  d.close();
+}
+
 TEST(TextInputDialogTest, FieldMaskOkAndCancel) {
   struct Case {
     bool masked;

@@ -133,7 +133,7 @@ TEST_F(LoginWindowTest, WrongPasswordKeepsTheWindowAndTheRightOneLogsIn) {
   f.userEdit()->setText(kari_);
   f.passwordEdit()->setText(QStringLiteral("feil"));
   QTest::mouseClick(f.loginButton(), Qt::LeftButton);
-  EXPECT_EQ(answers_.messages(), QStringList{QStringLiteral("FEIL: Kan ikke koble til ") + test::TestServerSocket()});
+  EXPECT_EQ(answers_.messages(), QStringList{QStringLiteral("FEIL: Feil brukernavn eller passord")});
   EXPECT_TRUE(f.isVisible());
   EXPECT_EQ(f.result(), 0);
   EXPECT_TRUE(f.userPanel()->isVisible());

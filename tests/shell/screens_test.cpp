@@ -302,7 +302,8 @@ TEST_F(ScreensTest, ListFiltersSearchesSortsAndFollowsTheGrid) {
   EXPECT_EQ(companies().filter(), QStringLiteral("partner=1"));
   EXPECT_EQ(list->model()->rowCount(), 1);
   // Partners show green.
-  EXPECT_EQ(list->model()->data(list->model()->index(0, 0), Qt::BackgroundRole).value<QColor>(), QColor(Qt::green));
+  EXPECT_EQ(list->model()->data(list->model()->index(0, 0), Qt::BackgroundRole).value<QColor>(),
+            db::DatasetModel::RowTint(Qt::green));
 
   list->applyChoice(1);
   EXPECT_TRUE(list->searchBox()->isVisible());
@@ -343,6 +344,136 @@ TEST_F(ScreensTest, ListFiltersSearchesSortsAndFollowsTheGrid) {
   QTest::keyClicks(list->goToBox(), QStringLiteral("gam"));
   EXPECT_EQ(companies().value(QStringLiteral("companyname")).toString(), QStringLiteral("Gamma AS"));
   EXPECT_EQ(companies().rowCount(), 3);
+}
+
+// What the list is filtered on is said above the grid, whoever set the filter; the clear
+// button of the search box and Backspace both show every row again.
+TEST_F(ScreensTest, TheFilterNoteSaysWhatTheListShowsAndClearingTheBoxClearsIt) {
+  list->showList();
+  QWidget* note = list->filterNote();
+  EXPECT_TRUE(note->isHidden());
+
+  list->applyChoice(1);
+  QTest::keyClicks(list->searchBox(), QStringLiteral("ms"));
+  EXPECT_EQ(list->filterNoteText(), QStringLiteral("Filter: «ms»"));
+  EXPECT_FALSE(note->isHidden());
+
+  // Ctrl+A in the box selects its text; the list's "Vis alle" stays for the grid.
+  list->searchBox()->setFocus();
+  QTest::keyClick(list->searchBox(), Qt::Key_A, Qt::ControlModifier);
+  EXPECT_EQ(list->searchBox()->selectedText(), QStringLiteral("ms"));
+  EXPECT_EQ(companies().filter(), QStringLiteral("companyname like '%ms%' OR city like '%ms%'"));
+
+  // The clear button (⊗) empties the box and the filter.
+  const QList<QToolButton*> buttons = list->searchBox()->findChildren<QToolButton*>();
+  ASSERT_EQ(buttons.size(), 1);
+  QTest::mouseClick(buttons.first(), Qt::LeftButton);
+  EXPECT_EQ(list->searchBox()->text(), QString());
+  EXPECT_EQ(companies().filter(), QString());
+  EXPECT_EQ(companies().rowCount(), 3);
+  EXPECT_TRUE(note->isHidden());
+  // Backspace down to nothing does the same.
+  QTest::keyClicks(list->searchBox(), QStringLiteral("b"));
+  EXPECT_EQ(companies().rowCount(), 1);
+  QTest::keyClick(list->searchBox(), Qt::Key_Backspace);
+  EXPECT_EQ(companies().rowCount(), 3);
+
+  // A filter left by another screen shows too, also while the band is hidden.
+  ASSERT_TRUE(companies().setFilter(QStringLiteral("postalcode='5003'")));
+  list->showList();
+  EXPECT_EQ(list->filterNoteText(), QStringLiteral("Filter: «postalcode='5003'»"));
+  EXPECT_FALSE(note->isHidden());
+  list->filterBand()->hide();
+  ASSERT_TRUE(companies().setFilter(QStringLiteral("partner=1")));
+  EXPECT_EQ(list->filterNoteText(), QStringLiteral("Filter: «Partnere»"));
+  list->filterBand()->show();
+  EXPECT_EQ(list->filterNoteText(), QString());  // the band's choice says it
+  QTest::mouseClick(note->findChild<QToolButton*>(QStringLiteral("FilterNoteShowAll")), Qt::LeftButton);
+  EXPECT_EQ(companies().filter(), QString());
+}
+
+// A second click on the same column title turns the order round, and the arrow with it.
+TEST_F(ScreensTest, ASecondClickReversesTheOrder) {
+  list->showList();
+  QHeaderView* header = list->grid()->horizontalHeader();
+  const auto click = [&](int column) {
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, QPoint(header->sectionViewportPosition(column) + 5, 5));
+  };
+  const auto firstCity = [&] { return list->model()->data(list->model()->index(0, 1)).toString(); };
+  click(1);
+  EXPECT_EQ(companies().order(), QStringLiteral("city"));
+  EXPECT_EQ(firstCity(), QStringLiteral("Bergen"));
+  EXPECT_EQ(header->sortIndicatorOrder(), Qt::AscendingOrder);
+  click(1);
+  EXPECT_EQ(companies().order(), QStringLiteral("city DESC"));
+  EXPECT_EQ(firstCity(), QStringLiteral("Tromsø"));
+  EXPECT_EQ(header->sortIndicatorOrder(), Qt::DescendingOrder);
+  click(1);
+  EXPECT_EQ(companies().order(), QStringLiteral("city"));
+  click(0);  // another column starts ascending
+  EXPECT_EQ(companies().order(), QStringLiteral("companyname"));
+  EXPECT_EQ(header->sortIndicatorSection(), 0);
+  EXPECT_EQ(header->sortIndicatorOrder(), Qt::AscendingOrder);
+}
+
+// Numbers on record screens: right-aligned; money with two decimals and blanks between
+// thousands; other numbers as the shortest text of their value. A bad number names the
+// field by its label.
+TEST_F(ScreensTest, NumbersShowAsTheListsShowThemAndErrorsNameTheLabel) {
+  db::Connection& c = module.connection();
+  ASSERT_TRUE(c.exec(QStringLiteral("DELETE FROM product")));
+  ASSERT_TRUE(c.exec(QStringLiteral("INSERT INTO product (productcode, price, cost) VALUES ('P1', 0, 0)")));
+  db::Dataset products(c, QStringLiteral("ProductTest"));
+  products.setTableName(QStringLiteral("product"));
+  products.setDisplayDecimals(QStringLiteral("price"), 2);
+  ASSERT_TRUE(products.open());
+  RegisterDescription d;
+  d.recordTitle = QStringLiteral("Vare");
+  d.fields = {RecordField::Line(QStringLiteral("Utpris:"), QStringLiteral("price")),
+              RecordField::Line(QStringLiteral("Innpris:"), QStringLiteral("cost")),
+              RecordField::Line(QStringLiteral("Varenr:"), QStringLiteral("productcode"))};
+  RecordForm form(d, products);
+  form.showRecord();
+  QLineEdit* price = line(&form, "price");
+  QLineEdit* cost = line(&form, "cost");
+  struct Case {
+    double price, cost;
+    const char *priceShown, *costShown;
+  } cases[] = {
+      {1743.8, 179.92000000000002, "1 743.80", "179.92"},
+      {-1234.5, 0.1 + 0.2, "-1 234.50", "0.3"},
+      {1234567.891, 2.5, "1 234 567.89", "2.5"},
+      {0, 0, "0.00", "0"},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.priceShown);
+    ASSERT_TRUE(c.exec(QStringLiteral("UPDATE product SET price=%1, cost=%2").arg(k.price, 0, 'g', 17).arg(k.cost, 0, 'g', 17)));
+    ASSERT_TRUE(products.refresh());
+    EXPECT_EQ(price->text(), QString::fromUtf8(k.priceShown));
+    EXPECT_EQ(cost->text(), QString::fromUtf8(k.costShown));
+  }
+  EXPECT_TRUE(price->alignment() & Qt::AlignRight);
+  EXPECT_FALSE(line(&form, "productcode")->alignment() & Qt::AlignRight);
+  // The fields are as wide as their content, not the window.
+  form.resize(1400, 600);
+  test::ProcessEvents();
+  EXPECT_LT(price->width(), 300);
+  EXPECT_LT(line(&form, "productcode")->width(), 600);
+
+  // What is typed may carry the blanks it is shown with.
+  price->selectAll();
+  QTest::keyClicks(price, QStringLiteral("2 500,5"));
+  ASSERT_TRUE(form.saveRecord());
+  EXPECT_DOUBLE_EQ(products.value(QStringLiteral("price")).toDouble(), 2500.5);
+  EXPECT_EQ(price->text(), QStringLiteral("2 500.50"));
+
+  price->selectAll();
+  QTest::keyClicks(price, QStringLiteral("abc"));
+  EXPECT_FALSE(form.saveRecord());
+  ASSERT_FALSE(answers->messages().isEmpty());
+  EXPECT_TRUE(answers->messages().last().contains(QStringLiteral("Ugyldig verdi for feltet Utpris: abc")))
+      << answers->messages().last().toStdString();
+  products.cancel();
 }
 
 // Sorting keeps the current row and brings it into view, wherever the new order puts it.
@@ -434,6 +565,24 @@ TEST_F(ScreensTest, TheNewImageAndRelatedEntriesFollowRightsAndRegisters) {
   list->relatedActions()[0]->trigger();
   EXPECT_EQ(shownCondition, QStringLiteral("document.companyid=%1").arg(companies().currentId()));
   ui::UnregisterRelatedList(QStringLiteral("documents"));
+}
+
+// F10 ("Hovedmeny") brings the main window back from a record screen as from a list.
+TEST_F(ScreensTest, F10ReturnsToTheMainWindowFromTheRecordScreen) {
+  QMainWindow main;
+  ui::MainWindowListHost host(&main);
+  ui::ListHost* previous = ui::SetListHost(&host);
+  list->showList();
+  list->editRow();
+  RecordForm* record = list->recordForm();
+  ASSERT_TRUE(record->isVisible());
+  ASSERT_FALSE(main.isVisible());
+  ASSERT_NE(record->mainMenuAction(), nullptr);
+  EXPECT_EQ(record->mainMenuAction()->shortcut(), QKeySequence(Qt::Key_F10));
+  record->mainMenuAction()->trigger();
+  EXPECT_TRUE(main.isVisible());
+  record->close();
+  ui::SetListHost(previous);
 }
 
 TEST_F(ScreensTest, DocksIntoTheMainWindowAndFloatsBackWhenClosed) {

@@ -107,7 +107,7 @@ TestDatabase::TestDatabase(const QString& suite, Schema schema) {
     return;
   }
   if (!root.exec(QStringLiteral("DROP DATABASE IF EXISTS `%1`").arg(name_)) ||
-      !root.exec(QStringLiteral("CREATE DATABASE `%1` CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci").arg(name_)) ||
+      !root.exec(QStringLiteral("CREATE DATABASE `%1` CHARACTER SET utf8mb4 COLLATE utf8mb4_danish_ci").arg(name_)) ||
       !root.exec(QStringLiteral("USE `%1`").arg(name_))) {
     error_ = root.lastError();
     ADD_FAILURE() << "create test database: " << error_.toStdString();

@@ -3,11 +3,22 @@
 #include "foundation/app_context.h"
 #include "foundation/log.h"
 #include "print/engine.h"
+#include "print/pdf_surface.h"
+#include "print/print_job.h"
 #include "print/print_settings.h"
 #include "print/ui/print_now.h"
 #include "shell/ui/window_placement.h"
 
 #include <QApplication>
+#include <QFileInfo>
+#include <QImageWriter>
+#include <QKeyEvent>
+#include <QKeySequence>
+#include <QLabel>
+#include <QScrollBar>
+#include <QShortcut>
+#include <QStyle>
+#include <QToolBar>
 #include <QCloseEvent>
 #include <QContextMenuEvent>
 #include <QFileDialog>
@@ -19,6 +30,7 @@
 #include <QScrollArea>
 #include <QShowEvent>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace bedrivo::print {
 
@@ -92,8 +104,46 @@ PreviewWindow::PreviewWindow() : QWidget(nullptr, Qt::Window) {
   scroll_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);  // centred when narrower than the window
   pages_ = new PreviewPages;
   scroll_->setWidget(pages_);
+  // A preview that may fill the screen needs its own way out.
+  tools_ = new QToolBar(this);
+  tools_->setObjectName(QStringLiteral("PreviewTools"));
+  tools_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+  auto tool = [this](const QString& text, QStyle::StandardPixmap icon, const QKeySequence& key, auto slot) {
+    QAction* a = tools_->addAction(style()->standardIcon(icon), text);
+    a->setObjectName(text);
+    if (!key.isEmpty()) a->setToolTip(text + QStringLiteral(" (") + key.toString(QKeySequence::NativeText) + QLatin1Char(')'));
+    connect(a, &QAction::triggered, this, slot);
+    return a;
+  };
+  tool(QStringLiteral("Lukk"), QStyle::SP_DialogCloseButton, QKeySequence(Qt::Key_Escape), [this] { close(); });
+  tool(QStringLiteral("Utskrift"), QStyle::SP_FileDialogStart, QKeySequence(), [this] { PrintNow(this); });
+  tool(QStringLiteral("Lagre"), QStyle::SP_DialogSaveButton, QKeySequence(), [this] { saveWithDialog(); });
+  tools_->addSeparator();
+  tool(QStringLiteral("Zoom inn"), QStyle::SP_ArrowUp, QKeySequence(), [this] { ZoomIn(); });
+  tool(QStringLiteral("Zoom ut"), QStyle::SP_ArrowDown, QKeySequence(), [this] { ZoomOut(); });
+  tool(QStringLiteral("Hele siden"), QStyle::SP_TitleBarMaxButton, QKeySequence(), [this] { FitWholePage(); });
+  tool(QStringLiteral("Sidebredde"), QStyle::SP_TitleBarNormalButton, QKeySequence(), [this] { FitPageWidth(); });
+  tools_->addSeparator();
+  tool(QStringLiteral("Forrige side"), QStyle::SP_ArrowLeft, QKeySequence(Qt::Key_PageUp),
+       [this] { GoToPage(CurrentPage() - 1); });
+  pageLabel_ = new QLabel(tools_);
+  pageLabel_->setObjectName(QStringLiteral("PageLabel"));
+  pageLabel_->setContentsMargins(6, 0, 6, 0);
+  tools_->addWidget(pageLabel_);
+  tool(QStringLiteral("Neste side"), QStyle::SP_ArrowRight, QKeySequence(Qt::Key_PageDown),
+       [this] { GoToPage(CurrentPage() + 1); });
+  auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+  connect(esc, &QShortcut::activated, this, &QWidget::close);
+  auto* pageUp = new QShortcut(QKeySequence(Qt::Key_PageUp), this);
+  connect(pageUp, &QShortcut::activated, this, [this] { GoToPage(CurrentPage() - 1); });
+  auto* pageDown = new QShortcut(QKeySequence(Qt::Key_PageDown), this);
+  connect(pageDown, &QShortcut::activated, this, [this] { GoToPage(CurrentPage() + 1); });
+  connect(scroll_->verticalScrollBar(), &QScrollBar::valueChanged, this, &PreviewWindow::updatePageLabel);
+
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  layout->addWidget(tools_);
   layout->addWidget(scroll_);
   connect(pages_, &PreviewPages::clicked, this, &PreviewWindow::Clicked);
 
@@ -129,6 +179,27 @@ void PreviewWindow::Refresh() {
   e.ToPrinter = toPrinter;
   pages_->SetRecording(rec.get());
   rec_ = std::move(rec);  // the old pages go only after the widget has the new ones
+  updatePageLabel();
+}
+
+int PreviewWindow::CurrentPage() const {
+  if (!rec_ || rec_->PageCount() == 0) return 0;
+  const int step = rec_->PaintAreaPx().height() + PreviewPages::kGap;
+  const int page = step > 0 ? (scroll_->verticalScrollBar()->value() + step / 2) / step + 1 : 1;
+  return std::clamp(page, 1, rec_->PageCount());
+}
+
+void PreviewWindow::GoToPage(int page) {
+  if (!rec_ || rec_->PageCount() == 0) return;
+  page = std::clamp(page, 1, rec_->PageCount());
+  const int step = rec_->PaintAreaPx().height() + PreviewPages::kGap;
+  scroll_->verticalScrollBar()->setValue((page - 1) * step);
+  updatePageLabel();
+}
+
+void PreviewWindow::updatePageLabel() {
+  const int count = PageCount();
+  pageLabel_->setText(QStringLiteral("Side %1 av %2").arg(count == 0 ? 0 : CurrentPage()).arg(count));
 }
 
 int PreviewWindow::PageCount() const { return rec_ ? rec_->PageCount() : 0; }
@@ -168,17 +239,54 @@ bool PreviewWindow::SaveImage(const QString& path) {
   QPainter p(&all);
   for (int i = 1; i <= rec_->PageCount(); ++i) p.drawImage(0, (i - 1) * page.height(), rec_->RenderPage(i));
   p.end();
-  return all.save(path, "JPG");
+  const QByteArray suffix = QFileInfo(path).suffix().toLower().toLatin1();
+  const bool known = !suffix.isEmpty() && QImageWriter::supportedImageFormats().contains(suffix);
+  return all.save(path, known ? suffix.constData() : "JPG");
+}
+
+bool PreviewWindow::SavePdf(const QString& path, QString* error) {
+  // The pages as the PDF printer writes them, in the orientation shown.
+  return PrintToPdfFile(path, error);
+}
+
+bool PreviewWindow::SaveAs(const QString& path, QString* error) {
+  if (QFileInfo(path).suffix().compare(QLatin1String("pdf"), Qt::CaseInsensitive) == 0) {
+    const bool ok = SavePdf(path, error);
+    Refresh();  // the print run moved the engine's page state
+    return ok;
+  }
+  if (SaveImage(path)) return true;
+  if (error) *error = QStringLiteral("Kan ikke lagre ") + path;
+  return false;
 }
 
 void PreviewWindow::saveWithDialog() {
-  QFileDialog dialog(this, QStringLiteral("Lagre"));
+  const QString folder = PdfFolder();
+  QString error;
+  EnsurePdfFolder(folder, &error);
+  QFileDialog dialog(this, QStringLiteral("Lagre utskriften"));
+  dialog.setOption(QFileDialog::DontUseNativeDialog);  // its own texts, in Norwegian
   dialog.setAcceptMode(QFileDialog::AcceptSave);
-  dialog.setDefaultSuffix(QStringLiteral("jpg"));
-  dialog.setNameFilter(QStringLiteral("JPEG (*.jpg)"));
+  dialog.setDirectory(folder);
+  dialog.setLabelText(QFileDialog::LookIn, QStringLiteral("Mappe:"));
+  dialog.setLabelText(QFileDialog::FileName, QStringLiteral("Filnavn:"));
+  dialog.setLabelText(QFileDialog::FileType, QStringLiteral("Filtype:"));
+  dialog.setLabelText(QFileDialog::Accept, QStringLiteral("&Lagre"));
+  dialog.setLabelText(QFileDialog::Reject, QStringLiteral("&Avbryt"));
+  const QStringList filters = {QStringLiteral("PDF (*.pdf)"), QStringLiteral("JPEG-bilde (*.jpg)"),
+                               QStringLiteral("PNG-bilde (*.png)")};
+  const QStringList suffixes = {QStringLiteral("pdf"), QStringLiteral("jpg"), QStringLiteral("png")};
+  dialog.setNameFilters(filters);
+  dialog.setDefaultSuffix(suffixes.first());
+  connect(&dialog, &QFileDialog::filterSelected, &dialog,
+          [&](const QString& f) { dialog.setDefaultSuffix(suffixes.value(filters.indexOf(f), suffixes.first())); });
+  dialog.selectFile(QFileInfo(PdfFileName(Engine().PrintTitle)).completeBaseName());
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
-  if (!SaveImage(dialog.selectedFiles().first()))
-    QMessageBox::critical(this, QStringLiteral("FEIL"), QStringLiteral("Kan ikke lagre ") + dialog.selectedFiles().first());
+  const QString path = dialog.selectedFiles().first();
+  if (!SaveAs(path, &error)) {
+    WriteLog(QStringLiteral("FEIL: ") + error);
+    QMessageBox::critical(this, QStringLiteral("FEIL"), error);
+  }
 }
 
 void PreviewWindow::Clicked(QPoint widgetPos) {
@@ -198,6 +306,8 @@ void PreviewWindow::showEvent(QShowEvent* event) {
   // Placed where it was last closed (by the window mode, like the program's other windows).
   if (!event->spontaneous()) ui::RestoreWindowPlacement(this, QLatin1String(kPlacementName), App().window.WindowMode);
   QWidget::showEvent(event);
+  raise();
+  activateWindow();  // the keyboard goes to the preview: Esc closes it
 }
 
 void PreviewWindow::closeEvent(QCloseEvent* event) {
@@ -207,5 +317,15 @@ void PreviewWindow::closeEvent(QCloseEvent* event) {
 }
 
 void PreviewWindow::contextMenuEvent(QContextMenuEvent* event) { menu_->exec(event->globalPos()); }
+
+// Esc also where the window is not the active one (no window manager makes it so) but has
+// the keyboard.
+void PreviewWindow::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+    close();
+    return;
+  }
+  QWidget::keyPressEvent(event);
+}
 
 }  // namespace bedrivo::print

@@ -1,13 +1,16 @@
 #pragma once
 // The preview ("Forhåndsvisning"): the current printout's pages below each other, at
-// PreviewZoom pixels per millimetre, with the context menu of the preview.
+// PreviewZoom pixels per millimetre, with the context menu of the preview and a tool bar
+// (close, print, save, zoom, page moves, "Side n av m"); Esc closes it.
 #include "print/recording_surface.h"
 
 #include <QWidget>
 #include <memory>
 
+class QLabel;
 class QScrollArea;
 class QMenu;
+class QToolBar;
 
 namespace bedrivo::print {
 
@@ -53,14 +56,24 @@ class PreviewWindow : public QWidget {
   const RecordingSurface& Recording() const { return *rec_; }
   QMenu* ContextMenu() const { return menu_; }
   PreviewPages* Pages() const { return pages_; }
+  QToolBar* ToolBar() const { return tools_; }
+  QLabel* PageLabel() const { return pageLabel_; }
+  // The page at the top of the view, from 1; moves keep within the printout.
+  int CurrentPage() const;
+  void GoToPage(int page);
 
   void ZoomIn();
   void ZoomOut();
   void FitWholePage();  // "Hele siden"
   void FitPageWidth();  // "Sidebredde"
   void Rotate();        // "Roter"
-  // The whole paint area (all pages) as a JPEG picture ("Lagre").
+  // The whole paint area (all pages) as a picture ("Lagre"); the format from the suffix
+  // (JPEG when it names none Qt writes).
   bool SaveImage(const QString& path);
+  // "Lagre" as PDF: the PDF printer's output into the file.
+  bool SavePdf(const QString& path, QString* error);
+  // "Lagre" to a file of the suffix's kind: ".pdf" as the PDF printer writes it, else a picture.
+  bool SaveAs(const QString& path, QString* error);
   // Left click: PreviewClick with the position from the top-left margin corner.
   void Clicked(QPoint widgetPos);
 
@@ -68,15 +81,19 @@ class PreviewWindow : public QWidget {
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void contextMenuEvent(QContextMenuEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   PreviewWindow();
   void setZoom(int zoom);
   void saveWithDialog();
+  void updatePageLabel();
 
   QScrollArea* scroll_;
   PreviewPages* pages_;
   QMenu* menu_;
+  QToolBar* tools_;
+  QLabel* pageLabel_;
   std::unique_ptr<RecordingSurface> rec_;
   QString title_;
 };

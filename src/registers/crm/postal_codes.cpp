@@ -1,6 +1,7 @@
 #include "registers/crm/postal_codes.h"
 
 #include "foundation/encodings.h"
+#include "foundation/log.h"
 #include "foundation/text_file_io.h"
 #include "registers/crm/reference_files.h"
 
@@ -8,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QSet>
 
 namespace bedrivo::crm {
 
@@ -27,13 +29,23 @@ PostalCache& Cache() {
   return cache;
 }
 
-// The file's entries, or nullptr (with the file error shown) when it cannot be read.
-const QHash<QString, PostalCodeEntry>* Entries() {
+// The file's entries, or nullptr when it cannot be read. A missing file is first replaced
+// by the copy the program ships. With tell the file error is shown (a screen or batch run
+// the user started); otherwise it is logged once per file, since lookups run as the user
+// types.
+const QHash<QString, PostalCodeEntry>* Entries(bool tell) {
+  static QSet<QString> logged;
   const QString path = PostalCodeFilePath();
+  if (!QFileInfo::exists(path)) InstallShippedFile(QString::fromLatin1(kPostalCodeFileName));
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) {
-    TextFileIO report;
-    report.OpenRead(path);  // the uniform file error, shown and logged
+    if (tell) {
+      TextFileIO report;
+      report.OpenRead(path);  // the uniform file error, shown and logged
+    } else if (!logged.contains(path)) {
+      logged.insert(path);
+      WriteLog(QStringLiteral("FEIL: Finner ikke postnummerfilen ") + path + QStringLiteral(", poststed fylles ikke ut"));
+    }
     return nullptr;
   }
   const QFileInfo info(path);
@@ -68,11 +80,12 @@ const QHash<QString, PostalCodeEntry>* Entries() {
 
 }  // namespace
 
-bool PostalCodeFileReadable() { return Entries() != nullptr; }
+bool PostalCodeFileReadable() { return Entries(true) != nullptr; }
+bool PostalCodeFileAvailable() { return Entries(false) != nullptr; }
 
 std::optional<PostalCodeEntry> LookupPostalCode(const QString& code) {
   if (code.size() != 4) return std::nullopt;
-  const QHash<QString, PostalCodeEntry>* entries = Entries();
+  const QHash<QString, PostalCodeEntry>* entries = Entries(false);
   if (!entries) return std::nullopt;
   const auto it = entries->constFind(code);
   if (it == entries->constEnd()) return std::nullopt;

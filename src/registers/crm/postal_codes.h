@@ -15,13 +15,19 @@ struct PostalCodeEntry {
   QString category;            // the rest of the line after the fourth TAB
 };
 
+// A missing file is first replaced by the register the program ships (InstallShippedFile).
+
 // Whether the file can be read. Without it the file error ("Feil under åpning av " + path
-// + "  (FEILNR.: " + n + ")", titled "FEIL") is shown and logged, once per call.
+// + "  (FEILNR.: " + n + ")", titled "FEIL") is shown and logged, once per call: for the
+// postal code screen and batch runs the user starts.
 bool PostalCodeFileReadable();
+// The same without a message: an unreadable file is logged once per run. For lookups made
+// as the user types.
+bool PostalCodeFileAvailable();
 
 // The first line whose first four characters are the code; nothing for a code that is not
-// four characters long, that is not in the file, or when the file cannot be read (then
-// the file error is shown).
+// four characters long, that is not in the file, or when the file cannot be read (logged
+// once, no message).
 std::optional<PostalCodeEntry> LookupPostalCode(const QString& code);
 
 // The town of a code; empty when LookupPostalCode finds nothing.

@@ -38,7 +38,7 @@ bool SelectDocument(db::DatabaseModule& dm, DocumentKind kind, qint64 id, QStrin
 qint64 FindDocumentId(db::Connection& c, DocumentKind kind, const QString& number) {
   if (number.trimmed().isEmpty()) return 0;
   db::Result r;
-  if (!c.queryParams(QStringLiteral("SELECT id FROM `%1` WHERE ordernumber=? COLLATE utf8mb4_unicode_ci ORDER BY id "
+  if (!c.queryParams(QStringLiteral("SELECT id FROM `%1` WHERE ordernumber=? COLLATE utf8mb4_danish_ci ORDER BY id "
                                     "LIMIT 1")
                          .arg(DocumentTableName(kind)),
                      {number.trimmed()}, r))

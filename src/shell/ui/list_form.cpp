@@ -60,6 +60,7 @@ ListForm::ListForm(const shell::RegisterDescription& description, db::Dataset& d
     const bool dropped = !shownFilter_.trimmed().isEmpty() && ds_.filter().trimmed().isEmpty();
     shownFilter_ = ds_.filter();
     if (dropped && choice_->currentIndex() != shell::kChoiceAll) syncFilterBand();
+    updateFilterNote();
   });
   connect(&ds_, &db::Dataset::stateChanged, this, [this] {
     selectCurrent();
@@ -141,9 +142,35 @@ void ListForm::build() {
   filterBand_->setVisible(d_.filterBand);
   connect(choice_, &QComboBox::activated, this, &ListForm::applyChoice);
   connect(search_, &QLineEdit::textEdited, this, [this](const QString& text) {
-    if (choice_->currentIndex() != shell::kChoiceFreeText || !leaveRow()) return;
+    if (text.isEmpty() || choice_->currentIndex() != shell::kChoiceFreeText || !leaveRow()) return;
     if (!shell::ApplyFreeTextFilter(ds_, d_, text)) reportError(ds_.lastError());
+    updateFilterNote();
   });
+  // An emptied box (Backspace, or its clear button, which sends no edit signal) shows every
+  // row again; the band stays on "Filter ..." for the next text.
+  connect(search_, &QLineEdit::textChanged, this, [this](const QString& text) {
+    if (!text.isEmpty() || choice_->currentIndex() != shell::kChoiceFreeText || ds_.filter().isEmpty()) return;
+    if (!leaveRow()) return;
+    shownFilter_.clear();
+    if (!ds_.setFilter(QString())) reportError(ds_.lastError());
+    updateFilterNote();
+  });
+
+  filterNote_ = new QWidget(this);
+  filterNote_->setObjectName(QStringLiteral("FilterNote"));
+  auto* note = new QHBoxLayout(filterNote_);
+  note->setContentsMargins(6, 1, 4, 1);
+  filterNoteLabel_ = new QLabel(filterNote_);
+  filterNoteLabel_->setObjectName(QStringLiteral("FilterNoteLabel"));
+  filterNoteLabel_->setTextFormat(Qt::PlainText);
+  auto* showEvery = new QToolButton(filterNote_);
+  showEvery->setObjectName(QStringLiteral("FilterNoteShowAll"));
+  showEvery->setText(QStringLiteral("Vis alle"));
+  showEvery->setAutoRaise(true);
+  connect(showEvery, &QToolButton::clicked, this, [this] { showAll(); });
+  note->addWidget(filterNoteLabel_, 1);
+  note->addWidget(showEvery);
+  filterNote_->hide();
 
   model_ = new db::DatasetModel(&ds_, this);
   QList<db::DatasetModel::Column> columns;
@@ -189,6 +216,7 @@ void ListForm::build() {
   layout->addWidget(header_);
   layout->addWidget(strip_);
   layout->addWidget(filterBand_);
+  layout->addWidget(filterNote_);
   layout->addWidget(grid_, 1);
 }
 
@@ -300,6 +328,7 @@ void ListForm::updateCommands() {
   for (int i = 0; i < relatedActions_.size(); ++i)
     relatedActions_[i]->setEnabled(current && HasRelatedList(d_.related[i].target));
   print_->setVisible(static_cast<bool>(printList));
+  updateFilterNote();
 }
 
 bool ListForm::leaveRow() {
@@ -351,6 +380,18 @@ void ListForm::syncFilterBand() {
   choice_->setCurrentIndex(choice);
   search_->setVisible(choice == shell::kChoiceFreeText);
   if (choice == shell::kChoiceFreeText && search_->text().isEmpty()) search_->setText(shell::RememberedSearchText(d_));
+  updateFilterNote();
+}
+
+QString ListForm::filterNoteText() const {
+  return shell::FilterNote(d_, ds_.filter(), {search_->text(), shell::RememberedSearchText(d_)},
+                           d_.filterBand && !filterBand_->isHidden(), choice_->currentIndex());
+}
+
+void ListForm::updateFilterNote() {
+  const QString text = filterNoteText();
+  filterNoteLabel_->setText(text);
+  filterNote_->setVisible(!text.isEmpty());
 }
 
 void ListForm::showList() {
@@ -505,12 +546,16 @@ void ListForm::showAll() { applyChoice(shell::kChoiceAll); }
 
 void ListForm::sortByColumn(int column) {
   if (column < 0 || column >= d_.columns.size() || !leaveRow()) return;
-  if (!shell::SortByColumn(ds_, d_.columns[column])) {
+  // A second click on the same title turns the order round.
+  const bool descending = column == sortColumn_ && !sortDescending_;
+  if (!shell::SortByColumn(ds_, d_.columns[column], descending)) {
     reportError(ds_.lastError());
     return;
   }
+  sortColumn_ = column;
+  sortDescending_ = descending;
   grid_->horizontalHeader()->setSortIndicatorShown(true);
-  grid_->horizontalHeader()->setSortIndicator(column, Qt::AscendingOrder);
+  grid_->horizontalHeader()->setSortIndicator(column, descending ? Qt::DescendingOrder : Qt::AscendingOrder);
   selectCurrent();
 }
 

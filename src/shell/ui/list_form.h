@@ -53,6 +53,10 @@ class ListForm : public QWidget {
   QComboBox* filterChoice() const { return choice_; }
   QLineEdit* searchBox() const { return search_; }
   QLineEdit* goToBox() const { return goTo_; }
+  // "Filter: «ås»": the filter the list is under, also one set elsewhere (a related list,
+  // another screen) or while the band itself is hidden; hidden without a filter.
+  QWidget* filterNote() const { return filterNote_; }
+  QString filterNoteText() const;
   QTableView* grid() const { return grid_; }
   db::DatasetModel* model() const { return model_; }
   QMenu* menu() const { return menu_; }
@@ -121,6 +125,7 @@ class ListForm : public QWidget {
   void build();
   void buildMenu();
   void syncFilterBand();
+  void updateFilterNote();
   void selectCurrent();
   void gridMoved(const QModelIndex& current);
   bool finishClose();
@@ -140,6 +145,8 @@ class ListForm : public QWidget {
   QComboBox* choice_ = nullptr;
   QLineEdit* search_ = nullptr;
   QLineEdit* goTo_ = nullptr;
+  QWidget* filterNote_ = nullptr;
+  class QLabel* filterNoteLabel_ = nullptr;
   QTableView* grid_ = nullptr;
   QMenu *menu_ = nullptr, *filterMenu_ = nullptr, *relatedMenu_ = nullptr;
   QAction *new_ = nullptr, *edit_ = nullptr, *delete_ = nullptr, *refresh_ = nullptr, *filterText_ = nullptr,
@@ -148,6 +155,8 @@ class ListForm : public QWidget {
   ShortcutPriority* shortcuts_ = nullptr;
   bool syncing_ = false;
   QString shownFilter_;  // the filter at the last re-read
+  int sortColumn_ = -1;  // the column last sorted on by a click, and its direction
+  bool sortDescending_ = false;
 };
 
 }  // namespace bedrivo::ui

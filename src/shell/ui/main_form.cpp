@@ -16,6 +16,7 @@
 #include "shell/web_edition.h"
 #include "shell/ui/database_connect_form.h"
 #include "shell/ui/desktop_setup_form.h"
+#include "shell/ui/folder_setup_form.h"
 #include "shell/ui/oppsett_dialog.h"
 #include "shell/ui/oppstart_form.h"
 #include "shell/ui/over_form.h"
@@ -29,6 +30,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDesktopServices>
+#include <QDir>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -39,6 +41,7 @@
 #include <QSplitter>
 #include <QToolButton>
 #include <QUrl>
+#include <QWindow>
 #include <QVBoxLayout>
 
 namespace bedrivo::ui {
@@ -50,7 +53,7 @@ constexpr int kButtonColumns = 4;
 const QStringList kOwnScreens = {QStringLiteral("SystemInfo"),   QStringLiteral("Settings"),
                                  QStringLiteral("RecentRecords"), QStringLiteral("DatabaseTools"),
                                  QStringLiteral("StartupOptions"), QStringLiteral("CompanySetup"),
-                                 QStringLiteral("DesktopSetup")};
+                                 QStringLiteral("DesktopSetup"), QStringLiteral("FolderSetup")};
 
 QString Std() { return QString::fromLatin1(kStandardSection); }
 
@@ -108,6 +111,11 @@ MainForm6::MainForm6(QWidget* parent) : QMainWindow(parent) {
   });
 
   over_ = new OverForm(this);
+  // The strip stays above the program's own windows also where no window manager keeps it
+  // on top: it is raised whenever another of them becomes active.
+  connect(qApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow* w) {
+    if (over_ && w && over_->isVisible() && w != over_->windowHandle()) over_->raise();
+  });
   registerOwnScreens();
   resize(1024, 700);
 }
@@ -133,11 +141,21 @@ void MainForm6::registerOwnScreens() {
   shell::RegisterScreen(QStringLiteral("CompanySetup"), [this] {
     OppsettDialog d(this);
     d.exec();
+    showCompanyName();  // a name saved there shows at once
   });
   shell::RegisterScreen(QStringLiteral("DesktopSetup"), [this] {
     DesktopSetupForm d(this);
     d.exec();
   });
+  shell::RegisterScreen(QStringLiteral("FolderSetup"), [this] {
+    FolderSetupForm d(this);
+    d.exec();
+  });
+}
+
+void MainForm6::showCompanyName() {
+  const QString firm = ReadSectionString(Std(), QStringLiteral("Firma_Navn"));
+  company_->setText(firm.isEmpty() ? QStringLiteral("Bedrivo") : firm);
 }
 
 void MainForm6::buildHeader(QWidget* parent) {
@@ -271,8 +289,7 @@ void MainForm6::refresh() {
     if (!atStart.trimmed().isEmpty()) StartProgram(atStart);
   }
   WriteLog(QStringLiteral("Viser hovedmeny"));
-  const QString firm = ReadSectionString(std, QStringLiteral("Firma_Navn"));
-  company_->setText(firm.isEmpty() ? QStringLiteral("Bedrivo") : firm);
+  showCompanyName();
 
   RestoreWindowPlacement(this, QStringLiteral("MainForm6"), App().window.WindowMode);
 
@@ -395,7 +412,10 @@ void MainForm6::press(const QString& name) {
     return;
   }
   if (name == QLatin1String("PdfFolderItem")) {
-    StartProgram(ReadSectionString(Std(), QStringLiteral("PDF-mappe")));
+    QString folder = ReadSectionString(Std(), QStringLiteral("PDF-mappe")).trimmed();
+    if (folder.isEmpty()) folder = DefaultPdfFolder();
+    QDir().mkpath(folder);  // a fresh installation has printed nothing yet
+    StartProgram(folder);
     return;
   }
   if (name == QLatin1String("FilesItem")) {

@@ -75,6 +75,8 @@ class MainForm6 : public QMainWindow {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  // The header's company label from "Firma_Navn".
+  void showCompanyName();
   void buildHeader(QWidget* parent);
   void buildButtons(QWidget* parent);
   void buildToolPanel(QWidget* parent);

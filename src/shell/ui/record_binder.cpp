@@ -1,6 +1,7 @@
 #include "shell/ui/record_binder.h"
 
 #include "db/dataset.h"
+#include "foundation/number_text.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -11,6 +12,8 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRegularExpressionValidator>
+#include <algorithm>
+#include <cmath>
 
 namespace bedrivo::ui {
 
@@ -28,6 +31,20 @@ QString toStored(const QString& typed) {
   QString s = typed;
   s.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
   return s.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+}
+
+// "1743.8" with two decimals: "1 743.80" (blanks between thousands, also below zero).
+QString GroupedNumber(double value, int decimals) {
+  const QString digits = FormatThousands(100, decimals, std::fabs(value)).trimmed();
+  return value < 0 && digits.contains(QRegularExpression(QStringLiteral("[1-9]"))) ? QLatin1Char('-') + digits : digits;
+}
+
+// The name of a field in a message: its label without the colon and the mnemonic.
+QString LabelText(const QString& label, const QString& field) {
+  QString t = label.isEmpty() ? field : label;
+  t.remove(QLatin1Char('&'));
+  while (t.endsWith(QLatin1Char(':')) || t.endsWith(QLatin1Char(' '))) t.chop(1);
+  return t;
 }
 
 }  // namespace
@@ -57,11 +74,43 @@ QString RecordBinder::textOf(const QString& field) const {
   if (v.isNull()) return QString();
   if (kind == db::FieldKind::Date) return v.toDate().toString(QStringLiteral("dd.MM.yyyy"));
   if (kind == db::FieldKind::DateTime) return v.toDateTime().toString(QStringLiteral("dd.MM.yyyy HH:mm"));
+  if (kind == db::FieldKind::Float) {
+    const int decimals = d_.fields()[i].displayDecimals;
+    // Without display decimals: the shortest text that reads back as the value
+    // (179.92, not 179.92000000000002).
+    return decimals >= 0 ? GroupedNumber(v.toDouble(), decimals) : QString::number(v.toDouble(), 'g', 15);
+  }
   return v.toString();
 }
 
-void RecordBinder::bindLine(QLineEdit* editor, const QString& field) {
-  bindings_.append({Kind::Line, field, editor, {}, {}, {}, false});
+bool RecordBinder::isNumber(const QString& field) const {
+  const int i = d_.fieldIndex(field);
+  if (i < 0) return false;
+  const db::FieldKind k = d_.fields()[i].kind;
+  return k == db::FieldKind::Float || k == db::FieldKind::Integer || k == db::FieldKind::SmallInt;
+}
+
+void RecordBinder::fitWidth(Binding& b) {
+  const int i = d_.fieldIndex(b.field);
+  if (b.sized || i < 0 || !b.widget) return;
+  b.sized = true;
+  const db::Field& f = d_.fields()[i];
+  int chars = 30;
+  switch (f.kind) {
+    case db::FieldKind::Float: chars = 14; break;
+    case db::FieldKind::Integer: case db::FieldKind::SmallInt: chars = 10; break;
+    case db::FieldKind::Date: chars = 11; break;
+    case db::FieldKind::DateTime: chars = 17; break;
+    case db::FieldKind::Text: chars = f.size > 0 ? std::clamp(f.size, 6, 45) : 30; break;
+    default: break;
+  }
+  auto* e = static_cast<QLineEdit*>(b.widget.data());
+  // Room for the characters, the frame and the text margins; the rest of the row stays free.
+  e->setFixedWidth(e->fontMetrics().horizontalAdvance(QLatin1Char('0')) * chars + 16);
+}
+
+void RecordBinder::bindLine(QLineEdit* editor, const QString& field, const QString& label) {
+  bindings_.append({Kind::Line, field, editor, {}, {}, {}, false, label, false});
   connect(editor, &QLineEdit::textEdited, this, [this, editor](const QString& text) {
     for (Binding& b : bindings_)
       if (b.widget == editor) write(b, text);
@@ -69,7 +118,7 @@ void RecordBinder::bindLine(QLineEdit* editor, const QString& field) {
 }
 
 void RecordBinder::bindMemo(QPlainTextEdit* editor, const QString& field) {
-  bindings_.append({Kind::Memo, field, editor, {}, {}, {}, false});
+  bindings_.append({Kind::Memo, field, editor, {}, {}, {}, false, {}, false});
   connect(editor, &QPlainTextEdit::textChanged, this, [this, editor] {
     if (loading_) return;
     for (Binding& b : bindings_)
@@ -79,7 +128,7 @@ void RecordBinder::bindMemo(QPlainTextEdit* editor, const QString& field) {
 
 void RecordBinder::bindCheck(QCheckBox* editor, const QString& field, const QVariant& checked,
                              const QVariant& unchecked) {
-  bindings_.append({Kind::Check, field, editor, checked, unchecked, {}, false});
+  bindings_.append({Kind::Check, field, editor, checked, unchecked, {}, false, {}, false});
   // Only a click by the user writes: showing a row never changes it.
   connect(editor, &QCheckBox::clicked, this, [this, editor](bool on) {
     for (Binding& b : bindings_)
@@ -90,7 +139,7 @@ void RecordBinder::bindCheck(QCheckBox* editor, const QString& field, const QVar
 void RecordBinder::bindChoice(QComboBox* editor, const QString& field, const QList<shell::ChoiceItem>& items) {
   editor->clear();
   for (const shell::ChoiceItem& i : items) editor->addItem(i.text);
-  bindings_.append({Kind::Choice, field, editor, {}, {}, items, false});
+  bindings_.append({Kind::Choice, field, editor, {}, {}, items, false, {}, false});
   connect(editor, &QComboBox::activated, this, [this, editor](int index) {
     for (Binding& b : bindings_)
       if (b.widget == editor && index >= 0 && index < b.items.size()) write(b, b.items[index].value);
@@ -110,7 +159,7 @@ void RecordBinder::setChoiceItems(QComboBox* editor, const QList<shell::ChoiceIt
 }
 
 void RecordBinder::bindDisplay(QLabel* label, const QString& field) {
-  bindings_.append({Kind::Display, field, label, {}, {}, {}, false});
+  bindings_.append({Kind::Display, field, label, {}, {}, {}, false, {}, false});
 }
 
 void RecordBinder::write(Binding& b, const QVariant& value) {
@@ -118,7 +167,10 @@ void RecordBinder::write(Binding& b, const QVariant& value) {
   userTyped_ = true;
   const QString field = b.field;
   writing_ = b.widget;
-  bool ok = d_.setValue(field, value);
+  QVariant typed = value;
+  // A number is shown with blanks between thousands; they are no part of what is typed.
+  if (b.kind == Kind::Line && isNumber(field)) typed = value.toString().remove(QRegularExpression(QStringLiteral("\\s")));
+  bool ok = d_.setValue(field, typed);
   if (!ok && b.kind == Kind::Line && !d_.lastWasVetoed() && (d_.isEditing() || d_.edit())) {
     // Not a value for this field yet ("-", "1,"): kept in the editor until the save.
     b.pending = true;
@@ -137,9 +189,11 @@ void RecordBinder::write(Binding& b, const QVariant& value) {
 bool RecordBinder::flush(QString* error) {
   for (Binding& b : bindings_) {
     if (!b.pending || !b.widget) continue;
-    const QString text = static_cast<QLineEdit*>(b.widget.data())->text();
+    QString text = static_cast<QLineEdit*>(b.widget.data())->text();
+    if (isNumber(b.field)) text.remove(QRegularExpression(QStringLiteral("\\s")));
     if (!d_.setValue(b.field, text)) {
-      if (error) *error = d_.lastError();
+      // The user knows the field by its label, not by its column.
+      if (error) *error = QStringLiteral("Ugyldig verdi for feltet %1: %2").arg(LabelText(b.label, b.field), text);
       b.widget->setFocus();
       return false;
     }
@@ -158,7 +212,12 @@ void RecordBinder::show(Binding& b) {
       if (e->text() != t && !(b.pending && d_.isEditing())) e->setText(t);
       if (!d_.isEditing()) b.pending = false;
       const int i = d_.fieldIndex(b.field);
-      if (i >= 0 && d_.fields()[i].size > 0) e->setMaxLength(d_.fields()[i].size);
+      // A text field takes no more than its column holds; a number's shown blanks and
+      // decimals are not limited by its column.
+      if (i >= 0 && d_.fields()[i].size > 0 && d_.fields()[i].kind == db::FieldKind::Text)
+        e->setMaxLength(d_.fields()[i].size);
+      if (isNumber(b.field)) e->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+      if (fitWidths_) fitWidth(b);
       break;
     }
     case Kind::Memo: {

@@ -31,7 +31,10 @@ class RecordBinder : public QObject {
  public:
   explicit RecordBinder(db::Dataset& dataset, QObject* parent = nullptr);
 
-  void bindLine(QLineEdit* editor, const QString& field);
+  // A number field shows right-aligned, a money field (display decimals set) with its
+  // decimals and blanks between thousands ("1 743.80"); a line editor gets a width that
+  // fits its field. label names the field in error messages ("Utpris:").
+  void bindLine(QLineEdit* editor, const QString& field, const QString& label = QString());
   void bindMemo(QPlainTextEdit* editor, const QString& field);
   void bindCheck(QCheckBox* editor, const QString& field, const QVariant& checked, const QVariant& unchecked);
   void bindChoice(QComboBox* editor, const QString& field, const QList<shell::ChoiceItem>& items);
@@ -51,6 +54,9 @@ class RecordBinder : public QObject {
   void clearUserTyped() { userTyped_ = false; }
   // Editors accept typing only when the dataset can be written.
   void setEditable(bool editable);
+  // Line editors get widths that fit their fields (record screens built from a
+  // description); screens with their own layout keep theirs.
+  void setFitWidths(bool fit) { fitWidths_ = fit; }
 
  Q_SIGNALS:
   // The user changed a field (after the value went into the dataset).
@@ -65,16 +71,21 @@ class RecordBinder : public QObject {
     QVariant checked, unchecked;
     QList<shell::ChoiceItem> items;
     bool pending = false;  // the editor holds text the field has not taken yet
+    QString label;
+    bool sized = false;    // the line editor got its width
   };
 
   void write(Binding& b, const QVariant& value);
   void show(Binding& b);
   QString textOf(const QString& field) const;
+  bool isNumber(const QString& field) const;
+  void fitWidth(Binding& b);
 
   db::Dataset& d_;
   QList<Binding> bindings_;
   bool loading_ = false;
   bool userTyped_ = false;
+  bool fitWidths_ = false;
   QWidget* writing_ = nullptr;  // the editor whose typing is being written: not reloaded
 };
 

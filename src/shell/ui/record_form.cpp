@@ -8,6 +8,7 @@
 #include "shell/last_record_ids.h"
 #include "shell/list_operations.h"
 #include "shell/ui/header_band.h"
+#include "shell/ui/list_host.h"
 #include "shell/ui/link_form.h"
 #include "shell/ui/record_binder.h"
 #include "shell/ui/shortcut_priority.h"
@@ -103,6 +104,11 @@ void RecordForm::build(Commands commands) {
     prior_ = command(QStringLiteral("Forrige post"), QKeySequence(Qt::Key_PageUp), [this] { priorRecord(); });
     next_ = command(QStringLiteral("Neste post"), QKeySequence(Qt::Key_PageDown), [this] { nextRecord(); });
   }
+  // Back to the main window from a record screen too, as from the lists.
+  menu_->addSeparator();
+  mainMenu_ = command(QStringLiteral("Hovedmeny"), QKeySequence(Qt::Key_F10), [] {
+    if (ListHost* host = CurrentListHost()) host->ShowMainWindow();
+  });
   setContextMenuPolicy(Qt::CustomContextMenu);
   connect(this, &QWidget::customContextMenuRequested, this, [this](const QPoint& p) {
     updateButtons();
@@ -119,6 +125,9 @@ void RecordForm::buildFields() {
   area->setFrameShape(QFrame::NoFrame);
   auto* page = new QWidget(area);
   auto* form = new QFormLayout(page);
+  // Fields as wide as their content; the extra width stays on the right.
+  form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
+  binder_->setFitWidths(true);
   QList<const shell::RecordField*> memos;
   for (const shell::RecordField& f : d_.fields) {
     if (f.editor == shell::EditorKind::Memo) {
@@ -132,7 +141,7 @@ void RecordForm::buildFields() {
       case shell::EditorKind::Password: {
         auto* e = new QLineEdit(page);
         if (f.editor == shell::EditorKind::Password) e->setEchoMode(QLineEdit::Password);
-        binder_->bindLine(e, f.field);
+        binder_->bindLine(e, f.field, f.caption);
         editor = e;
         break;
       }
@@ -145,6 +154,7 @@ void RecordForm::buildFields() {
       }
       case shell::EditorKind::Choice: {
         auto* e = new QComboBox(page);
+        e->setSizePolicy(QSizePolicy::Fixed, e->sizePolicy().verticalPolicy());
         binder_->bindChoice(e, f.field, f.choices);
         editor = e;
         break;
@@ -171,6 +181,7 @@ void RecordForm::buildFields() {
       b->setText(f.button);
       b->setToolTip(f.button);
       h->addWidget(b);
+      h->addStretch();
       fieldButtons_ << b;
     }
     if (label.isEmpty()) form->addRow(row);

@@ -58,6 +58,7 @@ class RecordForm : public QWidget {
   QToolButton* fieldButton(const QString& name) const;
   QMenu* contextMenu() const { return menu_; }
   QAction* saveAction() const { return save_; }
+  QAction* mainMenuAction() const { return mainMenu_; }
   QAction* cancelAction() const { return cancel_; }
   QAction* newAction() const { return new_; }
   QAction* priorAction() const { return prior_; }
@@ -129,7 +130,8 @@ class RecordForm : public QWidget {
   QToolButton *saveImage_ = nullptr, *cancelImage_ = nullptr, *closeImage_ = nullptr, *linkImage_ = nullptr;
   QVBoxLayout* content_ = nullptr;
   QMenu* menu_ = nullptr;
-  QAction *save_ = nullptr, *cancel_ = nullptr, *new_ = nullptr, *prior_ = nullptr, *next_ = nullptr;
+  QAction *save_ = nullptr, *cancel_ = nullptr, *new_ = nullptr, *prior_ = nullptr, *next_ = nullptr,
+          *mainMenu_ = nullptr;
   QList<QToolButton*> fieldButtons_;
   class ShortcutPriority* shortcuts_ = nullptr;
   qint64 lastShownId_ = -1;

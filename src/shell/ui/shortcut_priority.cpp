@@ -16,6 +16,8 @@ bool ShortcutPriority::eventFilter(QObject* watched, QEvent* event) {
   auto* w = qobject_cast<QWidget*>(watched);
   if (!w || w == window_ || !window_->isAncestorOf(w)) return false;
   auto* key = static_cast<QKeyEvent*>(event);
+  // Select-all stays with a text box: Ctrl+A there selects its text, not the screen's command.
+  if (key->matches(QKeySequence::SelectAll) && w->inherits("QLineEdit")) return false;
   const QKeySequence pressed(QKeyCombination(key->modifiers() & ~Qt::KeypadModifier, Qt::Key(key->key())));
   for (const QPointer<QAction>& a : actions_) {
     if (!a || !a->isEnabled()) continue;

@@ -2,6 +2,7 @@
 
 #include "foundation/app_context.h"
 #include "foundation/window_geometry.h"
+#include "shell/ui/window_placement.h"
 #include "shell/ui/key_pad.h"
 
 #include <QHBoxLayout>
@@ -63,7 +64,7 @@ QString TextInputDialog::text() const { return edit_->text(); }
 void TextInputDialog::showEvent(QShowEvent* e) {
   QDialog::showEvent(e);
   adjustSize();
-  move(CenteredOn(App().window.CurrentWindowRect, size()).topLeft());
+  CentreDialog(this);
   edit_->setFocus();
   edit_->selectAll();
 }

@@ -1,5 +1,6 @@
 #include "shell/ui/widget_dialogs.h"
 
+#include "foundation/program_end.h"
 #include "shell/ui/text_input_dialog.h"
 #include "shell/ui/yes_no_dialog.h"
 
@@ -18,7 +19,9 @@ class NormalCursor {
 };
 }  // namespace
 
+// Once the program is ending no window may hold it up: questions take their default.
 bool WidgetDialogProvider::AskYesNo(const QString& question, bool defaultYes) {
+  if (ProgramEndRequested()) return defaultYes;
   NormalCursor cursor;
   YesNoDialog dialog(question, defaultYes, QApplication::activeWindow());
   dialog.exec();
@@ -26,6 +29,7 @@ bool WidgetDialogProvider::AskYesNo(const QString& question, bool defaultYes) {
 }
 
 std::optional<QString> WidgetDialogProvider::AskText(const TextRequest& request) {
+  if (ProgramEndRequested()) return std::nullopt;
   NormalCursor cursor;
   TextInputDialog dialog(request.caption, request.defaultText, request.masked, QApplication::activeWindow());
   if (dialog.exec() != QDialog::Accepted) return std::nullopt;
@@ -33,6 +37,7 @@ std::optional<QString> WidgetDialogProvider::AskText(const TextRequest& request)
 }
 
 std::optional<QString> WidgetDialogProvider::ChooseFolder(const QString& caption, const QString& start) {
+  if (ProgramEndRequested()) return std::nullopt;
   NormalCursor cursor;
   const QString chosen = QFileDialog::getExistingDirectory(QApplication::activeWindow(), caption, start);
   if (chosen.isEmpty()) return std::nullopt;
@@ -40,6 +45,7 @@ std::optional<QString> WidgetDialogProvider::ChooseFolder(const QString& caption
 }
 
 void WidgetDialogProvider::ShowMessage(const QString& title, const QString& text) {
+  if (ProgramEndRequested()) return;
   NormalCursor cursor;
   const bool error = title.compare(QLatin1String("FEIL"), Qt::CaseInsensitive) == 0;
   QMessageBox box(error ? QMessageBox::Critical : QMessageBox::Information, title, text, QMessageBox::Ok,

@@ -96,4 +96,15 @@ void PlaceWindowPreset(QWidget* window, int layout) {
   window->resize(r.size());
 }
 
+void CentreDialog(QWidget* dialog) {
+  QRect around;
+  if (QWidget* parent = dialog->parentWidget() ? dialog->parentWidget()->window() : nullptr; parent && parent->isVisible())
+    around = parent->frameGeometry();
+  else if (App().window.CurrentWindowRect.isValid() && !App().window.CurrentWindowRect.isEmpty())
+    around = App().window.CurrentWindowRect;
+  else if (const QScreen* screen = dialog->screen())
+    around = screen->availableGeometry();
+  dialog->move(CenteredOn(around, dialog->size()).topLeft());
+}
+
 }  // namespace bedrivo::ui

@@ -16,5 +16,8 @@ void SaveWindowPlacement(QWidget* window, const QString& name, const QString& mo
 void RestoreWindowPlacement(QWidget* window, const QString& name, QString& mode);
 // Layouts 1..5 of the screen (see PresetGeometry).
 void PlaceWindowPreset(QWidget* window, int layout);
+// A question or prompt centred on the window it asks about: its parent window when it has
+// a visible one, else the current window rectangle, else the screen; never at a corner.
+void CentreDialog(QWidget* dialog);
 
 }  // namespace bedrivo::ui

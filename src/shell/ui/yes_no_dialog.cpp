@@ -2,6 +2,7 @@
 
 #include "foundation/app_context.h"
 #include "foundation/window_geometry.h"
+#include "shell/ui/window_placement.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -42,7 +43,7 @@ YesNoDialog::YesNoDialog(const QString& question, bool defaultYes, QWidget* pare
 void YesNoDialog::showEvent(QShowEvent* e) {
   QDialog::showEvent(e);
   adjustSize();
-  move(CenteredOn(App().window.CurrentWindowRect, size()).topLeft());
+  CentreDialog(this);
   (default_ ? yes_ : no_)->setFocus();
 }
 

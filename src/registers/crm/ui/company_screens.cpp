@@ -2,6 +2,7 @@
 
 #include "db/database_module.h"
 #include "db/dataset.h"
+#include "db/dataset_model.h"
 #include "foundation/app_context.h"
 #include "foundation/start_program.h"
 #include "registers/crm/company_folder.h"
@@ -40,7 +41,7 @@ class TextColourDelegate : public QStyledItemDelegate {
  protected:
   void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
     QStyledItemDelegate::initStyleOption(option, index);
-    const QVariant colour = index.data(Qt::BackgroundRole);
+    const QVariant colour = index.data(db::DatasetModel::RowColourRole);
     if (!colour.canConvert<QColor>() || !colour.value<QColor>().isValid()) return;
     option->backgroundBrush = QBrush();
     option->palette.setColor(QPalette::Text, colour.value<QColor>());
@@ -328,7 +329,7 @@ void CompanyDataForm::postalCodeLeft() {
   const QString code = dataset().value(QStringLiteral("postalcode")).toString();
   if (code.size() != 4) return;
   // Without the file the town the user has is kept (the file error is shown).
-  if (!PostalCodeFileReadable()) return;
+  if (!PostalCodeFileAvailable()) return;
   dataset().setValue(QStringLiteral("city"), CityFromPostalCode(code));
   binder().load();
 }

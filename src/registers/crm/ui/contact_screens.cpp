@@ -173,7 +173,7 @@ int ContactDataForm::showRelated() {
 void ContactDataForm::postalCodeLeft() {
   if (!dataset().isEditing()) return;
   const QString code = dataset().value(QStringLiteral("postalcode")).toString();
-  if (code.size() != 4 || !PostalCodeFileReadable()) return;
+  if (code.size() != 4 || !PostalCodeFileAvailable()) return;
   dataset().setValue(QStringLiteral("city"), CityFromPostalCode(code));
   binder().load();
 }

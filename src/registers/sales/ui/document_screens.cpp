@@ -12,13 +12,14 @@
 #include "shell/ui/related_lists.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QEventLoop>
 #include <QToolButton>
 
 namespace bedrivo::sales::ui {
 
 namespace {
-const char* const kScreens[] = {"OrderList", "InvoiceList", "OrderRecord", "InvoiceRecord"};
+const char* const kScreens[] = {"OrderList", "InvoiceList", "OrderRecord", "InvoiceRecord", "HandheldSetup"};
 }
 
 DocumentScreens::DocumentScreens(db::DatabaseModule& dm, QObject* parent)
@@ -92,6 +93,11 @@ DocumentScreens::DocumentScreens(db::DatabaseModule& dm, QObject* parent)
   shell::RegisterScreen(QStringLiteral("InvoiceList"), [this] { ShowInvoiceList(); });
   shell::RegisterScreen(QStringLiteral("OrderRecord"), [this] { ShowOrderRecord(); });
   shell::RegisterScreen(QStringLiteral("InvoiceRecord"), [this] { ShowInvoiceRecord(); });
+  // "Håndterminal" of the settings window: the terminal's file and how it is read.
+  shell::RegisterScreen(QStringLiteral("HandheldSetup"), [] {
+    TerminalSetupForm f(QApplication::activeWindow());
+    f.exec();
+  });
   // A line's document, from the transactions list: its record screen, modal. The call
   // returns when the screen closes, since the caller puts the table's view back then.
   LineHooks().showDocument = [this](DocumentKind kind, qint64 id) {

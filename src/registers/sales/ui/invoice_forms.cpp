@@ -34,6 +34,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <utility>
 
 namespace bedrivo::sales::ui {
@@ -59,6 +60,8 @@ shell::RegisterDescription InvoiceListDescription() {
                {QStringLiteral("Fakturasum"), QStringLiteral("ordertotal"), 90},
                {QStringLiteral("Inkl. mva"), QStringLiteral("SumInclVAT"), 90},
                {QStringLiteral("Tekst"), QStringLiteral("subject"), 200}};
+  // "Navn" sorts by the company's name, not by its number.
+  d.columns[2].sortSql = QStringLiteral("(SELECT companyname FROM company WHERE company.id=invoice.companyid)");
   // Paid is grey; overdue and unpaid is red (the later colour wins where both would).
   d.rowColours = {{QStringLiteral("ListGrey"), QColor(Qt::gray)}, {QStringLiteral("ListRed"), QColor(Qt::red)}};
   for (const char* s : {"Ikke fakturert", "Fakturert", "Purring", "Betalt", "Feil"})
@@ -407,6 +410,10 @@ InvoicePaymentForm::InvoicePaymentForm(db::DatabaseModule& dm, QWidget* parent, 
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(form);
   layout->addWidget(buttons);
+  // Wide enough for its caption in the title bar and the company's whole name.
+  const QFontMetrics fm = fontMetrics();
+  setMinimumWidth(std::max({360, fm.horizontalAdvance(windowTitle()) + 160,
+                            fm.horizontalAdvance(field(QStringLiteral("Firma:"))->text()) + 140}));
   date->setFocus();
   date->selectAll();
 }

@@ -2,6 +2,7 @@
 
 #include "access/rights.h"
 #include "db/database_module.h"
+#include "db/dataset.h"
 #include "foundation/app_context.h"
 #include "foundation/ask.h"
 #include "registers/sales/items_list.h"
@@ -10,11 +11,13 @@
 #include "registers/sales/ui/items_summary_forms.h"
 #include "registers/sales/ui/line_editor_bar.h"
 #include "registers/sales/ui/line_hooks.h"
+#include "shell/list_operations.h"
 #include "shell/ui/header_band.h"
 #include "shell/ui/window_placement.h"
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QLabel>
 #include <QMenu>
 #include <QStyle>
 #include <QToolButton>
@@ -40,10 +43,18 @@ ItemsListForm::ItemsListForm(db::DatabaseModule& dm, QWidget* parent) : QWidget(
   bar_->attachGrid(grid_);
   connect(grid_, &LineGrid::editFailed, this, [](const QString& e) { ReportFailure(e); });
   connect(grid_, &QAbstractItemView::doubleClicked, this, &ItemsListForm::openDocumentAt);
+  // The lines shown may be another screen's selection: the note says so.
+  filterNote_ = new QLabel(this);
+  filterNote_->setObjectName(QStringLiteral("FilterNoteLabel"));
+  filterNote_->setTextFormat(Qt::PlainText);
+  filterNote_->setContentsMargins(6, 1, 4, 1);
+  filterNote_->hide();
+  connect(&dm_.ItemsQuery(), &db::Dataset::reset, this, &ItemsListForm::updateFilterNote);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
   layout->addWidget(header_);
+  layout->addWidget(filterNote_);
   layout->addWidget(bar_);
   layout->addWidget(grid_, 1);
 
@@ -107,6 +118,12 @@ void ItemsListForm::showList() {
 }
 
 void ItemsListForm::closeList() { close(); }
+
+void ItemsListForm::updateFilterNote() {
+  const QString note = shell::FilterNote(shell::RegisterDescription(), ItemsFilter(dm_), {}, false);
+  filterNote_->setText(note);
+  filterNote_->setVisible(!note.isEmpty());
+}
 
 void ItemsListForm::closeEvent(QCloseEvent* e) {
   db::Dataset& items = dm_.ItemsQuery();

@@ -7,6 +7,7 @@
 #include <QWidget>
 
 class QAction;
+class QLabel;
 class QMenu;
 
 namespace bedrivo::db {
@@ -32,6 +33,7 @@ class ItemsListForm : public QWidget {
   QAction* filterAction() const { return filter_; }
   QAction* showAllAction() const { return showAll_; }
   QAction* sumAction() const { return sum_; }
+  QLabel* filterNote() const { return filterNote_; }
 
   // "Varetransaksjoner", with " (skrivebeskyttet)" when the lines are read-only and
   // " [ADMINISTRATOR]" with the "A" right on items.
@@ -55,6 +57,8 @@ class ItemsListForm : public QWidget {
   void closeEvent(QCloseEvent* e) override;
 
  private:
+  // "Filter: «...»" while the lines shown are a selection.
+  void updateFilterNote();
   void updateRights();
 
   db::DatabaseModule& dm_;
@@ -62,6 +66,7 @@ class ItemsListForm : public QWidget {
   LineEditorBar* bar_ = nullptr;
   LineGrid* grid_ = nullptr;
   QMenu* menu_ = nullptr;
+  QLabel* filterNote_ = nullptr;
   QAction *new_ = nullptr, *delete_ = nullptr, *refresh_ = nullptr, *filter_ = nullptr, *showAll_ = nullptr,
           *sum_ = nullptr;
 };

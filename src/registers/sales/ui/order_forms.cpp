@@ -38,6 +38,8 @@ shell::RegisterDescription OrderListDescription() {
                {QStringLiteral("Ordresum"), QStringLiteral("ordertotal"), 90},
                {QStringLiteral("Startdato"), QStringLiteral("startdate"), 80},
                {QStringLiteral("Lever.dato"), QStringLiteral("deliverydate"), 80}};
+  // "Navn" sorts by the company's name, not by its number.
+  d.columns[2].sortSql = QStringLiteral("(SELECT companyname FROM company WHERE company.id=orders.companyid)");
   d.rowColours = {{QStringLiteral("ListGrey"), QColor(Qt::gray)}};
   for (const char* s : {"Ikke startet", "Pågående", "Utsatt", "Ferdig", "Faktura", "Kontant", "Venter på kontroll"})
     d.statusFilters << shell::StatusFilter(QString::fromUtf8(s), DocumentStatusFilter(QString::fromUtf8(s)));
