@@ -115,9 +115,10 @@ void DatabaseModule::installRules() {
     if (!App().user.LoggingIn) refreshIfOpen(*userQS);
   });
 
-  // The common delete question, except where the owner asks its own.
+  // The common delete question, except where the owner asks its own (naming the record).
   for (Dataset* list : tables_ + QList<Dataset*>{contactQuery_, documentQuery_, jobQuery_})
-    if (list != productTable_ && list != invoiceTable_) list->rules().beforeDelete.push_back(confirm);
+    if (list != productTable_ && list != invoiceTable_ && list != orderTable_)
+      list->rules().beforeDelete.push_back(confirm);
 
   // State changes reach the record screens.
   for (Dataset* d : tables_ + queries_) {

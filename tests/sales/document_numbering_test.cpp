@@ -3,6 +3,7 @@
 // the row is saved, due dates from the terms, and the invoice delete rule.
 #include "lines_fixture.h"
 #include "registers/sales/document_numbers.h"
+#include "registers/sales/document_rules.h"
 #include "registers/sales/document_open.h"
 #include "registers/sales/due_date.h"
 #include "registers/sales/invoices.h"
@@ -185,10 +186,16 @@ TEST(DueDate, FollowsTheTerms) {
 }
 
 TEST_F(DocumentNumbering, OnlyInvoicesNotYetInvoicedAreDeleted) {
+  const qint64 company =
+      insertRow(QStringLiteral("company"), {{QStringLiteral("companyname"), QStringLiteral("'Fjord Sjømat AS'")}}, {});
   db::Dataset& inv = dm->InvoiceTable();
   inv.setFilter(QString());
   for (const QString& status : InvoiceStatuses()) {
-    const qint64 id = insertRow(QStringLiteral("invoice"), {{QStringLiteral("status"), db::SqlText(status)}}, {});
+    const qint64 id = insertRow(QStringLiteral("invoice"),
+                                {{QStringLiteral("status"), db::SqlText(status)},
+                                 {QStringLiteral("ordernumber"), QStringLiteral("'1023'")},
+                                 {QStringLiteral("companyid"), QString::number(company)}},
+                                {});
     ASSERT_TRUE(db::OpenTable(inv, true));
     ASSERT_TRUE(inv.locate(id));
     answers->clear();
@@ -196,8 +203,50 @@ TEST_F(DocumentNumbering, OnlyInvoicesNotYetInvoicedAreDeleted) {
     const bool gone = inv.remove();
     const bool deletable = status == QLatin1String("Ikke fakturert");
     EXPECT_EQ(gone, deletable) << status.toStdString();
-    EXPECT_EQ(answers->questions(), deletable ? QStringList{QStringLiteral("Slette denne fakturaen?")} : QStringList())
+    EXPECT_EQ(answers->questions(),
+              deletable ? QStringList{QStringLiteral("Slette fakturaen «1023 Fjord Sjømat AS»?")} : QStringList())
         << status.toStdString();
+  }
+}
+
+// The delete questions name the document by number and company (read from the company
+// when the lookup has not got it), or by what there is of them; "Nei" keeps the row.
+TEST_F(DocumentNumbering, DeleteQuestionsNameTheDocument) {
+  const qint64 company =
+      insertRow(QStringLiteral("company"), {{QStringLiteral("companyname"), QStringLiteral("'Ærlig Øl & Å AS'")}}, {});
+  struct Case {
+    DocumentKind kind;
+    const char* number;
+    qint64 companyId;
+    const char* question;
+  } cases[] = {
+      {DocumentKind::Order, "5012", company, "Slette ordren «5012 Ærlig Øl & Å AS»?"},
+      {DocumentKind::Order, "5013", 0, "Slette ordren «5013»?"},
+      {DocumentKind::Invoice, "88", company, "Slette fakturaen «88 Ærlig Øl & Å AS»?"},
+      {DocumentKind::Invoice, "", company, "Slette fakturaen «Ærlig Øl & Å AS»?"},
+  };
+  for (const Case& c : cases) {
+    const QString table = DocumentTableName(c.kind);
+    const qint64 id = insertRow(table,
+                                {{QStringLiteral("ordernumber"), db::SqlText(QString::fromUtf8(c.number))},
+                                 {QStringLiteral("companyid"), QString::number(c.companyId)},
+                                 {QStringLiteral("status"), c.kind == DocumentKind::Order
+                                                                ? QStringLiteral("'Ikke startet'")
+                                                                : QStringLiteral("'Ikke fakturert'")}},
+                                {});
+    db::Dataset& t = DocumentTable(*dm, c.kind);
+    t.setFilter(QString());
+    ASSERT_TRUE(db::OpenTable(t, true));
+    ASSERT_TRUE(t.locate(id));
+    const QString question = QString::fromUtf8(c.question);
+    EXPECT_EQ(c.kind == DocumentKind::Order ? DeleteOrderQuestion(t) : DeleteInvoiceQuestion(t), question);
+    answers->clear();
+    answers->no();
+    EXPECT_FALSE(t.remove());
+    EXPECT_EQ(answers->questions(), QStringList{question});
+    answers->yes();
+    EXPECT_TRUE(t.remove()) << c.question;
+    EXPECT_EQ(one(QStringLiteral("SELECT COUNT(*) FROM `%1` WHERE id=%2").arg(table).arg(id)).toInt(), 0);
   }
 }
 

@@ -13,6 +13,7 @@
 #include "registers/sales/orders.h"
 
 #include <QDate>
+#include <QStringList>
 #include <memory>
 
 namespace bedrivo::sales {
@@ -86,6 +87,21 @@ void installNumbering(db::DatabaseModule& dm, DocumentKind kind) {
   });
 }
 
+// "Slette <noun> «<nr> <firma>»?" for the document the dataset is on.
+QString deleteDocumentQuestion(const QString& noun, db::Dataset& d) {
+  QString company = d.value(QStringLiteral("companyname")).toString();
+  const qint64 companyId = d.value(QStringLiteral("companyid")).toLongLong();
+  db::Result r;
+  if (company.isEmpty() && companyId > 0 &&
+      d.connection().queryParams(QStringLiteral("SELECT companyname FROM company WHERE id=?"), {companyId}, r) &&
+      r.rowCount() > 0)
+    company = r.value(0, 0).toString();
+  QStringList named;
+  for (const QString& part : {d.value(QStringLiteral("ordernumber")).toString().trimmed(), company.trimmed()})
+    if (!part.isEmpty()) named << part;
+  return QStringLiteral("Slette %1 «%2»?").arg(noun, named.join(QLatin1Char(' ')));
+}
+
 void addDocumentLookups(db::DatabaseModule& dm, db::Dataset& table) {
   table.addLookupField(QStringLiteral("companyname"), QStringLiteral("companyid"), &dm.CompanyQS(), QStringLiteral("id"),
                        QStringLiteral("companyname"));
@@ -116,6 +132,10 @@ void InstallDocumentRules(db::DatabaseModule& dm) {
     d.setValue(QStringLiteral("vatcode"), 0);
     d.setValue(QStringLiteral("external_contact"), 0);
   });
+  // Asked before the insale rule's deletion, which runs in this list after it.
+  orders.rules().beforeDelete.push_back([](db::Dataset& d) {
+    return !App().rules.ConfirmDeletes || AskYesNo(DeleteOrderQuestion(d), false);
+  });
 
   db::Dataset& invoices = dm.InvoiceTable();
   addDocumentLookups(dm, invoices);
@@ -143,8 +163,13 @@ void InstallDocumentRules(db::DatabaseModule& dm) {
   invoices.rules().beforeDelete.push_back([](db::Dataset& d) {
     if (!InvoiceEditable(d.value(QStringLiteral("status")).toString())) return false;
     if (!App().rules.ConfirmDeletes) return true;
-    return AskYesNo(QString::fromUtf8(kDeleteInvoiceQuestion), false);
+    return AskYesNo(DeleteInvoiceQuestion(d), false);
   });
 }
+
+QString DeleteInvoiceQuestion(db::Dataset& invoice) {
+  return deleteDocumentQuestion(QStringLiteral("fakturaen"), invoice);
+}
+QString DeleteOrderQuestion(db::Dataset& order) { return deleteDocumentQuestion(QStringLiteral("ordren"), order); }
 
 }  // namespace bedrivo::sales

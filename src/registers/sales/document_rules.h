@@ -15,12 +15,15 @@
 //   is released once the row is written or the insert given up), so a number taken by
 //   another workstation meanwhile is not used twice.
 // - Invoices: before delete refuses every status but "Ikke fakturert" (silently; the list
-//   says "Kan ikke slette denne fakturaen." itself), then asks "Slette denne fakturaen?"
-//   (default no) while ConfirmDeletes is on; calculated SumInclVAT := ordertotal + orderVAT;
+//   says "Kan ikke slette denne fakturaen." itself), then asks "Slette fakturaen «<nr>
+//   <firma>»?" (default no) while ConfirmDeletes is on; calculated SumInclVAT := ordertotal + orderVAT;
 //   looked-up companyname, contact_ex, contact_int (also on orders).
+// - Orders: before delete asks "Slette ordren «<nr> <firma>»?" (default no) while
+//   ConfirmDeletes is on, before the deletion that releases what the lines hold.
 #include <QString>
 
 namespace bedrivo::db {
+class Dataset;
 class DatabaseModule;
 }
 
@@ -28,7 +31,10 @@ namespace bedrivo::sales {
 
 void InstallDocumentRules(db::DatabaseModule& dm);
 
-inline constexpr const char* kDeleteInvoiceQuestion = "Slette denne fakturaen?";
+// The delete questions name the document shown: its number and company ("Slette fakturaen
+// «1023 Fjord Sjømat AS»?"); the company's name is read when the lookup has none.
+QString DeleteInvoiceQuestion(db::Dataset& invoice);
+QString DeleteOrderQuestion(db::Dataset& order);
 inline constexpr const char* kCannotDeleteInvoice = "Kan ikke slette denne fakturaen.";
 
 }  // namespace bedrivo::sales
