@@ -38,6 +38,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScreen>
+#include <QShortcut>
 #include <QSplitter>
 #include <QToolButton>
 #include <QUrl>
@@ -198,6 +199,9 @@ void MainForm6::buildHeader(QWidget* parent) {
     strip->addWidget(b);
   };
   image(QStringLiteral("CloseImage"), QStringLiteral("Avslutt"), [this] { close(); });
+  // "Avslutt" from the keyboard too (the desktop's usual Ctrl+Q).
+  auto* quit = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q), this);
+  connect(quit, &QShortcut::activated, this, &QWidget::close);
   image(QStringLiteral("SetupImage"), QStringLiteral("Innstillinger"), [this] { showSettings(); });
   image(QStringLiteral("DockImage"), QStringLiteral("Vis dokkingvindu"), [this] { toggleDocks(); });
   image(QStringLiteral("ToolImage"), QStringLiteral("Verktøy"), [this] { setToolPanelVisible(toolPanel_->isHidden()); });

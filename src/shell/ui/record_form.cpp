@@ -258,6 +258,16 @@ void RecordForm::showRecord() {
   show();
   raise();
   activateWindow();
+  // Typing goes into the first field, unless the screen keeps a field from before.
+  if (!focusWidget()) {
+    for (const shell::RecordField& f : d_.fields) {
+      QWidget* e = binder_->editor(f.field);
+      if (e && e->isEnabled() && (e->focusPolicy() & Qt::TabFocus)) {
+        e->setFocus(Qt::OtherFocusReason);
+        break;
+      }
+    }
+  }
   const qint64 id = shownId();
   lastShownId_ = id;
   if (id != 0) lastRecord_ = id;

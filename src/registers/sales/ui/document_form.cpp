@@ -143,6 +143,7 @@ DocumentForm::DocumentForm(db::DatabaseModule& dm, const DocumentDescriptor& kin
   connect(print_, &QAction::triggered, this, [this] { printDocument(); });
   addCommand(print_);
   preview_ = new QAction(QStringLiteral("Forhåndsvis utskrift"), this);
+  preview_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F2));
   connect(preview_, &QAction::triggered, this, [this] { previewDocument(); });
   addCommand(preview_);
   // Mail sending is not in this version: the command stays disabled.
