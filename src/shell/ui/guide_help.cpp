@@ -72,7 +72,10 @@ void OpenGuidePage(const QString& page) {
     ShowMessage(QStringLiteral("Hjelp"), QStringLiteral("Brukerveiledningen er ikke installert (finner ikke ") + file + QStringLiteral(")."));
     return;
   }
-  StartProgram(file);
+  // No browser on the desktop: the user is told where the page is rather than left waiting.
+  if (!StartProgram(file))
+    ShowMessage(QStringLiteral("Hjelp"), QStringLiteral("Finner ingen nettleser som kan vise brukerveiledningen. Åpne ") +
+                                             file + QStringLiteral(" i en nettleser."));
 }
 
 void SetGuideOpener(std::function<void(const QString& page)> opener) { Opener() = std::move(opener); }
