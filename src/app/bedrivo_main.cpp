@@ -23,14 +23,19 @@
 #include "registers/sales/ui/crm_links.h"
 #include "registers/sales/ui/document_screens.h"
 #include "registers/sales/ui/line_screens.h"
+#include "shell/main_buttons.h"
+#include "shell/screen_registry.h"
 #include "shell/ui/database_connect_form.h"
+#include "shell/ui/guide_help.h"
 #include "shell/ui/main_form.h"
 #include "shell/ui/main_form_list_host.h"
 #include "shell/ui/widget_dialogs.h"
 
 #include <QApplication>
 #include <QIcon>
+#include <QPushButton>
 #include <QSocketNotifier>
+#include <QTimer>
 #include <csignal>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -106,6 +111,7 @@ int main(int argc, char** argv) {
   RunStartupSequence(app.arguments(), QCoreApplication::applicationFilePath());
   ShutdownAtExit shutdown;
   ui::InstallWidgetDialogs();
+  ui::InstallGuideHelp();
   comm::ui::InstallDownloadWindow();
   MarkStartupStage(QStringLiteral("Felles"), false);
 
@@ -175,6 +181,18 @@ int main(int argc, char** argv) {
   } else {
     // 6. The main window shows; the program runs until it closes.
     main.show();
+    // "--screen KEY" opens that screen at once (the guide's pictures are taken that way), by
+    // its main-window button where it has one, since a button may prepare the screen first.
+    const QString screen = CurrentStartupOptions().screen;
+    if (!screen.isEmpty()) {
+      QTimer::singleShot(0, &main, [&main, screen] {
+        for (const shell::MainButton& def : shell::RegisterButtons()) {
+          QPushButton* b = def.screen == screen ? main.button(def.name) : nullptr;
+          if (b && b->isVisible() && b->isEnabled()) return b->click();
+        }
+        shell::OpenScreen(screen);
+      });
+    }
     // A signal while the windows were being made has already been read.
     if (!ProgramEndRequested()) rc = app.exec();
   }

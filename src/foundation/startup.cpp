@@ -33,6 +33,7 @@ StartupOptions ParseStartupOptions(const QStringList& arguments) {
       o.hasIp = true;
     } else if (a == QLatin1String("--caption") && hasValue) o.caption = arguments[++i];
     else if (a == QLatin1String("--user") && hasValue) o.user = arguments[++i];
+    else if (a == QLatin1String("--screen") && hasValue) o.screen = arguments[++i];
   }
   return o;
 }

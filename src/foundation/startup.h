@@ -13,6 +13,7 @@ struct StartupOptions {
   QString ip;              // "-ip" value
   QString caption;         // "--caption" value (built-in browser window)
   QString user;            // "--user" value
+  QString screen;          // "--screen" value: a screen to open once the main window shows
   bool hasIp = false;
 };
 

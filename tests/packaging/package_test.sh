@@ -38,6 +38,16 @@ for f in usr/bin/bedrivo usr/bin/bedrivo-cli usr/bin/bedrivo-logviewer \
          usr/share/doc/bedrivo/copyright usr/share/doc/bedrivo/changelog.gz; do
   [ -s "$root/$f" ] || fail "missing $f"
 done
+# The user guide (built where pandoc is) with every picture its pages show.
+if command -v pandoc >/dev/null; then
+  guide="$root/usr/share/doc/bedrivo/guide"
+  for f in index.html meldinger.html bedrivo.css; do
+    [ -s "$guide/$f" ] || fail "missing usr/share/doc/bedrivo/guide/$f"
+  done
+  for img in $(grep -oh 'src="bilder/[^"]*"' "$guide"/*.html | sed 's/^src="//; s/"$//' | sort -u); do
+    [ -s "$guide/$img" ] || fail "the guide shows $img, which the package does not have"
+  done
+fi
 for size in 48 256; do
   file "$root/usr/share/icons/hicolor/${size}x${size}/apps/bedrivo.png" | grep -q "PNG image data, $size x $size," ||
     fail "the ${size}x${size} icon is not $size pixels"

@@ -17,6 +17,7 @@
 #include "shell/ui/database_connect_form.h"
 #include "shell/ui/desktop_setup_form.h"
 #include "shell/ui/folder_setup_form.h"
+#include "shell/ui/guide_help.h"
 #include "shell/ui/oppsett_dialog.h"
 #include "shell/ui/oppstart_form.h"
 #include "shell/ui/over_form.h"
@@ -180,8 +181,14 @@ void MainForm6::buildHeader(QWidget* parent) {
   menuButton_->setObjectName(QStringLiteral("MenuButton"));
   menuButton_->setText(QStringLiteral("≡"));
   menuButton_->setToolTip(QStringLiteral("Vis meny"));
+  auto* help = new QToolButton(band);
+  help->setObjectName(QStringLiteral("HelpButton"));
+  help->setText(QStringLiteral("Hjelp"));
+  help->setToolTip(QStringLiteral("Brukerveiledningen (F1 viser siden for vinduet du står i)"));
+  connect(help, &QToolButton::clicked, this, [] { OpenGuidePage(QString()); });
   layout->addWidget(company_, 1);
   layout->addWidget(status_);
+  layout->addWidget(help);
   layout->addWidget(menuButton_);
   static_cast<QVBoxLayout*>(parent->layout())->addWidget(band);
 

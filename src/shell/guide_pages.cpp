@@ -1,0 +1,79 @@
+#include "shell/guide_pages.h"
+
+#include "foundation/platform_paths.h"
+
+namespace bedrivo::shell {
+
+QString GuideStartPage() { return QStringLiteral("index"); }
+
+const QList<GuidePage>& GuidePages() {
+  static const QList<GuidePage> pages = {
+      {QStringLiteral("innlogging"), {}, {QStringLiteral("DatabaseConnectForm"), QStringLiteral("SettingsServerForm")}},
+      {QStringLiteral("hovedvinduet"),
+       {QStringLiteral("RecentRecords")},
+       {QStringLiteral("MainForm6"), QStringLiteral("OverForm"), QStringLiteral("WindowForm"),
+        QStringLiteral("LinkForm")}},
+      {QStringLiteral("firmaer"),
+       {QStringLiteral("CompanyList")},
+       {QStringLiteral("CompanyListForm"), QStringLiteral("CompanyDataForm"), QStringLiteral("CompanySelectForm"),
+        QStringLiteral("CompanyFormatForm"), QStringLiteral("PostnummerForm"), QStringLiteral("CountryUnitForm")}},
+      {QStringLiteral("kontakter"),
+       {QStringLiteral("ContactList")},
+       {QStringLiteral("ContactListForm"), QStringLiteral("ContactDataForm"), QStringLiteral("ContactImportExportForm"),
+        QStringLiteral("ContactFormatForm"), QStringLiteral("PersonsSelectForm")}},
+      {QStringLiteral("varer"),
+       {QStringLiteral("ProductList"), QStringLiteral("ProductGroupList")},
+       {QStringLiteral("ProductListForm"), QStringLiteral("ProductDataForm"), QStringLiteral("ProductGroupListForm"),
+        QStringLiteral("ProductGroupDataForm"), QStringLiteral("ProductTecDataForm"),
+        QStringLiteral("ProductSetupForm"), QStringLiteral("ProductPriceWeightForm")}},
+      {QStringLiteral("ordre"),
+       {QStringLiteral("OrderList"), QStringLiteral("OrderRecord"), QStringLiteral("HandheldSetup")},
+       {QStringLiteral("OrderListForm"), QStringLiteral("OrderDataForm"), QStringLiteral("OrderPrintForm"),
+        QStringLiteral("OrderDeliveryPrintForm"), QStringLiteral("ItemsAddForm"), QStringLiteral("TerminalForm"),
+        QStringLiteral("TerminalSetupForm"), QStringLiteral("PackageListForm")}},
+      {QStringLiteral("faktura"),
+       {QStringLiteral("InvoiceList"), QStringLiteral("InvoiceRecord")},
+       {QStringLiteral("InvoiceListForm"), QStringLiteral("InvoiceDataForm"), QStringLiteral("InvoicePaymentForm"),
+        QStringLiteral("InvoiceSettingsForm")}},
+      {QStringLiteral("varetransaksjoner"),
+       {QStringLiteral("ItemsList")},
+       {QStringLiteral("ItemsListForm"), QStringLiteral("ItemsStatusForm"), QStringLiteral("ItemsSumForm")}},
+      {QStringLiteral("utskrift"),
+       {QStringLiteral("PrintSetup")},
+       {QStringLiteral("PrintSetupForm"), QStringLiteral("PrinterDialog"), QStringLiteral("PreviewWindow")}},
+      {QStringLiteral("personal"),
+       {QStringLiteral("StaffList"), QStringLiteral("GroupList"), QStringLiteral("PasswordChange")},
+       {QStringLiteral("UserListForm"), QStringLiteral("UserDataForm"), QStringLiteral("UserAccessForm"),
+        QStringLiteral("GroupForm")}},
+      {QStringLiteral("innstillinger"),
+       {QStringLiteral("Settings"), QStringLiteral("FolderSetup"), QStringLiteral("CompanySetup"),
+        QStringLiteral("DesktopSetup"), QStringLiteral("StartupOptions"), QStringLiteral("SystemInfo")},
+       {QStringLiteral("SetupForm"), QStringLiteral("FolderSetupForm"), QStringLiteral("OppsettDialog"),
+        QStringLiteral("DesktopSetupForm"), QStringLiteral("OppstartForm"), QStringLiteral("SystemInfoForm")}},
+      {QStringLiteral("administrasjon"),
+       {QStringLiteral("DatabaseTools")},
+       {QStringLiteral("SetupAdvForm"), QStringLiteral("HttpDownloadForm")}},
+      {QStringLiteral("bedrivo-cli"), {}, {}},
+      {QStringLiteral("meldinger"), {}, {}},
+  };
+  return pages;
+}
+
+QString GuidePageForScreen(const QString& key) {
+  for (const GuidePage& p : GuidePages())
+    if (p.screens.contains(key)) return p.page;
+  return {};
+}
+
+QString GuidePageForWindow(const QString& name) {
+  if (name.isEmpty()) return {};
+  for (const GuidePage& p : GuidePages())
+    if (p.windows.contains(name)) return p.page;
+  return {};
+}
+
+QString GuideFolder(const QString& programFolder) {
+  return DocumentationFolder(programFolder) + QStringLiteral("guide/");
+}
+
+}  // namespace bedrivo::shell
