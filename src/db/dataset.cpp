@@ -900,10 +900,12 @@ bool Dataset::post() {
                             .arg(SqlIdent(table_), cols.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
     if (!c_.execParams(sql, values)) return fail(c_.lastError());
     id = static_cast<qint64>(c_.lastInsertId());
-    if (id == 0 && !rules_.beforeWrite.empty()) {
-      // After the rules' own statements the client library may not hand the new id over.
+    if (!rules_.beforeWrite.empty()) {
+      // After the rules' own statements the client library does not always hand the new
+      // id over; the server's own answer for this session does.
       Result r;
-      if (c_.query(QStringLiteral("SELECT LAST_INSERT_ID()"), r) && r.rowCount()) id = r.value(0, 0).toLongLong();
+      if (c_.query(QStringLiteral("SELECT LAST_INSERT_ID()"), r) && r.rowCount() && r.value(0, 0).toLongLong() > 0)
+        id = r.value(0, 0).toLongLong();
     }
     if (id == 0 && idField_ >= 0) id = buffer_[idField_].toLongLong();
   } else {

@@ -172,8 +172,12 @@ bool LocalCluster::startOne(int node, bool bootstrap) {
     o.folderMode = 0711;
     const QString data = o.folder + QStringLiteral("/data");
     if (!QDir().mkpath(data)) return fail(QStringLiteral("Kan ikke opprette mappen ") + data);
+    // Everything in it: a node that was down may get the whole state again.
     const passwd* nobody = getpwnam("nobody");
-    if (!nobody || ::chown(QFile::encodeName(data).constData(), nobody->pw_uid, nobody->pw_gid) != 0 ||
+    QProcess chown;
+    if (nobody)
+      chown.start(QStringLiteral("chown"), {QStringLiteral("-R"), QStringLiteral("%1:%2").arg(nobody->pw_uid).arg(nobody->pw_gid), data});
+    if (!nobody || !chown.waitForFinished(60000) || chown.exitCode() != 0 ||
         ::chmod(QFile::encodeName(data).constData(), 0700) != 0)
       return fail(QStringLiteral("Kan ikke gi mappen %1 til brukeren nobody").arg(data));
   }

@@ -186,6 +186,8 @@ TEST_F(BusinessSchemaTest, ARowOfDefaultsInsertsAndSavesMoveUpdated) {
   for (const ExpectedTable& t : kBusinessTables) {
     const QString table = QString::fromUtf8(t.name);
     SCOPED_TRACE(t.name);
+    // The counters are keyed by their kind, one row each made by the schema itself.
+    if (table == QLatin1String("counters")) continue;
     ASSERT_TRUE(c.exec(QStringLiteral("INSERT INTO `%1` () VALUES ()").arg(table))) << c.lastError().toStdString();
     const qulonglong id = c.lastInsertId();
     ASSERT_GT(id, 0u);
