@@ -1403,3 +1403,15 @@ CREATE TABLE `userparameters` (
   PRIMARY KEY (`id`),
   KEY `company` (`company`,`machine`,`user`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_danish_ci;
+
+-- The last number drawn per kind of document or posting ("orders", "invoice", "offer", "po",
+-- "entries"). A new number is read here FOR UPDATE in the transaction that writes the row,
+-- so two workstations never draw the same number, also on a cluster of several servers.
+CREATE TABLE `counters` (
+  `kind` varchar(20) NOT NULL,
+  `lastnumber` bigint(20) NOT NULL DEFAULT 0,
+  PRIMARY KEY (`kind`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_danish_ci;
+
+INSERT INTO `counters` (`kind`, `lastnumber`) VALUES ('orders', 0), ('invoice', 0), ('offer', 0), ('po', 0),
+  ('entries', 0);

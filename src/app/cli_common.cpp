@@ -4,6 +4,7 @@
 #include "db/database_module.h"
 #include "db/embedded_database.h"
 #include "db/local_server.h"
+#include "db/server_address.h"
 #include "db/login.h"
 #include "foundation/app_context.h"
 #include "foundation/input_checks.h"
@@ -95,9 +96,11 @@ bool ReadPasswordFile(const Args& a, QString* password) {
 bool AdminConnection(const Args& a, db::Connection& c, bool withDatabase) {
   db::ConnectionParams p;
   if (a.has(QStringLiteral("--server")) || a.has(QStringLiteral("--socket"))) {
-    p.host = a.value(QStringLiteral("--server"));
-    p.port = a.value(QStringLiteral("--port")).toUInt();
-    p.socket = a.value(QStringLiteral("--socket"));
+    QString server = a.value(QStringLiteral("--server"));
+    if (!server.isEmpty() && !a.value(QStringLiteral("--port")).isEmpty())
+      server += QLatin1Char(':') + a.value(QStringLiteral("--port"));
+    db::ApplyServerText(server, p);
+    if (a.has(QStringLiteral("--socket"))) p.socket = a.value(QStringLiteral("--socket"));
     p.user = a.value(QStringLiteral("--user"), QStringLiteral("root"));
     if (!ReadPasswordFile(a, &p.password)) return false;
   } else {

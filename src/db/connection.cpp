@@ -145,6 +145,20 @@ int localInfileError(void* state, char* message, unsigned int length) {
 }
 
 constexpr unsigned kDeadlock = 1213, kLockWaitTimeout = 1205;
+// A cluster node that is not (or no longer) part of the cluster's working part.
+constexpr unsigned kNodeNotReady = 1047;
+
+// The first value of a one-row query; false when it fails or gives nothing.
+bool firstValue(MYSQL* m, const char* sql, QByteArray* value) {
+  if (mysql_real_query(m, sql, static_cast<unsigned long>(std::strlen(sql))) != 0) return false;
+  MYSQL_RES* res = mysql_store_result(m);
+  if (!res) return false;
+  MYSQL_ROW row = mysql_fetch_row(res);
+  const bool ok = row && row[0];
+  if (ok) *value = QByteArray(row[0]);
+  mysql_free_result(res);
+  return ok;
+}
 
 }  // namespace
 
@@ -170,10 +184,35 @@ Connection::~Connection() { close(); }
 bool Connection::open(const ConnectionParams& params) {
   close();
   params_ = params;
+  nodeIndex_ = 0;
   return connectHandle();
 }
 
+// Each server of the list in turn, from the one in use (after a loss: the next one).
 bool Connection::connectHandle() {
+  const int count = static_cast<int>(params_.nodes.size());
+  if (count == 0) return connectNode(params_.host, params_.port);
+  QStringList reasons;
+  for (int i = 0; i < count; ++i) {
+    const int n = (nodeIndex_ + i) % count;
+    const ConnectionParams::Node& node = params_.nodes[n];
+    if (connectNode(node.host, node.port)) {
+      WriteLog(QStringLiteral("DB: bruker databaseserveren ") + node.host +
+               (node.port ? QStringLiteral(":%1").arg(node.port) : QString()));
+      nodeIndex_ = n;
+      return true;
+    }
+    reasons << node.host + (node.port ? QStringLiteral(":%1").arg(node.port) : QString()) + QStringLiteral(": ") +
+                   lastError_;
+  }
+  const unsigned no = lastErrno_;
+  lastError_ = reasons.join(QStringLiteral("; "));
+  lastErrno_ = no;
+  return false;
+}
+
+bool Connection::connectNode(const QString& hostName, unsigned port) {
+  onCluster_ = false;
   mysql_ = mysql_init(nullptr);
   if (!mysql_) {
     lastError_ = QStringLiteral("mysql_init feilet");
@@ -190,14 +229,14 @@ bool Connection::connectHandle() {
     mysql_set_local_infile_handler(mysql_, localInfileInit, localInfileRead, localInfileEnd, localInfileError,
                                    &localInfileFolder_);
   }
-  const QByteArray host = params_.host.toUtf8(), user = params_.user.toUtf8(), pass = params_.password.toUtf8(),
+  const QByteArray host = hostName.toUtf8(), user = params_.user.toUtf8(), pass = params_.password.toUtf8(),
                    db = params_.database.toUtf8(), sock = params_.socket.toUtf8();
   if (!params_.socket.isEmpty() && params_.host.isEmpty()) {
     const unsigned proto = MYSQL_PROTOCOL_SOCKET;
     mysql_optionsv(mysql_, MYSQL_OPT_PROTOCOL, &proto);
   }
   if (!mysql_real_connect(mysql_, host.isEmpty() ? nullptr : host.constData(), user.constData(), pass.constData(),
-                          db.isEmpty() ? nullptr : db.constData(), params_.port,
+                          db.isEmpty() ? nullptr : db.constData(), port,
                           sock.isEmpty() ? nullptr : sock.constData(), CLIENT_FOUND_ROWS)) {
     failed();
     mysql_close(mysql_);
@@ -205,8 +244,9 @@ bool Connection::connectHandle() {
     return false;
   }
   const QByteArray mode = QByteArray("SET SESSION sql_mode='") + kSessionSqlMode + "'";
-  if (mysql_real_query(mysql_, mode.constData(), static_cast<unsigned long>(mode.size())) != 0) {
-    failed();
+  const bool modeSet = mysql_real_query(mysql_, mode.constData(), static_cast<unsigned long>(mode.size())) == 0;
+  if (!modeSet) failed();
+  if (!modeSet || !joinCluster()) {
     mysql_close(mysql_);
     mysql_ = nullptr;
     return false;
@@ -214,6 +254,27 @@ bool Connection::connectHandle() {
   transactionDepth_ = 0;
   lastError_.clear();
   lastErrno_ = 0;
+  return true;
+}
+
+// On a cluster node (wsrep on): a node that is not ready for work counts as not answering,
+// and reads wait until the node has applied what other nodes committed before them, so a
+// document saved on one node is found on the next at once. A server without the cluster's
+// variables is a plain server.
+bool Connection::joinCluster() {
+  QByteArray on, ready;
+  if (!firstValue(mysql_, "SELECT @@wsrep_on", &on) || on.toInt() != 1) return true;
+  if (!firstValue(mysql_,
+                  "SELECT VARIABLE_VALUE FROM information_schema.GLOBAL_STATUS WHERE VARIABLE_NAME='WSREP_READY'",
+                  &ready) ||
+      ready.toUpper() != "ON") {
+    lastErrno_ = kNodeNotReady;
+    lastError_ = QStringLiteral("klyngenoden er ikke klar (wsrep_ready er ikke ON)");
+    return false;
+  }
+  const char* sync = "SET SESSION wsrep_sync_wait=1";
+  if (mysql_real_query(mysql_, sync, static_cast<unsigned long>(std::strlen(sync))) != 0) return failed();
+  onCluster_ = true;
   return true;
 }
 
@@ -236,12 +297,14 @@ bool Connection::failed(bool withHandle) {
 // A lost connection is reopened once, but never inside a transaction: the work done
 // so far in it is gone with the old session and must not be half repeated.
 bool Connection::shouldRetry() {
-  if (lastErrno_ != CR_SERVER_GONE_ERROR && lastErrno_ != CR_SERVER_LOST) return false;
+  if (lastErrno_ != CR_SERVER_GONE_ERROR && lastErrno_ != CR_SERVER_LOST && lastErrno_ != kNodeNotReady) return false;
   if (lostTransaction_) return false;  // until the caller has ended the broken transaction
   if (transactionDepth_ > 0) {
     // The transaction died with the session; later statements of it must fail too.
     transactionDepth_ = 0;
     lostTransaction_ = true;
+    transactionLost_ = true;
+    if (committing_) commitUnknown_ = true;
     return false;
   }
   WriteLog(QStringLiteral("ADVARSEL: forbindelsen til databasen ble brutt (%1), kobler til på nytt").arg(lastError_));
@@ -249,6 +312,8 @@ bool Connection::shouldRetry() {
     mysql_close(mysql_);
     mysql_ = nullptr;
   }
+  // The server that went away is tried last.
+  if (!params_.nodes.empty()) nodeIndex_ = (nodeIndex_ + 1) % static_cast<int>(params_.nodes.size());
   return connectHandle();
 }
 
@@ -358,6 +423,10 @@ bool Connection::setMultiStatements(bool on) {
 
 bool Connection::lastWasLockConflict() const {
   return lastErrno_ == kDeadlock || lastErrno_ == kLockWaitTimeout;
+}
+
+bool Connection::lastTransactionMayRunAgain() const {
+  return lastWasLockConflict() || (transactionLost_ && !commitUnknown_);
 }
 
 bool Connection::execParams(const QString& sql, const QVariantList& params) {
@@ -549,7 +618,11 @@ QString Connection::serverVersion() const {
 }
 
 bool Connection::begin() {
-  if (transactionDepth_ == 0) lostTransaction_ = false;
+  if (transactionDepth_ == 0) {
+    lostTransaction_ = transactionLost_ = commitUnknown_ = false;
+    lastErrno_ = 0;
+    lastError_.clear();
+  }
   if (transactionDepth_ == 0 && !exec(QStringLiteral("START TRANSACTION"))) return false;
   ++transactionDepth_;
   return true;
@@ -569,7 +642,9 @@ bool Connection::commit() {
   }
   // The depth stays up while COMMIT runs: a connection lost now must not be reopened
   // and the COMMIT sent to a new session that never saw the transaction.
+  committing_ = true;
   const bool ok = exec(QStringLiteral("COMMIT"));
+  committing_ = false;
   transactionDepth_ = 0;
   return ok;
 }

@@ -18,6 +18,15 @@ struct ConnectionParams {
   QString user;
   QString password;
   QString database;
+  // The servers of a cluster, in the order they are tried ("db1,db2:3307,db3" as typed):
+  // the first that answers (and, on a cluster node, is ready for work) is used, and when the
+  // one in use goes away outside a transaction the next one takes over. Empty: host and
+  // port alone.
+  struct Node {
+    QString host;
+    unsigned port = 0;
+  };
+  std::vector<Node> nodes;
   // The one folder whose files LOAD DATA LOCAL may send to the server (the demo-data
   // loader's own temporary folder). Empty, the default: the server may read no file of
   // this machine, whatever it asks for.
@@ -104,6 +113,16 @@ class Connection {
   // The last failure was a deadlock or a lock-wait timeout: the transaction was (or must
   // be) rolled back and may simply run once more.
   bool lastWasLockConflict() const;
+  // The last transaction failed in a way that left nothing of it on any server, so it may
+  // simply run once more: a lock conflict (a cluster's certification failure included) or
+  // the connection lost before its COMMIT was sent. Not when the connection went away while
+  // COMMIT ran: whether it was saved is unknown then (commitOutcomeUnknown()).
+  bool lastTransactionMayRunAgain() const;
+  bool commitOutcomeUnknown() const { return commitUnknown_; }
+  // The server of `params().nodes` in use (0 without a node list).
+  int nodeIndex() const { return nodeIndex_; }
+  // This session runs on a cluster node (wsrep on).
+  bool onCluster() const { return onCluster_; }
 
   // Escaped text for use between single quotes (backslash escapes, as the session mode says).
   QString escape(const QString& text) const;
@@ -124,6 +143,8 @@ class Connection {
 
  private:
   bool connectHandle();
+  bool connectNode(const QString& host, unsigned port);
+  bool joinCluster();
   bool failed(bool withHandle = true);
   bool shouldRetry();
   bool runQuery(const QByteArray& sql);
@@ -137,6 +158,11 @@ class Connection {
   quint64 affectedRows_ = 0;
   int transactionDepth_ = 0;
   bool lostTransaction_ = false;
+  bool transactionLost_ = false;  // the last transaction died with its connection
+  bool committing_ = false;
+  bool commitUnknown_ = false;
+  bool onCluster_ = false;
+  int nodeIndex_ = 0;
   QString localInfileFolder_;  // canonical; the local-infile handler reads it
 };
 

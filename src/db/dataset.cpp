@@ -871,6 +871,12 @@ bool Dataset::post() {
   vetoed_ = false;
   if (veto(rules_.beforeSave)) return false;
 
+  std::optional<TransactionGuard> tx;
+  if (!rules_.withSave.empty() || !rules_.beforeWrite.empty()) {
+    tx.emplace(c_);
+    if (!tx->ok()) return fail(c_.lastError());
+    if (veto(rules_.beforeWrite)) return false;
+  }
   const bool inserting = state_ == State::Insert;
   QStringList cols;
   QVariantList values;
@@ -886,11 +892,6 @@ bool Dataset::post() {
     values << buffer_[i];
   }
 
-  std::optional<TransactionGuard> tx;
-  if (!rules_.withSave.empty()) {
-    tx.emplace(c_);
-    if (!tx->ok()) return fail(c_.lastError());
-  }
   qint64 id = 0;
   if (inserting) {
     QStringList marks;
@@ -899,6 +900,13 @@ bool Dataset::post() {
                             .arg(SqlIdent(table_), cols.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
     if (!c_.execParams(sql, values)) return fail(c_.lastError());
     id = static_cast<qint64>(c_.lastInsertId());
+    if (!rules_.beforeWrite.empty()) {
+      // After the rules' own statements the client library does not always hand the new
+      // id over; the server's own answer for this session does.
+      Result r;
+      if (c_.query(QStringLiteral("SELECT LAST_INSERT_ID()"), r) && r.rowCount() && r.value(0, 0).toLongLong() > 0)
+        id = r.value(0, 0).toLongLong();
+    }
     if (id == 0 && idField_ >= 0) id = buffer_[idField_].toLongLong();
   } else {
     id = idField_ >= 0 ? original_[idField_].toLongLong() : currentId();

@@ -73,6 +73,10 @@ class Dataset : public QObject {
     std::vector<Veto> beforeEdit;
     std::vector<Hook> afterEdit;
     std::vector<Veto> beforeSave;
+    // Run in the save's transaction just before the row is written: values that must be
+    // drawn in the same transaction as the write (a number from its counter row). A false
+    // fails the save and undoes what the rule wrote (the rule has reported why).
+    std::vector<Veto> beforeWrite;
     // Run right after the row is written, in one transaction with it: writes that must
     // never be saved without the row (and the row never without them). The id of a new
     // row is in the "id" field by then. A false undoes the row's write too and fails the

@@ -33,9 +33,9 @@ QString osUserName() {
   return qEnvironmentVariable("USER");
 }
 
-bool makePrivateFolder(const QString& path) {
+bool makePrivateFolder(const QString& path, unsigned mode = 0700) {
   if (!QDir().mkpath(path)) return false;
-  return ::chmod(QFile::encodeName(path).constData(), 0700) == 0;
+  return ::chmod(QFile::encodeName(path).constData(), mode) == 0;
 }
 
 }  // namespace
@@ -125,7 +125,7 @@ bool LocalServer::install() {
 
 bool LocalServer::start() {
   error_.clear();
-  if (!makePrivateFolder(options_.folder))
+  if (!makePrivateFolder(options_.folder, options_.folderMode))
     return fail(QStringLiteral("Kan ikke opprette mappen ") + options_.folder);
   const QString sock = socketPath();
   if (!sock.startsWith(options_.folder) && !makePrivateFolder(QFileInfo(sock).absolutePath()))
@@ -138,7 +138,9 @@ bool LocalServer::start() {
   const QString server = options_.serverBinary.isEmpty() ? findServerBinary() : options_.serverBinary;
   if (server.isEmpty() || !QFileInfo(server).isExecutable()) return fail(QStringLiteral("Finner ikke mariadbd. Installer pakken mariadb-server."));
   const QString data = options_.folder + QStringLiteral("/data");
-  if (!QFileInfo::exists(data + QStringLiteral("/mysql")) && !install()) return false;
+  if (!options_.install && !QFileInfo::exists(data) && !makePrivateFolder(data))
+    return fail(QStringLiteral("Kan ikke opprette mappen ") + data);
+  if (options_.install && !QFileInfo::exists(data + QStringLiteral("/mysql")) && !install()) return false;
 
   // A stale socket or pid file from a crash would stop the server from starting.
   QFile::remove(sock);
@@ -152,13 +154,14 @@ bool LocalServer::start() {
                       QStringLiteral("--socket=") + sock,
                       QStringLiteral("--pid-file=") + pidFilePath(),
                       QStringLiteral("--log-error=") + errorLogPath(),
-                      QStringLiteral("--skip-networking"),
                       QStringLiteral("--skip-name-resolve"),
                       QStringLiteral("--character-set-server=utf8mb4"),
                       QStringLiteral("--collation-server=utf8mb4_danish_ci"),
                       QStringLiteral("--local-infile=1"),
                       QStringLiteral("--max-allowed-packet=256M")};
   if (geteuid() == 0) args << QStringLiteral("--user=root");
+  // Socket only, unless the caller gives a port (a cluster node on 127.0.0.1).
+  if (options_.extraArgs.filter(QStringLiteral("--port=")).isEmpty()) args << QStringLiteral("--skip-networking");
   args << options_.extraArgs;
   if (options_.fastUnsafe) {
     args << QStringLiteral("--innodb-flush-log-at-trx-commit=0") << QStringLiteral("--innodb-doublewrite=0")

@@ -17,6 +17,12 @@ class LocalServer {
     QStringList extraArgs;   // further mariadbd options
     QString serverBinary;    // empty: mariadbd from PATH or /usr/sbin
     QString installBinary;   // empty: mariadb-install-db from PATH
+    // A new data folder is set up with mariadb-install-db; off for a cluster node that
+    // gets its data from another node when it joins.
+    bool install = true;
+    // The folder's mode: 0711 lets a cluster's state transfer (an rsync daemon that runs as
+    // "nobody" when started by root) reach the data folder inside.
+    unsigned folderMode = 0700;
   };
 
   explicit LocalServer(Options options);

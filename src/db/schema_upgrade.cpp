@@ -2,6 +2,7 @@
 
 #include "access/rights.h"
 #include "db/connection.h"
+#include "db/number_counters.h"
 #include "db/wait_cursor.h"
 #include "foundation/ask.h"
 #include "foundation/log.h"
@@ -110,8 +111,14 @@ UpgradeStep NorwegianCollation() {
 
 }  // namespace
 
+// The steps that make a database ready for a cluster, after every other step.
+static QList<UpgradeStep> WithClusterSteps(QList<UpgradeStep> steps) {
+  steps.append(NumberCountersStep());
+  return steps;
+}
+
 const QList<UpgradeStep>& UpgradeSteps() {
-  static const QList<UpgradeStep> steps = {NorwegianCollation()};
+  static const QList<UpgradeStep> steps = WithClusterSteps({NorwegianCollation()});
   return steps;
 }
 

@@ -33,7 +33,7 @@ TEST(LocalServer, StartsPrivateServerReusesItAndStopsCleanly) {
   EXPECT_EQ(modeOf(o.folder + QStringLiteral("/data")), 0700);
 
   Connection c;
-  ASSERT_TRUE(c.open({QString(), 0, server.socketPath(), QStringLiteral("root"), QString(), QString(), QString()}))
+  ASSERT_TRUE(c.open({QString(), 0, server.socketPath(), QStringLiteral("root"), QString(), QString()}))
       << c.lastError().toStdString();
   Result r;
   ASSERT_TRUE(c.query(QStringLiteral("SELECT @@skip_networking, @@character_set_server"), r));
@@ -59,7 +59,7 @@ TEST(LocalServer, StartsPrivateServerReusesItAndStopsCleanly) {
   // Data survives a restart.
   ASSERT_TRUE(server.start()) << server.lastError().toStdString();
   EXPECT_TRUE(server.ownsProcess());
-  ASSERT_TRUE(c.open({QString(), 0, server.socketPath(), QStringLiteral("root"), QString(), QStringLiteral("keepme"), QString()}))
+  ASSERT_TRUE(c.open({QString(), 0, server.socketPath(), QStringLiteral("root"), QString(), QStringLiteral("keepme")}))
       << c.lastError().toStdString();
   c.close();
   EXPECT_TRUE(server.stop());
@@ -127,7 +127,7 @@ TEST(LocalServer, EmbeddedDefaultCreatesDatabaseAndFirstLoginOnce) {
   EXPECT_EQ(demoRuns, 1);
 
   // A failing demo load leaves no half-made database behind.
-  ASSERT_TRUE(c.open({QString(), 0, server.socketPath(), QStringLiteral("root"), QString(), QString(), QString()}));
+  ASSERT_TRUE(c.open({QString(), 0, server.socketPath(), QStringLiteral("root"), QString(), QString()}));
   ASSERT_TRUE(c.exec(QStringLiteral("DROP DATABASE bedrivo")));
   const DemoLoader failing = [](Connection&, QString* e) { *e = QStringLiteral("broken"); return false; };
   EXPECT_FALSE(EnsureEmbeddedDatabase(server, failing, &p, &error));

@@ -30,9 +30,12 @@ class ModuleTest : public DatabaseSuite<> {
     ResetAppContext();
     ResetLog();
   }
-  // Empties the tables a test uses.
+  // Empties the tables a test uses; a numbered table's counter starts again too.
   void clear(std::initializer_list<const char*> tables) {
-    for (const char* t : tables) ASSERT_TRUE(sql->exec(QStringLiteral("DELETE FROM `%1`").arg(QLatin1String(t))));
+    for (const char* t : tables) {
+      ASSERT_TRUE(sql->exec(QStringLiteral("DELETE FROM `%1`").arg(QLatin1String(t))));
+      ASSERT_TRUE(sql->execParams(QStringLiteral("UPDATE counters SET lastnumber=0 WHERE kind=?"), {QLatin1String(t)}));
+    }
   }
   QVariant one(const QString& query) {
     db::Result r;

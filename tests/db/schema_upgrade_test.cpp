@@ -140,6 +140,29 @@ TEST_F(SchemaUpgradeTest, TheCommandLineUpgradesOnceAndThenHasNothingToDo) {
   EXPECT_EQ(again.out, QStringLiteral("Databasen er oppdatert; ingenting å gjøre"));
 }
 
+// A database made before the number counters: the step makes the table in the schema's
+// collation and seeds each kind from the highest number its table holds, once.
+TEST_F(SchemaUpgradeTest, CountersAreMadeAndSeededFromTheNumbersThere) {
+  ASSERT_TRUE(root_.exec(QStringLiteral("DROP TABLE counters")));
+  ASSERT_TRUE(root_.exec(QStringLiteral("INSERT INTO orders (ordernumber) VALUES ('120'), ('119')")));
+  ASSERT_TRUE(root_.exec(QStringLiteral("INSERT INTO po (ordernumber) VALUES ('900'), ('15')")));
+  ASSERT_TRUE(root_.exec(QStringLiteral("INSERT INTO invoice (ordernumber) VALUES ('12A')")));
+  ASSERT_TRUE(root_.exec(QStringLiteral("INSERT INTO entries (entryno) VALUES (33)")));
+  QStringList pending;
+  QString error;
+  ASSERT_TRUE(PendingUpgradeSteps(root_, &pending, &error));
+  EXPECT_EQ(pending.size(), 2);
+  ASSERT_TRUE(UpgradeDatabase(root_, nullptr, &error)) << error.toStdString();
+  Result r;
+  ASSERT_TRUE(root_.query(QStringLiteral("SELECT CONCAT(kind, '=', lastnumber) FROM counters ORDER BY kind"), r));
+  // The last order by id, the highest purchase order; a last number that is no number seeds 0.
+  EXPECT_EQ(Column(r), (QStringList{QStringLiteral("entries=33"), QStringLiteral("invoice=0"), QStringLiteral("offer=0"),
+                                    QStringLiteral("orders=119"), QStringLiteral("po=900")}));
+  EXPECT_EQ(Collations(), QStringList{QStringLiteral("utf8mb4_danish_ci")});
+  ASSERT_TRUE(PendingUpgradeSteps(root_, &pending, &error));
+  EXPECT_TRUE(pending.isEmpty());
+}
+
 // "Aa" and "Å" are one letter in Norwegian order: a unique product code that would clash
 // stops the upgrade before any table changes.
 TEST_F(SchemaUpgradeTest, ClashingUniqueCodesStopItBeforeAnythingChanges) {

@@ -249,7 +249,8 @@ TEST_F(Services, ScriptsRunStatementByStatementAndStopAtTheFirstError) {
   EXPECT_TRUE(other.RunSqlScript(test::SourcePath(QStringLiteral("schema/bedrivo.sql"))));
   db::Result r;
   ASSERT_TRUE(other.connection().query(QStringLiteral("SHOW TABLES"), r));
-  EXPECT_EQ(r.rowCount(), other.SQLCommand().statementsRun());
+  // One statement per table, and the first rows of the number counters.
+  EXPECT_EQ(r.rowCount() + 1, other.SQLCommand().statementsRun());
   EXPECT_GE(r.rowCount(), 25);
   EXPECT_TRUE(other.OrderTable().open()) << other.OrderTable().lastError().toStdString();
 }

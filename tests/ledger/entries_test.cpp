@@ -5,7 +5,7 @@
 #include "foundation/scripted_answers.h"
 #include "foundation/settings_store.h"
 #include "registers/ledger/entries.h"
-#include "registers/ledger/number_lock.h"
+#include "db/number_counters.h"
 
 #include <QDate>
 
@@ -156,18 +156,35 @@ TEST_F(LedgerEntries, AFailedBalanceUpdateFailsTheInsert) {
   EXPECT_EQ(one(QStringLiteral("SELECT COUNT(*) FROM entries")).toInt(), 0);
 }
 
-TEST_F(LedgerEntries, NumberLockDoesNotNestAndIsPerDatabase) {
+// The counter row holds the last number drawn: a posting deleted since does not give its
+// number back, a higher number written without the counter (an import) is counted on from,
+// and a second workstation drawing while the first holds the row waits for its commit.
+TEST_F(LedgerEntries, NumbersComeFromTheCounterRow) {
   QString error;
-  ASSERT_TRUE(ledger::TakeNumberLock(*sql, QStringLiteral("orders"), 1, &error));
-  ASSERT_TRUE(ledger::TakeNumberLock(*sql, QStringLiteral("orders"), 1, &error));
-  // Another connection waits in vain while it is held.
-  EXPECT_FALSE(ledger::TakeNumberLock(dm->connection(), QStringLiteral("orders"), 0, &error));
-  EXPECT_FALSE(error.isEmpty());
-  ledger::ReleaseNumberLock(*sql, QStringLiteral("orders"));  // one release frees it
-  EXPECT_TRUE(ledger::TakeNumberLock(dm->connection(), QStringLiteral("orders"), 0, &error)) << error.toStdString();
-  ledger::ReleaseNumberLock(dm->connection(), QStringLiteral("orders"));
-  EXPECT_TRUE(ledger::NumberLockName(*sql, QStringLiteral("orders")).contains(db_->name()));
-  EXPECT_LE(ledger::NumberLockName(*sql, QString(80, QLatin1Char('x'))).size(), 64);
+  qint64 next = 0;
+  ASSERT_TRUE(sql->exec(QStringLiteral("INSERT INTO entries SET entryno=7, entrydate='2026-01-01', sum=1")));
+  {
+    db::TransactionGuard tx(*sql);
+    ASSERT_TRUE(db::DrawNumber(*sql, QStringLiteral("entries"), &next, &error)) << error.toStdString();
+    EXPECT_EQ(next, 8);
+    // The other connection's locking read waits for this transaction, then times out.
+    ASSERT_TRUE(dm->connection().exec(QStringLiteral("SET SESSION innodb_lock_wait_timeout=1")));
+    db::TransactionGuard theirs(dm->connection());
+    qint64 other = 0;
+    EXPECT_FALSE(db::DrawNumber(dm->connection(), QStringLiteral("entries"), &other, &error));
+    EXPECT_TRUE(dm->connection().lastWasLockConflict());
+    ASSERT_TRUE(tx.commit());
+  }
+  ASSERT_TRUE(sql->exec(QStringLiteral("DELETE FROM entries")));
+  ASSERT_TRUE(db::PeekNumber(*sql, QStringLiteral("entries"), &next, &error));
+  EXPECT_EQ(next, 9);
+  ASSERT_TRUE(sql->exec(QStringLiteral("INSERT INTO entries SET entryno=40, entrydate='2026-01-01', sum=1")));
+  db::TransactionGuard tx(*sql);
+  ASSERT_TRUE(db::DrawNumber(*sql, QStringLiteral("entries"), &next, &error));
+  EXPECT_EQ(next, 41);
+  // Outside a transaction nothing is drawn.
+  ASSERT_TRUE(tx.commit());
+  EXPECT_FALSE(db::DrawNumber(*sql, QStringLiteral("entries"), &next, &error));
 }
 
 }  // namespace

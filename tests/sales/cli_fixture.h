@@ -22,6 +22,7 @@ class CliTest : public DatabaseSuite<> {
     sql = &db_->connection();
     for (const char* t : {"items", "orders", "invoice", "entries", "accounts", "product", "company", "users"})
       ASSERT_TRUE(sql->exec(QStringLiteral("DELETE FROM `%1`").arg(QLatin1String(t))));
+    ASSERT_TRUE(sql->exec(QStringLiteral("UPDATE counters SET lastnumber=0")));
     QFile ini(home.filePath(QStringLiteral("kvistel.ini")));
     ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
     ini.write("[STANDARD]\r\nPosteringKontoFaktura=3000\r\nPosteringKontoFordring=1500\r\nPosteringKontoBank=1920\r\n");

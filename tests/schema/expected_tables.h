@@ -239,6 +239,8 @@ inline const std::vector<ExpectedTable> kBusinessTables = {
      {"id int(11) NN", "company varchar(80)", "machine varchar(45)", "user varchar(80)", "category varchar(45)",
       "parametername varchar(80)", "parametervalue varchar(255)", "prev_value varchar(255)", "updated datetime",
       "usertag int(11)"}},
+    // The last number drawn per kind of document and posting.
+    {"counters", Header::None, {"kind varchar(20) NN", "lastnumber bigint(20) NN =0"}},
 };
 
 inline const std::vector<ExpectedTable> kSettingsTables = {

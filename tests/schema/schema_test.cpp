@@ -160,16 +160,20 @@ TEST_F(BusinessSchemaTest, EveryTableHasItsHeaderAndTheColumnsOfItsRegister) {
   }
 }
 
-TEST_F(BusinessSchemaTest, EveryTableIsInnoDbInUtf8mb4) {
+// A cluster (Galera) replicates InnoDB tables only and needs a primary key in each.
+TEST_F(BusinessSchemaTest, EveryTableIsInnoDbInUtf8mb4WithAPrimaryKey) {
   db::Result r;
-  ASSERT_TRUE(c.queryParams(QStringLiteral("SELECT TABLE_NAME, ENGINE, TABLE_COLLATION FROM information_schema.TABLES "
-                                           "WHERE TABLE_SCHEMA=?"),
+  ASSERT_TRUE(c.queryParams(QStringLiteral("SELECT t.TABLE_NAME, t.ENGINE, t.TABLE_COLLATION, (SELECT COUNT(*) FROM "
+                                           "information_schema.TABLE_CONSTRAINTS k WHERE k.TABLE_SCHEMA=t.TABLE_SCHEMA "
+                                           "AND k.TABLE_NAME=t.TABLE_NAME AND k.CONSTRAINT_TYPE='PRIMARY KEY') "
+                                           "FROM information_schema.TABLES t WHERE t.TABLE_SCHEMA=?"),
                             {name()}, r));
   ASSERT_GT(r.rowCount(), 0);
   for (int i = 0; i < r.rowCount(); ++i) {
     SCOPED_TRACE(r.value(i, 0).toString().toStdString());
     EXPECT_EQ(r.value(i, 1).toString().toStdString(), "InnoDB");
     EXPECT_EQ(r.value(i, 2).toString().toStdString(), "utf8mb4_danish_ci");
+    EXPECT_EQ(r.value(i, 3).toInt(), 1);
   }
 }
 
@@ -182,6 +186,8 @@ TEST_F(BusinessSchemaTest, ARowOfDefaultsInsertsAndSavesMoveUpdated) {
   for (const ExpectedTable& t : kBusinessTables) {
     const QString table = QString::fromUtf8(t.name);
     SCOPED_TRACE(t.name);
+    // The counters are keyed by their kind, one row each made by the schema itself.
+    if (table == QLatin1String("counters")) continue;
     ASSERT_TRUE(c.exec(QStringLiteral("INSERT INTO `%1` () VALUES ()").arg(table))) << c.lastError().toStdString();
     const qulonglong id = c.lastInsertId();
     ASSERT_GT(id, 0u);

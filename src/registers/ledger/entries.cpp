@@ -7,7 +7,7 @@
 #include "foundation/ask.h"
 #include "foundation/log.h"
 #include "foundation/settings_store.h"
-#include "registers/ledger/number_lock.h"
+#include "db/number_counters.h"
 // Only the header's constant table: the ledger takes its rates from the one VAT table.
 #include "registers/sales/vat_rates.h"
 
@@ -23,8 +23,6 @@ QDate& lastEntryDate() {
   static QDate date;
   return date;
 }
-
-const char* const kEntryLock = kEntryNumberLock;
 
 double num(const QVariant& v) { return v.isNull() ? 0 : v.toDouble(); }
 
@@ -55,7 +53,6 @@ Effect effectOf(const db::Dataset& d, bool old) {
 
 // What the rules of one data module's entries table keep between a save's steps.
 struct EntriesState {
-  bool lockHeld = false;
   Effect before, after;
   QString balanceError;  // the last save's balance update failed (InsertEntry fails then)
 };
@@ -120,16 +117,8 @@ QStringList WriteStandardPostingAccounts() {
   return written;
 }
 
-bool NextEntryNumber(db::Connection& c, qint64* next, QString* error, bool lockingRead) {
-  db::Result r;
-  if (!c.query(QStringLiteral("SELECT entryno FROM entries WHERE entryno IS NOT NULL ORDER BY entryno DESC LIMIT 1") +
-                   (lockingRead ? QStringLiteral(" FOR UPDATE") : QString()),
-               r)) {
-    if (error) *error = c.lastError();
-    return false;
-  }
-  *next = (r.rowCount() ? r.value(0, 0).toLongLong() : 0) + 1;
-  return true;
+bool NextEntryNumber(db::Connection& c, qint64* next, QString* error) {
+  return db::PeekNumber(c, QStringLiteral("entries"), next, error);
 }
 
 bool EntryVatSum(double sum, const QVariant& vatcode, double* vatsum) {
@@ -177,7 +166,7 @@ void InstallLedgerRules(db::DatabaseModule& dm) {
     if (NextEntryNumber(*c, &next, &error)) d.setValue(QStringLiteral("entryno"), next);
   });
 
-  r.beforeSave.push_back([c, state](db::Dataset& d) {
+  r.beforeSave.push_back([state](db::Dataset& d) {
     double vatsum = 0;
     if (!EntryVatSum(num(d.value(QStringLiteral("sum"))), d.value(QStringLiteral("vatcode")), &vatsum)) {
       reportFailure(QStringLiteral("Ugyldig MVA-kode %1 (gyldige koder er 0 til 4). Posteringen er ikke lagret.")
@@ -185,35 +174,22 @@ void InstallLedgerRules(db::DatabaseModule& dm) {
       return false;
     }
     d.setValue(QStringLiteral("vatsum"), vatsum);
-    if (d.state() == db::Dataset::State::Insert) {
-      QString error;
-      qint64 next = 0;
-      const QString lock = QString::fromLatin1(kEntryLock);
-      bool locking = false, ok = true;
-      // As for documents: a lock held for the caller's whole transaction needs no locking read.
-      if (state->lockHeld || !HoldsNumberLock(*c, lock)) {
-        ok = TakeNumberLock(*c, lock, kEntryLockSeconds, &error);
-        state->lockHeld = ok;
-        locking = c->inTransaction();
-      }
-      if (!ok || !NextEntryNumber(*c, &next, &error, locking)) {
-        reportFailure(QStringLiteral("Kan ikke lage nytt posteringsnummer: ") + error);
-        return false;
-      }
-      d.setValue(QStringLiteral("entryno"), next);
-      state->before = Effect();
-    } else {
-      state->before = effectOf(d, true);
-    }
+    state->before = d.state() == db::Dataset::State::Insert ? Effect() : effectOf(d, true);
     state->after = effectOf(d, false);
     return true;
   });
 
-  r.stateChange.push_back([c, state](db::Dataset& d) {
-    if (state->lockHeld && !d.isEditing()) {
-      ReleaseNumberLock(*c, QString::fromLatin1(kEntryLock));
-      state->lockHeld = false;
+  // As for documents: the number is drawn from its counter row in the save's transaction.
+  r.beforeWrite.push_back([c](db::Dataset& d) {
+    if (d.state() != db::Dataset::State::Insert) return true;
+    QString error;
+    qint64 next = 0;
+    if (!db::DrawNumber(*c, QStringLiteral("entries"), &next, &error)) {
+      reportFailure(QStringLiteral("Kan ikke lage nytt posteringsnummer: ") + error);
+      return false;
     }
+    d.setValue(QStringLiteral("entryno"), next);
+    return true;
   });
 
   r.afterSave.push_back([c, state](db::Dataset& d) {

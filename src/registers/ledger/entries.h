@@ -25,8 +25,8 @@ namespace bedrivo::ledger {
 // - new record: entrydate := the date of the last posting saved during this run, else
 //   today; vatcode := 0; entryno := the highest entryno over all postings + 1;
 // - before save: a VAT code outside 0-4 refuses the save ("FEIL"); vatsum := sum / 100 ×
-//   the code's rate, whatever was typed; a new posting's entryno is drawn again under the
-//   numbering lock, so two workstations never get the same number;
+//   the code's rate, whatever was typed; a new posting's entryno is drawn again from its
+//   counter row in the save's transaction, so two workstations never get the same number;
 // - after save: the last entry date; the balance effects (an edited posting first takes
 //   back what it did before);
 // - before delete: the common question, then the balance effect taken back and the row
@@ -34,14 +34,11 @@ namespace bedrivo::ledger {
 // - calculated inclvat := sum + vatsum; looked-up companyname (CompanyQS).
 void InstallLedgerRules(db::DatabaseModule& dm);
 
-// The highest entryno of all postings + 1 (1 for an empty table); lockingRead as for
-// document numbers. False with the server's text in *error when it cannot be read.
-bool NextEntryNumber(db::Connection& c, qint64* next, QString* error, bool lockingRead = false);
-
-// The numbering lock of postings, for operations that post inside their own transaction:
-// made before the transaction begins, ended after it (see NumberLockScope).
-inline constexpr const char* kEntryNumberLock = "entryno";
-inline constexpr int kEntryLockSeconds = 20;
+// The number the next posting would get now: the highest entryno of all postings (or the
+// last drawn, when higher) + 1, 1 for an empty table; nothing locked. A new posting's number
+// is drawn from the counter row "entries" in the transaction that saves it
+// (db/number_counters.h). False with the server's text in *error when it cannot be read.
+bool NextEntryNumber(db::Connection& c, qint64* next, QString* error);
 
 // sum / 100 × VatRates[vatcode]; NULL reads as code 0. False for a code outside 0-4.
 bool EntryVatSum(double sum, const QVariant& vatcode, double* vatsum);

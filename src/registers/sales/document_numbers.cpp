@@ -1,7 +1,7 @@
 #include "registers/sales/document_numbers.h"
 
 #include "db/connection.h"
-#include "registers/ledger/number_lock.h"
+#include "db/number_counters.h"
 
 namespace bedrivo::sales {
 
@@ -15,43 +15,13 @@ QString DocumentTableName(DocumentKind kind) {
   return QStringLiteral("orders");
 }
 
-bool NextDocumentNumber(db::Connection& c, DocumentKind kind, qint64* next, QString* error, bool lockingRead) {
-  const QString table = DocumentTableName(kind);
-  QString sql = kind == DocumentKind::PurchaseOrder
-                    ? QStringLiteral("SELECT ordernumber, id FROM po ORDER BY CAST(ordernumber AS DECIMAL(40,0)) DESC, "
-                                     "id DESC LIMIT 1")
-                    : QStringLiteral("SELECT ordernumber, id FROM `%1` ORDER BY id DESC LIMIT 1").arg(table);
-  if (lockingRead) sql += QStringLiteral(" FOR UPDATE");
-  db::Result r;
-  if (!c.query(sql, r)) {
-    if (error) *error = c.lastError();
-    return false;
-  }
-  if (r.rowCount() == 0) {
-    *next = 1;
-    return true;
-  }
-  const QString text = r.value(0, 0).toString().trimmed();
-  bool ok = false;
-  const qint64 last = text.toLongLong(&ok);
-  if (!ok) {
-    if (error)
-      *error = QStringLiteral("nummeret «%1» på siste post (id %2) i %3 er ikke et heltall")
-                   .arg(r.value(0, 0).toString(), r.value(0, 1).toString(), table);
-    return false;
-  }
-  *next = last + 1;
-  return true;
+bool NextDocumentNumber(db::Connection& c, DocumentKind kind, qint64* next, QString* error) {
+  return db::PeekNumber(c, DocumentTableName(kind), next, error);
 }
 
-DocumentNumberingScope::DocumentNumberingScope(db::Connection& c, DocumentKind kind)
-    : ledger::NumberLockScope(c, DocumentTableName(kind), kNumberLockSeconds) {}
-
-bool TakeNumberLock(db::Connection& c, DocumentKind kind, QString* error) {
-  return ledger::TakeNumberLock(c, DocumentTableName(kind), kNumberLockSeconds, error);
+bool DrawDocumentNumber(db::Connection& c, DocumentKind kind, qint64* next, QString* error) {
+  return db::DrawNumber(c, DocumentTableName(kind), next, error);
 }
-
-void ReleaseNumberLock(db::Connection& c, DocumentKind kind) { ledger::ReleaseNumberLock(c, DocumentTableName(kind)); }
 
 QString NumberFailureText(const QString& reason) { return QStringLiteral("Kan ikke lage nytt nummer: ") + reason; }
 

@@ -1,12 +1,12 @@
 #pragma once
-// Document numbers: each kind keeps its "last + 1" rule, drawn under a database lock so
-// that two workstations never get the same number.
+// Document numbers: each kind keeps its "last + 1" rule and is drawn from its counter row
+// (db/number_counters.h) in the transaction that writes the document, so that two
+// workstations never get the same number, also on a cluster.
 //
 // Orders, invoices and offers count on from the number of the last document by id;
 // purchase orders from the highest number. An empty table starts at 1. The number that
 // counts must be a whole number; otherwise numbering stops with a message (caption "FEIL")
 // and no document is made.
-#include "registers/ledger/number_lock.h"
 #include "registers/sales/line_query.h"
 
 #include <QString>
@@ -17,30 +17,17 @@ class Connection;
 
 namespace bedrivo::sales {
 
-// "orders", "po", "offer", "invoice".
+// "orders", "po", "offer", "invoice" (also the name of the kind's counter).
 QString DocumentTableName(DocumentKind kind);
 
-// The number the next document of the kind gets. With lockingRead the rows are read as
-// committed last (and a number another transaction has taken but not committed is waited
-// for); otherwise as the connection's transaction sees them. False with the reason in
-// *error when the number that counts is not a whole number or the table cannot be read.
-bool NextDocumentNumber(db::Connection& c, DocumentKind kind, qint64* next, QString* error, bool lockingRead = false);
+// The number the next document of the kind would get now (shown while a new document is
+// typed), nothing locked. False with the reason in *error when the number that counts is
+// not a whole number or the table cannot be read.
+bool NextDocumentNumber(db::Connection& c, DocumentKind kind, qint64* next, QString* error);
 
-// The numbering lock of one kind on one database (GET_LOCK), held from drawing the number
-// until the new row is written. Taking it again on the same connection while held does not
-// nest. False with *error when another workstation holds it longer than the timeout.
-bool TakeNumberLock(db::Connection& c, DocumentKind kind, QString* error);
-void ReleaseNumberLock(db::Connection& c, DocumentKind kind);
-
-// An operation inserting documents of the kind inside its own transaction holds the lock
-// for the whole transaction (see ledger::NumberLockScope): made before it begins.
-class DocumentNumberingScope : public ledger::NumberLockScope {
- public:
-  DocumentNumberingScope(db::Connection& c, DocumentKind kind);
-};
-
-// Seconds a workstation waits for the numbering lock.
-inline constexpr int kNumberLockSeconds = 20;
+// Draws the number inside the connection's transaction (the counter row stays locked until
+// it ends).
+bool DrawDocumentNumber(db::Connection& c, DocumentKind kind, qint64* next, QString* error);
 
 // The message when the number cannot be drawn: "Kan ikke lage nytt nummer: <reason>".
 QString NumberFailureText(const QString& reason);

@@ -4,7 +4,6 @@
 #include "foundation/app_context.h"
 #include "foundation/ask.h"
 #include "foundation/log.h"
-#include "registers/ledger/number_lock.h"
 #include "registers/sales/document_numbers.h"
 #include "registers/sales/due_date.h"
 #include "registers/sales/invoice_settings.h"
@@ -22,7 +21,6 @@ namespace {
 
 struct NumberingState {
   qint64 next = 0;
-  bool lockHeld = false;
 };
 
 void numberFailure(const QString& reason) {
@@ -38,7 +36,7 @@ void installNumbering(db::DatabaseModule& dm, DocumentKind kind) {
   const QString tableName = DocumentTableName(kind);
   db::Dataset::Rules& r = table.rules();
 
-  // The number the new record shows; drawn again under the lock when it is saved.
+  // The number the new record shows; drawn again when it is saved.
   r.beforeInsert.push_back([=](db::Dataset&) {
     state->next = 0;
     if (App().IsImportRunning(tableName)) return true;
@@ -52,38 +50,18 @@ void installNumbering(db::DatabaseModule& dm, DocumentKind kind) {
   r.newRecord.push_back([=](db::Dataset& d) {
     if (state->next > 0) d.setValue(QStringLiteral("ordernumber"), QString::number(state->next));
   });
-  r.beforeSave.push_back([=](db::Dataset& d) {
+  // Drawn again in the save's transaction from the kind's counter row: the number another
+  // workstation took meanwhile is never used twice.
+  r.beforeWrite.push_back([=](db::Dataset& d) {
     if (d.state() != db::Dataset::State::Insert || App().IsImportRunning(tableName)) return true;
     QString error;
     qint64 next = 0;
-    // Held for an operation's whole transaction: the plain read sees every number. Taken
-    // here: held until the row is written; inside a transaction begun without it only a
-    // locking read is sure to see the last number.
-    bool locking = false;
-    if (state->lockHeld || !ledger::HoldsNumberLock(*c, tableName)) {
-      if (!TakeNumberLock(*c, kind, &error)) {
-        numberFailure(error);
-        return false;
-      }
-      state->lockHeld = true;
-      locking = c->inTransaction();
-    }
-    if (!NextDocumentNumber(*c, kind, &next, &error, locking)) {
+    if (!DrawDocumentNumber(*c, kind, &next, &error)) {
       numberFailure(error);
-      if (state->lockHeld) ReleaseNumberLock(*c, kind);
-      state->lockHeld = false;
       return false;
     }
     d.setValue(QStringLiteral("ordernumber"), QString::number(next));
     return true;
-  });
-  // Written (or given up): the next workstation may draw. Inside a transaction the row's
-  // own lock keeps the others waiting until it commits.
-  r.stateChange.push_back([=](db::Dataset& d) {
-    if (state->lockHeld && !d.isEditing()) {
-      ReleaseNumberLock(*c, kind);
-      state->lockHeld = false;
-    }
   });
 }
 

@@ -3,12 +3,12 @@
 #include "foundation/input_checks.h"
 
 #include "db/database_module.h"
+#include "db/transaction_retry.h"
 #include "db/wait_cursor.h"
 #include "foundation/ask.h"
 #include "foundation/input_checks.h"
 #include "foundation/log.h"
 #include "registers/ledger/entries.h"
-#include "registers/ledger/number_lock.h"
 #include "registers/sales/document_open.h"
 #include "registers/sales/document_totals.h"
 #include "registers/sales/insale.h"
@@ -87,8 +87,8 @@ void saveEntry(db::DatabaseModule& dm, const ledger::EntryValues& e, QString* wh
   posted->toAccount = e.toAccount;
 }
 
-// One posting on the current invoice: under the posting-number lock and in one
-// transaction, with the invoice's status read again under a row lock, so that two
+// One posting on the current invoice in one transaction (run again after a lock conflict),
+// with the invoice's status read again under a row lock, so that two
 // workstations never post the same invoice twice. `allowed` says whether that status
 // admits the operation (else refusedText, nothing done); `post` does the work and sets
 // why on a failure, which rolls everything back and is reported after failurePrefix.
@@ -104,15 +104,19 @@ bool postOnCurrentInvoice(db::DatabaseModule& dm, const std::function<bool(const
   int payd = 0;
   PostingResult posted;
   bool refused = false;
-  {
-    ledger::NumberLockScope numbering(c, QString::fromLatin1(ledger::kEntryNumberLock), ledger::kEntryLockSeconds);
-    if (!numbering.ok()) why = QStringLiteral("Kan ikke lage nytt posteringsnummer: ") + numbering.error();
-    db::TransactionGuard tx(c);
-    if (why.isEmpty() && !tx.ok()) why = c.lastError();
-    if (why.isEmpty() && lockedState(c, id, &status, &payd, &why) && !allowed(status, payd)) refused = true;
-    if (why.isEmpty() && !refused) post(id, status, &why, &posted);
-    if (why.isEmpty() && !refused && !tx.commit()) why = c.lastError();
-  }
+  db::RunTransaction(
+      c, failurePrefix.trimmed(),
+      [&](QString* failed) {
+        refused = false;
+        posted = PostingResult();
+        if (lockedState(c, id, &status, &payd, failed) && !allowed(status, payd)) refused = true;
+        if (failed->isEmpty() && !refused) post(id, status, failed, &posted);
+      },
+      [&] {
+        rereadAfterRollback(dm);
+        dm.InvoiceTable().locate(id);
+      },
+      &why);
   if (refused) {
     ReportFailure(QString::fromUtf8(refusedText));
     return false;

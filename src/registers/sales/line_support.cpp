@@ -3,6 +3,7 @@
 #include "access/rights.h"
 #include "db/database_module.h"
 #include "db/sql_literals.h"
+#include "db/transaction_retry.h"
 #include "foundation/ask.h"
 #include "foundation/log.h"
 #include "foundation/number_text.h"
@@ -78,46 +79,45 @@ bool WalkLines(db::DatabaseModule& dm, const QString& what,
   const qint64 back = items.currentId();
   QString error;
   bool silent = false;
-  // A deadlock or lock-wait timeout against another workstation rolls the whole walk
-  // back; it runs once more from the lines as they are now before anything is reported.
-  for (int attempt = 0; attempt < 2; ++attempt) {
-    if (attempt > 0) {
-      WriteLog(QStringLiteral("ADVARSEL: ") + what + QStringLiteral(": ") + error + QStringLiteral(" - prøver igjen"));
-      items.cancel();
-      items.refresh();
-    }
-    error.clear();
-    silent = false;
-    const std::vector<qint64> ids = items.ids();
-    db::TransactionGuard tx(dm.connection());
-    if (!tx.ok()) error = dm.connection().lastError();
-    if (error.isEmpty() && begin && !begin(&error) && error.isEmpty()) error = dm.connection().lastError();
-    // The row of the next id is where the last one was, or the next one when it stayed:
-    // no search per line, also when every step deletes its line.
-    int row = 0;
-    for (size_t i = 0; error.isEmpty() && i < ids.size(); ++i) {
-      const std::vector<qint64>& now = items.ids();
-      if (row < static_cast<int>(now.size()) && now[row] == ids[i]) {
-        if (!items.moveTo(row)) continue;
-      } else if (items.locate(ids[i])) {
-        row = items.recNo();
-      } else {
-        continue;  // gone meanwhile
-      }
-      const int before = items.rowCount();
-      QString why;
-      if (!step(items, &why)) {
-        // A rule that vetoed has told the user already (or the user said no).
-        silent = why.isEmpty() && items.lastError().isEmpty() && items.lastWasVetoed();
-        error = !why.isEmpty() ? why : items.lastError().isEmpty() ? QStringLiteral("avbrutt") : items.lastError();
+  // A lock conflict with another workstation (or a cluster's certification failure) rolls
+  // the whole walk back; it runs again from the lines as they are now before anything is
+  // reported.
+  db::RunTransaction(
+      dm.connection(), what,
+      [&](QString* why) {
+        silent = false;
+        const std::vector<qint64> ids = items.ids();
+        if (begin && !begin(why) && why->isEmpty()) *why = dm.connection().lastError();
+        // The row of the next id is where the last one was, or the next one when it stayed:
+        // no search per line, also when every step deletes its line.
+        int row = 0;
+        for (size_t i = 0; why->isEmpty() && i < ids.size(); ++i) {
+          const std::vector<qint64>& now = items.ids();
+          if (row < static_cast<int>(now.size()) && now[row] == ids[i]) {
+            if (!items.moveTo(row)) continue;
+          } else if (items.locate(ids[i])) {
+            row = items.recNo();
+          } else {
+            continue;  // gone meanwhile
+          }
+          const int before = items.rowCount();
+          QString reason;
+          if (!step(items, &reason)) {
+            // A rule that vetoed has told the user already (or the user said no).
+            silent = reason.isEmpty() && items.lastError().isEmpty() && items.lastWasVetoed();
+            *why = !reason.isEmpty()              ? reason
+                   : items.lastError().isEmpty() ? QStringLiteral("avbrutt")
+                                                 : items.lastError();
+            items.cancel();
+          }
+          if (items.rowCount() == before) ++row;
+        }
+      },
+      [&] {
         items.cancel();
-      }
-      if (items.rowCount() == before) ++row;
-    }
-    if (error.isEmpty() && !tx.commit()) error = dm.connection().lastError();
-    if (error.isEmpty() || !dm.connection().lastWasLockConflict()) break;
-    if (attempt == 1) error = db::LockConflictText();
-  }  // rolled back here unless committed
+        items.refresh();
+      },
+      &error);
   if (!error.isEmpty()) {
     // The rows the query holds may show values that were rolled back.
     items.cancel();

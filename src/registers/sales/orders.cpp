@@ -3,6 +3,7 @@
 #include "access/rights.h"
 #include "db/database_module.h"
 #include "db/open_table.h"
+#include "db/transaction_retry.h"
 #include "db/wait_cursor.h"
 #include "foundation/app_context.h"
 #include "foundation/ask.h"
@@ -172,22 +173,22 @@ bool CreateOrder(db::DatabaseModule& dm, qint64 companyId, const QList<OrderLine
   }
   QString why;
   qint64 id = 0;
-  {
-    DocumentNumberingScope numbering(dm.connection(), DocumentKind::Order);
-    if (!numbering.ok()) return fail(NumberFailureText(numbering.error()));
-    db::TransactionGuard tx(dm.connection());
-    if (!tx.ok()) return fail(dm.connection().lastError());
-    if (!orders.insert()) {
-      why = failText(orders);
-    } else {
-      ApplyCompanyToDocument(dm, orders, companyId);
-      id = postNewRow(orders, &why);
-    }
-    if (why.isEmpty()) SelectDocument(dm, DocumentKind::Order, id, &why);
-    if (why.isEmpty() && !wanted.isEmpty() && AddProductLines(dm, wanted) < 0) why = QStringLiteral("varelinjene");
-    if (why.isEmpty() && !SumDocumentLines(dm, DocumentKind::Order)) why = QStringLiteral("summene");
-    if (why.isEmpty() && !tx.commit()) why = dm.connection().lastError();
-  }
+  db::RunTransaction(
+      dm.connection(), QStringLiteral("Ny ordre"),
+      [&](QString* failed) {
+        id = 0;
+        if (!orders.insert()) {
+          *failed = failText(orders);
+        } else {
+          ApplyCompanyToDocument(dm, orders, companyId);
+          id = postNewRow(orders, failed);
+        }
+        if (failed->isEmpty()) SelectDocument(dm, DocumentKind::Order, id, failed);
+        if (failed->isEmpty() && !wanted.isEmpty() && AddProductLines(dm, wanted) < 0)
+          *failed = QStringLiteral("varelinjene");
+        if (failed->isEmpty() && !SumDocumentLines(dm, DocumentKind::Order)) *failed = QStringLiteral("summene");
+      },
+      [&] { rereadAfterRollback(dm, {&orders}); }, &why);
   if (!why.isEmpty()) {
     rereadAfterRollback(dm, {&orders});
     return fail(QStringLiteral("Ordren ble ikke laget: ") + why);
@@ -247,58 +248,61 @@ bool InvoiceOrder(db::DatabaseModule& dm, OrderInvoiceResult* result) {
 
   QString why;
   OrderInvoiceResult made;
-  {
-    DocumentNumberingScope numbering(c, DocumentKind::Invoice);
-    if (!numbering.ok()) why = NumberFailureText(numbering.error());
-    db::TransactionGuard tx(c);
-    if (why.isEmpty() && !tx.ok()) why = c.lastError();
-    // The lines still to invoice, locked: a second "Faktura" elsewhere waits and then
-    // finds nothing left.
-    db::Result open;
-    if (why.isEmpty() &&
-        !c.queryParams(QStringLiteral("SELECT id FROM items WHERE orderid=? AND (invoiceid IS NULL OR invoiceid=0) "
-                                      "FOR UPDATE"),
-                       {orderId}, open))
-      why = c.lastError();
-    if (why.isEmpty() && open.rowCount() > 0) {
-      db::DatasetViewGuard keep(invoices);
-      if (invoices.isEditing() && !invoices.post()) why = failText(invoices);
-      if (why.isEmpty() && !invoices.isOpen()) {
-        invoices.setFilter(QStringLiteral("id<1"));
-        if (!db::OpenTable(invoices)) why = QStringLiteral("kan ikke åpne fakturatabellen");
-      }
-      if (why.isEmpty() && !invoices.insert()) why = failText(invoices);
-      if (why.isEmpty()) {
-        for (const char* f : {"companyid", "userid", "external_contact", "subject", "department", "projectid",
-                              "systemid", "assetid", "jobid", "pricelock", "lockedprice", "pricelocktext", "payment",
-                              "deliverydate", "deliverycondition", "deliveryaddress", "transport", "volume", "weight",
-                              "vatcode", "currency"})
-          invoices.setValue(QString::fromLatin1(f), v(f));
-        // The copied terms decide the due date, counted from the invoice's date.
-        invoices.setValue(QStringLiteral("paymentdate"),
-                          DueDate(invoices.value(QStringLiteral("orderdate")).toDate(), v("payment").toString()));
-        made.invoiceId = postNewRow(invoices, &why);
-        if (made.invoiceId != 0) {
-          db::Result n;
-          if (c.queryParams(QStringLiteral("SELECT ordernumber FROM invoice WHERE id=?"), {made.invoiceId}, n) &&
-              n.rowCount())
-            made.invoiceNumber = n.value(0, 0).toString();
+  db::RunTransaction(
+      c, QStringLiteral("Faktura fra ordre"),
+      [&](QString* failed) {
+        QString& why = *failed;
+        made = OrderInvoiceResult();
+        // The lines still to invoice, locked: a second "Faktura" elsewhere waits and then
+        // finds nothing left.
+        db::Result open;
+        if (!c.queryParams(QStringLiteral("SELECT id FROM items WHERE orderid=? AND (invoiceid IS NULL OR "
+                                          "invoiceid=0) FOR UPDATE"),
+                           {orderId}, open))
+          why = c.lastError();
+        if (why.isEmpty() && open.rowCount() > 0) {
+          db::DatasetViewGuard keep(invoices);
+          if (invoices.isEditing() && !invoices.post()) why = failText(invoices);
+          if (why.isEmpty() && !invoices.isOpen()) {
+            invoices.setFilter(QStringLiteral("id<1"));
+            if (!db::OpenTable(invoices)) why = QStringLiteral("kan ikke åpne fakturatabellen");
+          }
+          if (why.isEmpty() && !invoices.insert()) why = failText(invoices);
+          if (why.isEmpty()) {
+            for (const char* f : {"companyid", "userid", "external_contact", "subject", "department", "projectid",
+                                  "systemid", "assetid", "jobid", "pricelock", "lockedprice", "pricelocktext",
+                                  "payment", "deliverydate", "deliverycondition", "deliveryaddress", "transport",
+                                  "volume", "weight", "vatcode", "currency"})
+              invoices.setValue(QString::fromLatin1(f), v(f));
+            // The copied terms decide the due date, counted from the invoice's date.
+            invoices.setValue(QStringLiteral("paymentdate"),
+                              DueDate(invoices.value(QStringLiteral("orderdate")).toDate(), v("payment").toString()));
+            made.invoiceId = postNewRow(invoices, &why);
+            if (made.invoiceId != 0) {
+              db::Result n;
+              if (c.queryParams(QStringLiteral("SELECT ordernumber FROM invoice WHERE id=?"), {made.invoiceId}, n) &&
+                  n.rowCount())
+                made.invoiceNumber = n.value(0, 0).toString();
+            }
+          }
+          if (why.isEmpty() &&
+              !ExecLogged(c,
+                          QStringLiteral("UPDATE items SET invoiceid=? WHERE orderid=? AND (invoiceid IS NULL OR "
+                                         "invoiceid=0)"),
+                          {made.invoiceId, orderId}))
+            why = c.lastError();
+          if (why.isEmpty()) made.linesMoved = static_cast<int>(c.affectedRows());
+          if (why.isEmpty()) SumDocumentTotals(c, DocumentKind::Invoice, made.invoiceId, &why);
         }
-      }
-      if (why.isEmpty() &&
-          !ExecLogged(c,
-                      QStringLiteral("UPDATE items SET invoiceid=? WHERE orderid=? AND (invoiceid IS NULL OR "
-                                     "invoiceid=0)"),
-                      {made.invoiceId, orderId}))
-        why = c.lastError();
-      if (why.isEmpty()) made.linesMoved = static_cast<int>(c.affectedRows());
-      if (why.isEmpty()) SumDocumentTotals(c, DocumentKind::Invoice, made.invoiceId, &why);
-    }
-    if (why.isEmpty() && !orders.isEditing() && orders.currentId() != orderId && !orders.locate(orderId))
-      why = QStringLiteral("finner ikke ordren");
-    if (why.isEmpty()) saveOrderStatus(orders, QString::fromLatin1(kOrderInvoiced), &why);
-    if (why.isEmpty() && !tx.commit()) why = c.lastError();
-  }
+        if (why.isEmpty() && !orders.isEditing() && orders.currentId() != orderId && !orders.locate(orderId))
+          why = QStringLiteral("finner ikke ordren");
+        if (why.isEmpty()) saveOrderStatus(orders, QString::fromLatin1(kOrderInvoiced), &why);
+      },
+      [&] {
+        rereadAfterRollback(dm, {&orders, &invoices});
+        orders.locate(orderId);
+      },
+      &why);
   if (!why.isEmpty()) {
     rereadAfterRollback(dm, {&orders, &invoices});
     ReportFailure(QStringLiteral("Fakturaen ble ikke laget: ") + why);
@@ -316,12 +320,13 @@ bool MakeCreditOrder(db::DatabaseModule& dm) {
   if (!orders.isOpen() || !orders.hasCurrent()) return false;
   const qint64 id = orders.currentId();
   QString why;
-  // A credit order holds nothing for sale: its lines' undelivered quantities are released.
-  InsaleChange insale(c, ProductTableIdent(dm));
-  {
-    db::TransactionGuard tx(c);
-    if (!tx.ok()) why = c.lastError();
-    if (why.isEmpty()) insale.Before(QStringLiteral("i.orderid=?"), {id}, &why);
+  db::RunTransaction(
+      c, QStringLiteral("Kreditordre"),
+      [&](QString* failed) {
+    QString& why = *failed;
+    // A credit order holds nothing for sale: its lines' undelivered quantities are released.
+    InsaleChange insale(c, ProductTableIdent(dm));
+    insale.Before(QStringLiteral("i.orderid=?"), {id}, &why);
     // What a line booked before it became a credit line stays booked; the credit line
     // starts from nothing delivered, so its delivery returns exactly its quantity.
     if (why.isEmpty() &&
@@ -335,8 +340,12 @@ bool MakeCreditOrder(db::DatabaseModule& dm) {
     if (why.isEmpty()) SumDocumentTotals(c, DocumentKind::Order, id, &why);
     if (why.isEmpty()) saveOrderStatus(orders, QString::fromLatin1(kOrderCredit), &why);
     if (why.isEmpty()) insale.Apply(QStringLiteral("i.orderid=?"), {id}, &why);
-    if (why.isEmpty() && !tx.commit()) why = c.lastError();
-  }
+      },
+      [&] {
+        rereadAfterRollback(dm, {&orders});
+        orders.locate(id);
+      },
+      &why);
   if (!why.isEmpty()) {
     rereadAfterRollback(dm, {&orders});
     ReportFailure(QStringLiteral("Ordren ble ikke gjort om til kreditordre: ") + why);
@@ -385,12 +394,12 @@ qint64 DuplicateOrder(db::DatabaseModule& dm) {
 
   QString why;
   qint64 id = 0;
-  {
-    DocumentNumberingScope numbering(c, DocumentKind::Order);
-    if (!numbering.ok()) why = NumberFailureText(numbering.error());
-    db::TransactionGuard tx(c);
-    if (why.isEmpty() && !tx.ok()) why = c.lastError();
-    if (why.isEmpty() && !orders.insert()) why = failText(orders);
+  db::RunTransaction(
+      c, QStringLiteral("Dupliser ordre"),
+      [&](QString* failed) {
+    QString& why = *failed;
+    id = 0;
+    if (!orders.insert()) why = failText(orders);
     if (why.isEmpty()) {
       for (const auto& [field, value] : header) orders.setValue(field, value);
       id = postNewRow(orders, &why);
@@ -404,8 +413,8 @@ qint64 DuplicateOrder(db::DatabaseModule& dm) {
         }) < 0)
       why = QStringLiteral("varelinjene");
     if (why.isEmpty() && !SumDocumentLines(dm, DocumentKind::Order)) why = QStringLiteral("summene");
-    if (why.isEmpty() && !tx.commit()) why = c.lastError();
-  }
+      },
+      [&] { rereadAfterRollback(dm, {&orders}); }, &why);
   if (!why.isEmpty()) {
     rereadAfterRollback(dm, {&orders});
     ReportFailure(QStringLiteral("Ordren ble ikke kopiert: ") + why);

@@ -1,0 +1,43 @@
+#include "db/transaction_retry.h"
+
+#include "db/connection.h"
+#include "foundation/log.h"
+
+#include <QRandomGenerator>
+#include <QThread>
+
+namespace bedrivo::db {
+
+QString CommitUnknownText() {
+  return QStringLiteral("Forbindelsen til databasen ble brutt mens endringen ble lagret, så det er uvisst om den "
+                        "kom med. Se etter i listen før du prøver igjen.");
+}
+
+bool RunTransaction(Connection& c, const QString& what, const std::function<void(QString* why)>& body,
+                    const std::function<void()>& reset, QString* why) {
+  for (int attempt = 1;; ++attempt) {
+    why->clear();
+    {
+      TransactionGuard tx(c);
+      if (!tx.ok()) *why = c.lastError();
+      if (why->isEmpty()) body(why);
+      if (why->isEmpty() && !tx.commit()) *why = c.lastError();
+    }  // rolled back here unless committed
+    if (why->isEmpty()) return true;
+    if (c.commitOutcomeUnknown()) {
+      *why = CommitUnknownText();
+      return false;
+    }
+    if (!c.lastTransactionMayRunAgain()) return false;
+    if (attempt >= kTransactionAttempts) {
+      if (c.lastWasLockConflict()) *why = LockConflictText();
+      return false;
+    }
+    WriteLog(QStringLiteral("ADVARSEL: ") + what + QStringLiteral(": ") + *why + QStringLiteral(" - prøver igjen"));
+    if (reset) reset();
+    // Workstations that met on the same rows start again at slightly different times.
+    QThread::msleep(static_cast<unsigned long>(QRandomGenerator::global()->bounded(10, 40) * attempt));
+  }
+}
+
+}  // namespace bedrivo::db

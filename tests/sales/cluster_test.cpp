@@ -1,0 +1,235 @@
+// The program on a cluster of three database servers (Galera) on this machine: four
+// workstations, each its own bedrivo-cli process, create, deliver, invoice and approve
+// orders spread over the three nodes; then one node is killed (kill -9) in the middle of a
+// run and started again. No number is drawn twice, every line is on one invoice of its own
+// order, the stock is what the deliveries took, and every node holds every committed
+// document. Skipped without the package galera-4.
+#include "db/connection.h"
+#include "db/local_cluster.h"
+#include "db/local_server.h"
+#include "support/program_run.h"
+#include "support/test_database.h"
+
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QThread>
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <csignal>
+#include <mutex>
+#include <thread>
+
+using namespace bedrivo;
+
+namespace {
+
+constexpr const char* kDatabase = "klynge";
+constexpr int kWorkers = 4, kRounds = 2;
+
+class ClusterTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    if (db::LocalCluster::findProvider().isEmpty() || QStandardPaths::findExecutable(QStringLiteral("rsync")).isEmpty())
+      return;
+    folder_ = new QTemporaryDir(QStringLiteral("/tmp/bedrivo-klynge-XXXXXX"));
+    db::LocalCluster::Options o;
+    o.folder = folder_->path();
+    o.nodes = 3;
+    o.fastUnsafe = true;
+    cluster_ = new db::LocalCluster(o);
+    if (!cluster_->start()) error_ = cluster_->lastError();
+  }
+  static void TearDownTestSuite() {
+    if (cluster_) cluster_->stop();
+    delete cluster_;
+    delete folder_;
+    cluster_ = nullptr;
+    folder_ = nullptr;
+  }
+
+  void SetUp() override {
+    if (!cluster_) GTEST_SKIP() << "galera-4 (or rsync) is not installed";
+    ASSERT_TRUE(error_.isEmpty()) << error_.toStdString();
+    db::Connection& c = root(1);
+    ASSERT_TRUE(c.exec(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(QLatin1String(kDatabase))));
+    ASSERT_TRUE(c.exec(QStringLiteral("CREATE DATABASE %1 CHARACTER SET utf8mb4 COLLATE utf8mb4_danish_ci")
+                           .arg(QLatin1String(kDatabase))));
+    ASSERT_TRUE(c.exec(QStringLiteral("USE %1").arg(QLatin1String(kDatabase))));
+    QString error;
+    ASSERT_TRUE(test::LoadSqlFile(c, test::SourcePath(QStringLiteral("schema/bedrivo.sql")), &error))
+        << error.toStdString();
+    exec(QStringLiteral("DROP USER IF EXISTS 'selger'@'127.0.0.1'"));
+    exec(QStringLiteral("CREATE USER 'selger'@'127.0.0.1' IDENTIFIED BY 'passord'"));
+    exec(QStringLiteral("GRANT SELECT, INSERT, UPDATE, DELETE ON %1.* TO 'selger'@'127.0.0.1'")
+             .arg(QLatin1String(kDatabase)));
+    QString rights;
+    for (const char* t : {"orders", "items", "invoice", "entries", "accounts", "product", "company", "users"})
+      rights += QString::fromLatin1(t) + QStringLiteral("=RWDI;\r\n");
+    ASSERT_TRUE(c.execParams(QStringLiteral("INSERT INTO users (username, initials, realname, parameter, activ) "
+                                            "VALUES ('selger', 'SEL', 'Selger', ?, 1)"),
+                             {rights}));
+    exec(QStringLiteral("INSERT INTO accounts (account, bankaccount, sum) VALUES (3000,0,0), (1500,0,0), (1920,1,0)"));
+    exec(QStringLiteral("INSERT INTO company SET companyname='Nettbutikken AS', city='Oslo'"));
+    company_ = static_cast<qint64>(c.lastInsertId());
+    exec(QStringLiteral("INSERT INTO product SET productcode='P1', producttext='Vare', instock=1000, price=10, "
+                        "real_cost=1, piece='STK'"));
+    exec(QStringLiteral("INSERT INTO product SET productcode='P2', producttext='Vare', instock=1000, price=20, "
+                        "real_cost=1, piece='STK'"));
+    QFile ini(home_.filePath(QStringLiteral("kvistel.ini")));
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write("[STANDARD]\r\nPosteringKontoFaktura=3000\r\nPosteringKontoFordring=1500\r\nPosteringKontoBank=1920\r\n");
+  }
+
+  // Root on one node, through its socket, in the test's database once made.
+  db::Connection& root(int node) {
+    std::unique_ptr<db::Connection>& c = roots_[node - 1];
+    if (!c || !c->isOpen()) {
+      c = std::make_unique<db::Connection>();
+      db::ConnectionParams p;
+      p.socket = cluster_->nodeSocket(node);
+      p.user = QStringLiteral("root");
+      EXPECT_TRUE(c->open(p)) << c->lastError().toStdString();
+      c->exec(QStringLiteral("USE %1").arg(QLatin1String(kDatabase)));
+    }
+    return *c;
+  }
+  void exec(const QString& sql) { EXPECT_TRUE(root(1).exec(sql)) << root(1).lastError().toStdString() << " in " << sql.toStdString(); }
+  QString one(int node, const QString& query) {
+    db::Result r;
+    EXPECT_TRUE(root(node).query(query, r)) << root(node).lastError().toStdString() << " in " << query.toStdString();
+    return r.rowCount() ? r.value(0, 0).toString() : QString();
+  }
+
+  // One workstation's step on the cluster, the node list starting at its own node.
+  test::ProgramRun run(int node, const QStringList& args) {
+    const QStringList all = args + QStringList{QStringLiteral("--server"), cluster_->serverText(node),
+                                               QStringLiteral("--database"), QLatin1String(kDatabase),
+                                               QStringLiteral("--settings"), home_.filePath(QStringLiteral("kvistel.ini")),
+                                               QStringLiteral("--user"), QStringLiteral("selger"),
+                                               QStringLiteral("--password"), QStringLiteral("passord")};
+    return test::RunProgram(QStringLiteral(BEDRIVO_CLI), all, home_.path(), home_.path());
+  }
+
+  // Four workers, worker w on node w % 3 + 1: create, deliver, invoice, approve. The
+  // numbers of the documents made are collected; failures too.
+  void work(const std::function<void(int done)>& afterStep = nullptr) {
+    std::atomic<int> done{0};
+    std::vector<std::thread> workers;
+    for (int w = 0; w < kWorkers; ++w) {
+      workers.emplace_back([&, w] {
+        const int node = w % 3 + 1;
+        const auto step = [&](const QStringList& args) {
+          const test::ProgramRun r = run(node, args);
+          {
+            std::lock_guard<std::mutex> lock(m_);
+            if (r.exit != 0) failures_ << args.join(QLatin1Char(' ')) + QStringLiteral(": ") + r.err;
+          }
+          if (afterStep) afterStep(++done);
+          return r.exit == 0 ? r.out : QString();
+        };
+        for (int round = 0; round < kRounds; ++round) {
+          const QString order = step({QStringLiteral("orders"), QStringLiteral("create"), QStringLiteral("--company"),
+                                      QString::number(company_), QStringLiteral("--line"),
+                                      QStringLiteral("P1:%1").arg(w + 1), QStringLiteral("--line"),
+                                      QStringLiteral("P2:%1").arg(round + 1)});
+          if (order.isEmpty()) continue;
+          {
+            std::lock_guard<std::mutex> lock(m_);
+            orders_ << order;
+          }
+          step({QStringLiteral("orders"), QStringLiteral("deliver"), order});
+          const QString invoice = step({QStringLiteral("orders"), QStringLiteral("invoice"), order});
+          if (invoice.isEmpty()) continue;
+          {
+            std::lock_guard<std::mutex> lock(m_);
+            invoices_ << invoice;
+          }
+          step({QStringLiteral("invoices"), QStringLiteral("approve"), invoice});
+        }
+      });
+    }
+    for (std::thread& t : workers) t.join();
+  }
+
+  // What must hold on every node, and the same rows everywhere.
+  void checkInvariants() {
+    QString first;
+    for (int node = 1; node <= 3; ++node) {
+      SCOPED_TRACE(QStringLiteral("node %1").arg(node).toStdString());
+      for (const char* table : {"orders", "invoice"})
+        EXPECT_EQ(one(node, QStringLiteral("SELECT COUNT(*) - COUNT(DISTINCT ordernumber) FROM %1").arg(QLatin1String(table))),
+                  QStringLiteral("0"))
+            << table;
+      EXPECT_EQ(one(node, QStringLiteral("SELECT COUNT(*) - COUNT(DISTINCT entryno) FROM entries")), QStringLiteral("0"));
+      // Every line of an invoiced order on an invoice, and each invoice made from one order.
+      EXPECT_EQ(one(node, QStringLiteral("SELECT COUNT(*) FROM items i JOIN orders o ON o.id=i.orderid WHERE "
+                                         "o.status='Faktura' AND (i.invoiceid IS NULL OR i.invoiceid=0)")),
+                QStringLiteral("0"));
+      EXPECT_EQ(one(node, QStringLiteral("SELECT COUNT(*) FROM (SELECT invoiceid FROM items WHERE invoiceid>0 GROUP BY "
+                                         "invoiceid HAVING COUNT(DISTINCT orderid)>1) x")),
+                QStringLiteral("0"));
+      EXPECT_EQ(one(node, QStringLiteral("SELECT COUNT(*) FROM items WHERE invoiceid>0 AND invoiceid NOT IN "
+                                         "(SELECT id FROM invoice)")),
+                QStringLiteral("0"));
+      // Stock: what the deliveries booked.
+      for (const char* code : {"P1", "P2"})
+        EXPECT_EQ(one(node, QStringLiteral("SELECT p.instock + (SELECT COALESCE(SUM(volume),0) FROM items WHERE "
+                                           "productcode=p.productcode) FROM product p WHERE productcode='%1'")
+                                .arg(QLatin1String(code)))
+                      .toDouble(),
+                  1000)
+            << code;
+      // Every document a workstation was told about is here.
+      for (const QString& n : orders_)
+        EXPECT_EQ(one(node, QStringLiteral("SELECT COUNT(*) FROM orders WHERE ordernumber='%1'").arg(n)), QStringLiteral("1"))
+            << "order " << n.toStdString();
+      for (const QString& n : invoices_)
+        EXPECT_EQ(one(node, QStringLiteral("SELECT COUNT(*) FROM invoice WHERE ordernumber='%1'").arg(n)), QStringLiteral("1"))
+            << "invoice " << n.toStdString();
+      const QString sums = one(node, QStringLiteral(
+          "SELECT CONCAT((SELECT COUNT(*) FROM orders), '/', (SELECT COUNT(*) FROM invoice), '/', (SELECT COUNT(*) "
+          "FROM entries), '/', (SELECT COUNT(*) FROM items), '/', (SELECT SUM(CRC32(CONCAT_WS('|', id, ordernumber, "
+          "status))) FROM orders), '/', (SELECT SUM(CRC32(CONCAT_WS('|', id, orderid, invoiceid, volume))) FROM items))"));
+      if (node == 1) first = sums;
+      else EXPECT_EQ(sums.toStdString(), first.toStdString());
+    }
+  }
+
+  static inline QTemporaryDir* folder_ = nullptr;
+  static inline db::LocalCluster* cluster_ = nullptr;
+  static inline QString error_;
+  std::unique_ptr<db::Connection> roots_[3];
+  QTemporaryDir home_;
+  qint64 company_ = 0;
+  std::mutex m_;
+  QStringList failures_, orders_, invoices_;
+};
+
+TEST_F(ClusterTest, FourWorkstationsOnThreeNodesNeverShareANumberOrALine) {
+  work();
+  EXPECT_TRUE(failures_.isEmpty()) << failures_.join(QLatin1Char('\n')).toStdString();
+  EXPECT_EQ(orders_.size(), kWorkers * kRounds);
+  EXPECT_EQ(invoices_.size(), kWorkers * kRounds);
+  checkInvariants();
+}
+
+TEST_F(ClusterTest, ANodeKilledInTheMiddleRejoinsAndLosesNothing) {
+  const qint64 pid = cluster_->nodePid(2);
+  ASSERT_GT(pid, 0);
+  std::atomic<bool> killed{false};
+  // Killed once a few steps have run, while the others go on.
+  work([&](int done) {
+    if (done == 3 && !killed.exchange(true)) ::kill(static_cast<pid_t>(pid), SIGKILL);
+  });
+  ASSERT_TRUE(killed.load());
+  // A step whose node died under it may fail (its COMMIT's fate unknown, or the node gone);
+  // nothing else may.
+  EXPECT_LE(failures_.size(), kWorkers) << failures_.join(QLatin1Char('\n')).toStdString();
+  EXPECT_GE(orders_.size(), kWorkers * kRounds - kWorkers);
+  roots_[1].reset();
+  ASSERT_TRUE(cluster_->startNode(2)) << cluster_->lastError().toStdString();
+  checkInvariants();
+}
+
+}  // namespace
