@@ -18,10 +18,7 @@ double cents(double v) { return std::round(v * 100) / 100; }
 
 }  // namespace
 
-bool OrderTotalsFrozen(const QString& status) {
-  return status == QLatin1String("Faktura") || status == QLatin1String("Balanse") ||
-         status == QLatin1String("Ferdig") || status == QLatin1String("Kreditordre");
-}
+bool OrderTotalsFrozen(const QString& status) { return RulesOfStatus(DocumentKind::Order, status).totalsFrozen; }
 
 bool SumDocumentLines(db::DatabaseModule& dm, DocumentKind kind) {
   db::Dataset& doc = DocumentTable(dm, kind);

@@ -25,7 +25,9 @@ QString heldSql() {
 }  // namespace
 
 bool OrderHoldsForSale(const QString& status) {
-  return !OrderDeliveryFrozen(status) && status != QLatin1String(kOrderCredit);
+  // Goods still to be delivered, on an order whose totals still follow its lines.
+  const StatusRules r = RulesOfStatus(DocumentKind::Order, status);
+  return !r.deliveryFrozen && !r.totalsFrozen;
 }
 
 InsaleChange::InsaleChange(db::Connection& c, const QString& productTable) : c_(c), productTable_(productTable) {}

@@ -128,23 +128,21 @@ bool postOnCurrentInvoice(db::DatabaseModule& dm, const std::function<bool(const
 
 }  // namespace
 
-QStringList InvoiceStatuses() {
-  return {QStringLiteral("Ikke fakturert"), QStringLiteral("Fakturert"), QStringLiteral("Betalt"),
-          QStringLiteral("Forfalt"),        QStringLiteral("Purring"),   QStringLiteral("Feil"),
-          QStringLiteral("Kreditnota"),     QStringLiteral("Kreditert")};
-}
+QStringList InvoiceStatuses() { return StatusTexts(DocumentKind::Invoice); }
 
-bool InvoiceEditable(const QString& status) { return status == QLatin1String(kInvoiceNew); }
+bool InvoiceEditable(const QString& status) { return RulesOfStatus(DocumentKind::Invoice, status).headerEditable; }
+
+bool InvoiceDeletable(const QString& status) { return RulesOfStatus(DocumentKind::Invoice, status).deletable; }
 
 bool InvoiceNeedsApproval(const QString& status, int payd) {
-  return status == QLatin1String(kInvoiceNew) || (status == QLatin1String(kInvoiceCreditNote) && payd != 1);
+  return RulesOfStatus(DocumentKind::Invoice, status, payd).needsApproval;
 }
 
-bool InvoiceTotalsFrozen(const QString& status, int payd) { return !InvoiceNeedsApproval(status, payd); }
-
-bool InvoicePayable(const QString& status, int payd) {
-  return status != QLatin1String(kInvoiceNew) && payd <= 0;
+bool InvoiceTotalsFrozen(const QString& status, int payd) {
+  return RulesOfStatus(DocumentKind::Invoice, status, payd).totalsFrozen;
 }
+
+bool InvoicePayable(const QString& status, int payd) { return RulesOfStatus(DocumentKind::Invoice, status, payd).payable; }
 
 bool InvoiceRemindable(const QString& status, const QDate& paymentdate, int payd, const QDate& today) {
   return status != QLatin1String(kInvoiceNew) && paymentdate.isValid() && paymentdate < today && payd <= 0;

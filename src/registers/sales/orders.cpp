@@ -85,17 +85,9 @@ qint64 postNewRow(db::Dataset& d, QString* why) {
 
 }  // namespace
 
-QStringList OrderStatuses() {
-  return {QStringLiteral("Ikke startet"),       QStringLiteral("Pågående"), QStringLiteral("Utsatt"),
-          QStringLiteral("Venter på andre"),    QStringLiteral("Venter på kontroll"),
-          QStringLiteral("Ferdig"),             QStringLiteral("Kontant"),  QStringLiteral("Balanse"),
-          QStringLiteral("Faktura"),            QStringLiteral("Kreditordre")};
-}
+QStringList OrderStatuses() { return StatusTexts(DocumentKind::Order); }
 
-bool OrderDeliveryFrozen(const QString& status) {
-  return status == QLatin1String("Faktura") || status == QLatin1String("Balanse") ||
-         status == QLatin1String("Ferdig");
-}
+bool OrderDeliveryFrozen(const QString& status) { return RulesOfStatus(DocumentKind::Order, status).deliveryFrozen; }
 
 qint64 NewDocument(db::DatabaseModule& dm, DocumentKind kind) {
   db::Dataset& t = DocumentTable(dm, kind);
