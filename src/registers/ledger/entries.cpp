@@ -28,11 +28,6 @@ const char* const kEntryLock = kEntryNumberLock;
 
 double num(const QVariant& v) { return v.isNull() ? 0 : v.toDouble(); }
 
-void reportFailure(const QString& text) {
-  WriteLog(QStringLiteral("FEIL: ") + QString(text).replace(QLatin1Char('\n'), QLatin1Char(' ')));
-  ShowMessage(QStringLiteral("FEIL"), text);
-}
-
 // One posting's accounts and amounts, as saved before an edit and as being saved now.
 struct Effect {
   bool valid = false;
@@ -180,7 +175,7 @@ void InstallLedgerRules(db::DatabaseModule& dm) {
   r.beforeSave.push_back([c, state](db::Dataset& d) {
     double vatsum = 0;
     if (!EntryVatSum(num(d.value(QStringLiteral("sum"))), d.value(QStringLiteral("vatcode")), &vatsum)) {
-      reportFailure(QStringLiteral("Ugyldig MVA-kode %1 (gyldige koder er 0 til 4). Posteringen er ikke lagret.")
+      ShowFailure(QStringLiteral("Ugyldig MVA-kode %1 (gyldige koder er 0 til 4). Posteringen er ikke lagret.")
                         .arg(d.value(QStringLiteral("vatcode")).toString()));
       return false;
     }
@@ -197,7 +192,7 @@ void InstallLedgerRules(db::DatabaseModule& dm) {
         locking = c->inTransaction();
       }
       if (!ok || !NextEntryNumber(*c, &next, &error, locking)) {
-        reportFailure(QStringLiteral("Kan ikke lage nytt posteringsnummer: ") + error);
+        ShowFailure(QStringLiteral("Kan ikke lage nytt posteringsnummer: ") + error);
         return false;
       }
       d.setValue(QStringLiteral("entryno"), next);
@@ -226,7 +221,7 @@ void InstallLedgerRules(db::DatabaseModule& dm) {
     if ((b.valid && !ApplyBalanceEffect(*c, b.from, b.to, b.sum, b.vatsum, -1, &error)) ||
         (a.valid && !ApplyBalanceEffect(*c, a.from, a.to, a.sum, a.vatsum, +1, &error))) {
       state->balanceError = error;
-      reportFailure(QStringLiteral("Kontosaldoene er ikke oppdatert for posteringen: ") + error);
+      ShowFailure(QStringLiteral("Kontosaldoene er ikke oppdatert for posteringen: ") + error);
     }
     state->before = state->after = Effect();
   });
@@ -244,7 +239,7 @@ void InstallLedgerRules(db::DatabaseModule& dm) {
       error = c->lastError();
     if (error.isEmpty() && !tx.commit()) error = c->lastError();
     if (!error.isEmpty()) {
-      reportFailure(QStringLiteral("Kan ikke slette posteringen: ") + error);
+      ShowFailure(QStringLiteral("Kan ikke slette posteringen: ") + error);
       return false;
     }
     return true;

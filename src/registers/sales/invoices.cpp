@@ -34,7 +34,7 @@ QString failText(const db::Dataset& d) {
 bool currentInvoice(db::Dataset& inv, qint64* id) {
   if (!inv.isOpen() || !inv.hasCurrent()) return false;
   if (inv.isEditing() && !inv.post()) {
-    if (!inv.lastWasVetoed()) ReportFailure(QStringLiteral("Kan ikke lagre fakturaen: ") + failText(inv));
+    if (!inv.lastWasVetoed()) ShowFailure(QStringLiteral("Kan ikke lagre fakturaen: ") + failText(inv), QStringLiteral("Feil"));
     return false;
   }
   *id = inv.currentId();
@@ -114,12 +114,12 @@ bool postOnCurrentInvoice(db::DatabaseModule& dm, const std::function<bool(const
     if (why.isEmpty() && !refused && !tx.commit()) why = c.lastError();
   }
   if (refused) {
-    ReportFailure(QString::fromUtf8(refusedText));
+    ShowFailure(QString::fromUtf8(refusedText), QStringLiteral("Feil"));
     return false;
   }
   if (!why.isEmpty()) {
     rereadAfterRollback(dm);
-    ReportFailure(failurePrefix + why);
+    ShowFailure(failurePrefix + why, QStringLiteral("Feil"));
     return false;
   }
   if (result) *result = posted;
@@ -202,7 +202,7 @@ bool ApproveInvoice(db::DatabaseModule& dm, PostingResult* result) {
   int sales = 0, receivables = 0;
   QString accountError;
   if (!approvalAccounts(&sales, &receivables, &accountError)) {
-    ReportFailure(QStringLiteral("Fakturaen ble ikke godkjent: ") + accountError);
+    ShowFailure(QStringLiteral("Fakturaen ble ikke godkjent: ") + accountError, QStringLiteral("Feil"));
     return false;
   }
   const auto post = [&dm, sales, receivables](qint64 id, const QString& status, QString* why, PostingResult* posted) {
@@ -268,7 +268,7 @@ bool PayInvoice(db::DatabaseModule& dm, const InvoicePayment& payment, PostingRe
   p.sum = std::llround(p.sum * 100) / 100.0;  // to the cent, as sum_paid is compared
   QString error;
   if (!PaymentAccounts(&p, &error)) {
-    ReportFailure(QStringLiteral("Betalingen ble ikke lagret: ") + error);
+    ShowFailure(QStringLiteral("Betalingen ble ikke lagret: ") + error, QStringLiteral("Feil"));
     return false;
   }
   // The amount counts once the invoice can be paid at all (otherwise kNotPayable says why).
@@ -277,12 +277,12 @@ bool PayInvoice(db::DatabaseModule& dm, const InvoicePayment& payment, PostingRe
   const bool payableNow = inv.hasCurrent() && (InvoicePayable(shownStatus, inv.value(QStringLiteral("payd")).toInt()) ||
                                                (p.approveFirst && shownStatus == QLatin1String(kInvoiceNew)));
   if (payableNow && (!(p.sum > 0) || !std::isfinite(p.sum))) {
-    ReportFailure(QString::fromUtf8(kBadPaymentAmount));
+    ShowFailure(QString::fromUtf8(kBadPaymentAmount), QStringLiteral("Feil"));
     return false;
   }
   int sales = 0, receivables = 0;
   if (p.approveFirst && !approvalAccounts(&sales, &receivables, &error)) {
-    ReportFailure(QStringLiteral("Betalingen ble ikke lagret: ") + error);
+    ShowFailure(QStringLiteral("Betalingen ble ikke lagret: ") + error, QStringLiteral("Feil"));
     return false;
   }
   const auto post = [&dm, &p, allowOverpayment, sales, receivables](qint64 id, const QString& status, QString* why,
@@ -350,7 +350,7 @@ bool MakeCreditNote(db::DatabaseModule& dm) {
   if (inv.state() == db::Dataset::State::Edit) {
     inv.setValue(QStringLiteral("status"), inv.oldValue(QStringLiteral("status")));
     if (!inv.post()) {
-      if (!inv.lastWasVetoed()) ReportFailure(QStringLiteral("Kan ikke lagre fakturaen: ") + failText(inv));
+      if (!inv.lastWasVetoed()) ShowFailure(QStringLiteral("Kan ikke lagre fakturaen: ") + failText(inv), QStringLiteral("Feil"));
       return false;
     }
   }
@@ -360,11 +360,11 @@ bool MakeCreditNote(db::DatabaseModule& dm) {
                                     "itemcount>0 AND orderid>0) FROM invoice WHERE id=?"),
                      {id}, r) ||
       r.rowCount() == 0) {
-    ReportFailure(QStringLiteral("Kan ikke lese fakturaen: ") + c.lastError());
+    ShowFailure(QStringLiteral("Kan ikke lese fakturaen: ") + c.lastError(), QStringLiteral("Feil"));
     return false;
   }
   if (!InvoiceEditable(r.value(0, 0).toString())) {
-    ReportFailure(QStringLiteral("Bare en faktura som ikke er fakturert kan gjøres om til kreditnota."));
+    ShowFailure(QStringLiteral("Bare en faktura som ikke er fakturert kan gjøres om til kreditnota."), QStringLiteral("Feil"));
     return false;
   }
   if (r.value(0, 1).toInt() > 0 && !AskYesNo(QString::fromUtf8(kSharedLinesQuestion), false)) return false;
@@ -396,7 +396,7 @@ bool MakeCreditNote(db::DatabaseModule& dm) {
   if (!why.isEmpty()) {
     rereadAfterRollback(dm);
     RefreshItems(dm);
-    ReportFailure(QStringLiteral("Fakturaen ble ikke gjort om til kreditnota: ") + why);
+    ShowFailure(QStringLiteral("Fakturaen ble ikke gjort om til kreditnota: ") + why, QStringLiteral("Feil"));
     return false;
   }
   RefreshItems(dm);
@@ -413,7 +413,7 @@ bool RecordReminder(db::DatabaseModule& dm) {
   qint64 id = 0;
   if (!currentInvoice(inv, &id)) return false;
   if (InvoiceEditable(inv.value(QStringLiteral("status")).toString())) {
-    ReportFailure(QStringLiteral("En faktura som ikke er fakturert kan ikke purres."));
+    ShowFailure(QStringLiteral("En faktura som ikke er fakturert kan ikke purres."), QStringLiteral("Feil"));
     return false;
   }
   const bool second = Num(inv, QStringLiteral("remaindersum1")) > 0;
@@ -423,7 +423,7 @@ bool RecordReminder(db::DatabaseModule& dm) {
                    {second ? "remaindersum2" : "remaindersum1", ReminderFee()},
                    {second ? "remainderdate2" : "remainderdate1", QDate::currentDate()}},
                   &why)) {
-    ReportFailure(QStringLiteral("Purringen ble ikke lagret: ") + why);
+    ShowFailure(QStringLiteral("Purringen ble ikke lagret: ") + why, QStringLiteral("Feil"));
     return false;
   }
   return true;
@@ -435,7 +435,7 @@ bool MarkInvoiceCredited(db::DatabaseModule& dm) {
   if (!currentInvoice(inv, &id)) return false;
   QString why;
   if (!setAndSave(inv, {{"status", QString::fromLatin1(kInvoiceCredited)}, {"payd", 1}}, &why)) {
-    ReportFailure(QStringLiteral("Fakturaen ble ikke merket som kreditert: ") + why);
+    ShowFailure(QStringLiteral("Fakturaen ble ikke merket som kreditert: ") + why, QStringLiteral("Feil"));
     return false;
   }
   return true;

@@ -306,7 +306,7 @@ bool InvoiceDataForm::printReminder() {
   QString error;
   if (!print::PrepareDocumentPrintout(source, print::Printout::Invoice, static_cast<int>(id), &error)) {
     print::PrintOptions().ReminderMode = false;
-    reportFailure(error);
+    reportError(error);
     return false;
   }
   // The reminder is recorded only when its printout went out.
@@ -332,7 +332,7 @@ void InvoiceDataForm::statusChosen(const QString& status) {
     if (t.isEditing()) {
       t.setValue(QStringLiteral("status"), before);
       if (!t.post()) {
-        if (!t.lastWasVetoed()) reportFailure(t.lastError());
+        if (!t.lastWasVetoed()) reportError(t.lastError());
         t.cancel();
       }
     }

@@ -214,7 +214,7 @@ bool OrderDataForm::deleteOrder() {
   db::Dataset& t = dataset();
   if (!t.hasCurrent() || t.isEditing()) return false;
   if (!t.remove()) {
-    if (!t.lastWasVetoed()) reportFailure(t.lastError());
+    if (!t.lastWasVetoed()) reportError(t.lastError());
     return false;
   }
   return true;
