@@ -45,9 +45,7 @@ bool ChangeOwnPassword(db::DatabaseModule& module) {
   }
   const QString account = module.connection().params().user;
   if (!module.ExecuteSql(SetPasswordSql(password))) {
-    const QString text = QStringLiteral("Kan ikke endre passordet: ") + module.SQLCommand().lastError();
-    WriteLog(QStringLiteral("FEIL: ") + text);
-    ShowMessage(QStringLiteral("FEIL"), text);
+    ShowFailure(QStringLiteral("Kan ikke endre passordet: ") + module.SQLCommand().lastError());
     return false;
   }
   // The session stays open with the old password; a reconnect must use the new one.

@@ -13,11 +13,6 @@ namespace {
 
 QString account(const QString& name) { return db::SqlText(name) + QStringLiteral("@'%'"); }
 
-void fail(const QString& text) {
-  WriteLog(QStringLiteral("FEIL: ") + text);
-  ShowMessage(QStringLiteral("FEIL"), text);
-}
-
 }  // namespace
 
 bool IsValidAccountName(const QString& name) {
@@ -40,23 +35,23 @@ bool CreateServerAccount(db::DatabaseModule& module, const QString& name, const 
     return false;
   }
   if (!IsValidAccountName(name)) {
-    fail(QStringLiteral("Brukernavnet kan bare ha bokstavene A-Z, sifre, punktum, bindestrek og understrek: ") + name);
+    ShowFailure(QStringLiteral("Brukernavnet kan bare ha bokstavene A-Z, sifre, punktum, bindestrek og understrek: ") + name);
     return false;
   }
   const QString database = module.databaseName();
   if (!db::IsSqlIdent(database)) {
-    fail(QStringLiteral("Kan ikke gi tilgang til databasen ") + database);
+    ShowFailure(QStringLiteral("Kan ikke gi tilgang til databasen ") + database);
     return false;
   }
   if (!module.ExecuteSql(CreateAccountSql(name, password))) {
-    fail(QStringLiteral("Kan ikke opprette brukeren ") + name + QStringLiteral(" på serveren: ") +
+    ShowFailure(QStringLiteral("Kan ikke opprette brukeren ") + name + QStringLiteral(" på serveren: ") +
          module.SQLCommand().lastError());
     return false;
   }
   if (!module.ExecuteSql(GrantAccountSql(name, database))) {
     const QString error = module.SQLCommand().lastError();
     module.ExecuteSql(QStringLiteral("DROP USER ") + account(name));
-    fail(QStringLiteral("Kan ikke gi brukeren ") + name + QStringLiteral(" tilgang til databasen ") + database +
+    ShowFailure(QStringLiteral("Kan ikke gi brukeren ") + name + QStringLiteral(" tilgang til databasen ") + database +
          QStringLiteral(": ") + error);
     return false;
   }

@@ -142,34 +142,6 @@ TEST_F(OrdersInvoices, OrderToPaymentWithStockTotalsAndPostingsAtEveryStep) {
   EXPECT_EQ(count(QStringLiteral("entries")), 2);
 }
 
-TEST_F(OrdersInvoices, StatusRulesOfTheInvoiceScreens) {
-  const QDate today(2026, 6, 10);
-  const struct {
-    const char* status;
-    int payd;
-    bool approve, pay, frozen, edit;
-  } cases[] = {
-      {"Ikke fakturert", 0, true, false, false, true},
-      {"Fakturert", 0, false, true, true, false},
-      {"Purring", 0, false, true, true, false},
-      {"Betalt", 1, false, false, true, false},
-      {"Kreditnota", 0, true, true, false, false},  // not yet approved: follows its lines
-      {"Kreditnota", 1, false, false, true, false},
-      {"Kreditert", 1, false, false, true, false},
-  };
-  for (const auto& c : cases) {
-    const QString s = QString::fromLatin1(c.status);
-    EXPECT_EQ(InvoiceNeedsApproval(s, c.payd), c.approve) << c.status << c.payd;
-    EXPECT_EQ(InvoicePayable(s, c.payd), c.pay) << c.status << c.payd;
-    EXPECT_EQ(InvoiceTotalsFrozen(s, c.payd), c.frozen) << c.status << c.payd;
-    EXPECT_EQ(InvoiceEditable(s), c.edit) << c.status;
-  }
-  EXPECT_TRUE(InvoiceRemindable(QStringLiteral("Fakturert"), today.addDays(-1), 0, today));
-  EXPECT_FALSE(InvoiceRemindable(QStringLiteral("Fakturert"), today, 0, today));
-  EXPECT_FALSE(InvoiceRemindable(QStringLiteral("Fakturert"), today.addDays(-1), 1, today));
-  EXPECT_FALSE(InvoiceRemindable(QStringLiteral("Ikke fakturert"), today.addDays(-1), 0, today));
-}
-
 TEST_F(OrdersInvoices, FixedPriceInvoicesPostTheFixedPrice) {
   product(QStringLiteral("P1"), 10);
   const qint64 o = order(QStringLiteral("Omgående"), {{QStringLiteral("P1"), 1}});

@@ -66,24 +66,15 @@ AddressTarget FindAddressTarget(db::DatabaseModule& dm) {
   return {};
 }
 
-namespace {
-
-void Refuse(const QString& text) {
-  WriteLog(QStringLiteral("FEIL: ") + text);
-  ShowMessage(QStringLiteral("Feil"), text);
-}
-
-}  // namespace
-
 bool CopyAddressToDocument(db::DatabaseModule& dm) {
   db::Dataset& company = dm.CompanyTable();
   if (!company.isOpen() || !company.hasCurrent()) {
-    Refuse(QStringLiteral("Ingen firma er valgt."));
+    ShowFailure(QStringLiteral("Ingen firma er valgt."), QStringLiteral("Feil"));
     return false;
   }
   const AddressTarget target = FindAddressTarget(dm);
   if (!target.table) {
-    Refuse(QStringLiteral("Det er ingen åpen ordre, innkjøpsordre, tilbud eller faktura å kopiere adressen til."));
+    ShowFailure(QStringLiteral("Det er ingen åpen ordre, innkjøpsordre, tilbud eller faktura å kopiere adressen til."), QStringLiteral("Feil"));
     return false;
   }
   db::Dataset& doc = *target.table;
@@ -91,20 +82,20 @@ bool CopyAddressToDocument(db::DatabaseModule& dm) {
   // way the row under the cursor must be the document whose screen is open.
   const bool onTarget = doc.isOpen() && doc.hasCurrent() && doc.currentId() == target.id;
   if (!onTarget || doc.isReadOnly()) {
-    Refuse(QStringLiteral("Adressen kan ikke kopieres: ") + target.kind + QStringLiteral(" ") +
+    ShowFailure(QStringLiteral("Adressen kan ikke kopieres: ") + target.kind + QStringLiteral(" ") +
            QString::number(target.id) +
-           (doc.isReadOnly() ? QStringLiteral(" er skrivebeskyttet.") : QStringLiteral(" er ikke åpen.")));
+           (doc.isReadOnly() ? QStringLiteral(" er skrivebeskyttet.") : QStringLiteral(" er ikke åpen.")), QStringLiteral("Feil"));
     return false;
   }
   const QString address = DeliveryAddressText(
       company.value(QStringLiteral("companyname")).toString(), company.value(QStringLiteral("streetaddress")).toString(),
       company.value(QStringLiteral("postalcode")).toString(), company.value(QStringLiteral("city")).toString());
   if (!doc.isEditing() && !doc.edit()) {
-    Refuse(QStringLiteral("Adressen kan ikke kopieres: ") + doc.lastError());
+    ShowFailure(QStringLiteral("Adressen kan ikke kopieres: ") + doc.lastError(), QStringLiteral("Feil"));
     return false;
   }
   if (!doc.setValue(QStringLiteral("deliveryaddress"), address)) {
-    Refuse(QStringLiteral("Adressen kan ikke kopieres: ") + doc.lastError());
+    ShowFailure(QStringLiteral("Adressen kan ikke kopieres: ") + doc.lastError(), QStringLiteral("Feil"));
     return false;
   }
   return true;

@@ -26,11 +26,6 @@ QDate& lastEntryDate() {
 
 double num(const QVariant& v) { return v.isNull() ? 0 : v.toDouble(); }
 
-void reportFailure(const QString& text) {
-  WriteLog(QStringLiteral("FEIL: ") + QString(text).replace(QLatin1Char('\n'), QLatin1Char(' ')));
-  ShowMessage(QStringLiteral("FEIL"), text);
-}
-
 // One posting's accounts and amounts, as saved before an edit and as being saved now.
 struct Effect {
   bool valid = false;
@@ -169,7 +164,7 @@ void InstallLedgerRules(db::DatabaseModule& dm) {
   r.beforeSave.push_back([state](db::Dataset& d) {
     double vatsum = 0;
     if (!EntryVatSum(num(d.value(QStringLiteral("sum"))), d.value(QStringLiteral("vatcode")), &vatsum)) {
-      reportFailure(QStringLiteral("Ugyldig MVA-kode %1 (gyldige koder er 0 til 4). Posteringen er ikke lagret.")
+      ShowFailure(QStringLiteral("Ugyldig MVA-kode %1 (gyldige koder er 0 til 4). Posteringen er ikke lagret.")
                         .arg(d.value(QStringLiteral("vatcode")).toString()));
       return false;
     }
@@ -185,7 +180,7 @@ void InstallLedgerRules(db::DatabaseModule& dm) {
     QString error;
     qint64 next = 0;
     if (!db::DrawNumber(*c, QStringLiteral("entries"), &next, &error)) {
-      reportFailure(QStringLiteral("Kan ikke lage nytt posteringsnummer: ") + error);
+      ShowFailure(QStringLiteral("Kan ikke lage nytt posteringsnummer: ") + error);
       return false;
     }
     d.setValue(QStringLiteral("entryno"), next);
@@ -202,7 +197,7 @@ void InstallLedgerRules(db::DatabaseModule& dm) {
     if ((b.valid && !ApplyBalanceEffect(*c, b.from, b.to, b.sum, b.vatsum, -1, &error)) ||
         (a.valid && !ApplyBalanceEffect(*c, a.from, a.to, a.sum, a.vatsum, +1, &error))) {
       state->balanceError = error;
-      reportFailure(QStringLiteral("Kontosaldoene er ikke oppdatert for posteringen: ") + error);
+      ShowFailure(QStringLiteral("Kontosaldoene er ikke oppdatert for posteringen: ") + error);
     }
     state->before = state->after = Effect();
   });
@@ -220,7 +215,7 @@ void InstallLedgerRules(db::DatabaseModule& dm) {
       error = c->lastError();
     if (error.isEmpty() && !tx.commit()) error = c->lastError();
     if (!error.isEmpty()) {
-      reportFailure(QStringLiteral("Kan ikke slette posteringen: ") + error);
+      ShowFailure(QStringLiteral("Kan ikke slette posteringen: ") + error);
       return false;
     }
     return true;

@@ -2,6 +2,7 @@
 
 #include "db/database_module.h"
 #include "db/wait_cursor.h"
+#include "foundation/ask.h"
 #include "foundation/log.h"
 #include "registers/sales/line_support.h"
 
@@ -108,11 +109,11 @@ int GenerateEanNumbers(db::DatabaseModule& dm, bool wholeList) {
   };
   if (!wholeList) {
     const int r = number(false);
-    if (r < 0) sales::ReportFailure(QStringLiteral("Kan ikke sette EAN-nummer: ") + p.lastError());
+    if (r < 0) ShowFailure(QStringLiteral("Kan ikke sette EAN-nummer: ") + p.lastError(), QStringLiteral("Feil"));
     return r;
   }
   if (p.isEditing() && !p.post()) {
-    sales::ReportFailure(QStringLiteral("Kan ikke lagre varen: ") + p.lastError());
+    ShowFailure(QStringLiteral("Kan ikke lagre varen: ") + p.lastError(), QStringLiteral("Feil"));
     return -1;
   }
   db::WaitCursor wait;
@@ -124,7 +125,7 @@ int GenerateEanNumbers(db::DatabaseModule& dm, bool wholeList) {
     if (r < 0) {
       const QString err = p.lastError();
       p.cancel();
-      sales::ReportFailure(QStringLiteral("Kan ikke sette EAN-nummer: ") + err);
+      ShowFailure(QStringLiteral("Kan ikke sette EAN-nummer: ") + err, QStringLiteral("Feil"));
       return -1;
     }
     made += r;

@@ -3,6 +3,7 @@
 #include "db/database_module.h"
 #include "db/sql_literals.h"
 #include "db/wait_cursor.h"
+#include "foundation/ask.h"
 #include "foundation/app_context.h"
 #include "foundation/number_text.h"
 #include "registers/products/recalculate_products.h"
@@ -19,7 +20,7 @@ bool saveOpenEdit(db::Dataset& p) {
   if (!p.isEditing() || p.post()) return true;
   const QString err = p.lastError();
   p.cancel();
-  sales::ReportFailure(QStringLiteral("Kan ikke lagre varen: ") + err);
+  ShowFailure(QStringLiteral("Kan ikke lagre varen: ") + err, QStringLiteral("Feil"));
   return false;
 }
 
@@ -36,7 +37,7 @@ bool ToggleFavourite(db::DatabaseModule& dm) {
   db::Dataset& p = dm.ProductTable();
   if (!p.hasCurrent() || !saveOpenEdit(p)) return false;
   if (!p.edit()) {
-    sales::ReportFailure(QStringLiteral("Kan ikke endre varen: ") + p.lastError());
+    ShowFailure(QStringLiteral("Kan ikke endre varen: ") + p.lastError(), QStringLiteral("Feil"));
     return false;
   }
   p.setValue(QStringLiteral("user_favorite"), p.value(QStringLiteral("user_favorite")).toInt() == 1 ? 0 : 1);
@@ -44,7 +45,7 @@ bool ToggleFavourite(db::DatabaseModule& dm) {
   const QString err = p.lastError();
   const bool vetoed = p.lastWasVetoed();
   p.cancel();
-  if (!vetoed) sales::ReportFailure(QStringLiteral("Kan ikke lagre varen: ") + err);
+  if (!vetoed) ShowFailure(QStringLiteral("Kan ikke lagre varen: ") + err, QStringLiteral("Feil"));
   return false;
 }
 
@@ -52,7 +53,7 @@ bool ChangeStockByOne(db::DatabaseModule& dm, int delta) {
   db::Dataset& p = dm.ProductTable();
   if (!p.hasCurrent() || !saveOpenEdit(p)) return false;
   if (p.isReadOnly()) {
-    sales::ReportFailure(QStringLiteral("Du har ikke skrivetilgang til vareregisteret"));
+    ShowFailure(QStringLiteral("Du har ikke skrivetilgang til vareregisteret"), QStringLiteral("Feil"));
     return false;
   }
   const QString moved = delta > 0 ? QStringLiteral("lastorder") : QStringLiteral("lastsale");
@@ -60,7 +61,7 @@ bool ChangeStockByOne(db::DatabaseModule& dm, int delta) {
                          QStringLiteral("UPDATE ") + sales::ProductTableIdent(dm) +
                              QStringLiteral(" SET instock=instock+?, ") + moved + QStringLiteral("=? WHERE id=?"),
                          {delta, QDateTime::currentDateTime(), p.currentId()})) {
-    sales::ReportFailure(QStringLiteral("Kan ikke endre lagerbeholdningen: ") + dm.connection().lastError());
+    ShowFailure(QStringLiteral("Kan ikke endre lagerbeholdningen: ") + dm.connection().lastError(), QStringLiteral("Feil"));
     return false;
   }
   return p.refresh();
@@ -111,7 +112,7 @@ bool AdjustPricesByWeight(db::DatabaseModule& dm, const QString& productGroup, c
                       db::SqlNumber(kilo) + QStringLiteral(" WHERE productgroup=") + db::SqlText(productGroup) +
                       QStringLiteral(" AND weight>0");
   if (!dm.ExecuteSql(sql)) {
-    sales::ReportFailure(QStringLiteral("Kan ikke justere prisene: ") + dm.SQLCommand().lastError());
+    ShowFailure(QStringLiteral("Kan ikke justere prisene: ") + dm.SQLCommand().lastError(), QStringLiteral("Feil"));
     return false;
   }
   return RecalculateAllProducts(dm);
@@ -158,7 +159,7 @@ int FixProductTexts(db::DatabaseModule& dm) {
   }
   if (back) p.locate(back);
   if (!error.isEmpty()) {
-    sales::ReportFailure(QStringLiteral("Kan ikke rette varetekstene: ") + error);
+    ShowFailure(QStringLiteral("Kan ikke rette varetekstene: ") + error, QStringLiteral("Feil"));
     return -1;
   }
   return changed;

@@ -1,6 +1,7 @@
 #include "registers/products/product_filters.h"
 
 #include "db/database_module.h"
+#include "foundation/ask.h"
 #include "db/sql_literals.h"
 #include "registers/sales/line_support.h"
 
@@ -123,7 +124,7 @@ bool ApplyProductFilter(db::DatabaseModule& dm, const QString& condition) {
   if (p.isEditing() && !p.post()) {
     const QString err = p.lastError();
     p.cancel();
-    sales::ReportFailure(QStringLiteral("Kan ikke lagre varen: ") + err);
+    ShowFailure(QStringLiteral("Kan ikke lagre varen: ") + err, QStringLiteral("Feil"));
     return false;
   }
   const QString before = p.filter();
@@ -132,7 +133,7 @@ bool ApplyProductFilter(db::DatabaseModule& dm, const QString& condition) {
   // The list must not stay closed on a refused filter.
   p.setFilter(before);
   if (!p.isOpen()) p.open();
-  sales::ReportFailure(QStringLiteral("Filteret kan ikke brukes: ") + err);
+  ShowFailure(QStringLiteral("Filteret kan ikke brukes: ") + err, QStringLiteral("Feil"));
   return false;
 }
 

@@ -99,12 +99,12 @@ void priceInclVat(db::Dataset& d) {
 
 bool ApplyProductSaveRule(db::Dataset& d) {
   if (d.value(QStringLiteral("productcode")).toString().trimmed().isEmpty()) {
-    sales::ReportFailure(QString::fromUtf8(kBlankProductCode));
+    ShowFailure(QString::fromUtf8(kBlankProductCode), QStringLiteral("Feil"));
     return false;
   }
   const QVariant vat = d.value(QStringLiteral("vatcode"));
   if (!vat.isNull() && !sales::IsValidVatCode(vat.toInt())) {
-    sales::ReportFailure(sales::BadVatCodeText(vat));
+    ShowFailure(sales::BadVatCodeText(vat), QStringLiteral("Feil"));
     return false;
   }
   // 1. A saleability of 0 means fully saleable.
@@ -161,11 +161,11 @@ void InstallProductRules(db::DatabaseModule& dm) {
     const QString code = d.value(QStringLiteral("productcode")).toString();
     QString documents, error;
     if (!code.isEmpty() && !ProductLineDocuments(*c, code, &documents, &error)) {
-      sales::ReportFailure(QStringLiteral("Kan ikke slette varen: ") + error);
+      ShowFailure(QStringLiteral("Kan ikke slette varen: ") + error, QStringLiteral("Feil"));
       return false;
     }
     if (!documents.isEmpty()) {
-      sales::ReportFailure(QStringLiteral("Varen «%1» står på %2 og kan ikke slettes.").arg(code, documents));
+      ShowFailure(QStringLiteral("Varen «%1» står på %2 og kan ikke slettes.").arg(code, documents), QStringLiteral("Feil"));
       return false;
     }
     if (!App().rules.ConfirmDeletes) return true;

@@ -3,6 +3,7 @@
 #include "db/database_module.h"
 #include "db/sql_literals.h"
 #include "db/wait_cursor.h"
+#include "foundation/ask.h"
 #include "foundation/app_context.h"
 #include "registers/sales/line_support.h"
 
@@ -26,7 +27,7 @@ bool RecalculateAllProducts(db::DatabaseModule& dm) {
   if (p.isEditing() && !p.post()) {
     const QString err = p.lastError();
     p.cancel();
-    sales::ReportFailure(QStringLiteral("Kan ikke lagre varen: ") + err);
+    ShowFailure(QStringLiteral("Kan ikke lagre varen: ") + err, QStringLiteral("Feil"));
     return false;
   }
   const QStringList sql =
@@ -37,7 +38,7 @@ bool RecalculateAllProducts(db::DatabaseModule& dm) {
     ok = tx.ok() && dm.ExecuteSql(sql[0]) && dm.ExecuteSql(sql[1]) && tx.commit();
   }
   if (p.isOpen()) p.refresh();
-  if (!ok) sales::ReportFailure(QStringLiteral("Kan ikke rekalkulere varene: ") + dm.SQLCommand().lastError());
+  if (!ok) ShowFailure(QStringLiteral("Kan ikke rekalkulere varene: ") + dm.SQLCommand().lastError(), QStringLiteral("Feil"));
   return ok;
 }
 
@@ -48,7 +49,7 @@ int RecalculateListWithRounding(db::DatabaseModule& dm) {
   if (p.isEditing() && !p.post()) {
     const QString err = p.lastError();
     p.cancel();
-    sales::ReportFailure(QStringLiteral("Kan ikke lagre varen: ") + err);
+    ShowFailure(QStringLiteral("Kan ikke lagre varen: ") + err, QStringLiteral("Feil"));
     return -1;
   }
   const qint64 back = p.currentId();
@@ -71,7 +72,7 @@ int RecalculateListWithRounding(db::DatabaseModule& dm) {
   }
   if (!error.isEmpty()) {
     p.refresh();
-    sales::ReportFailure(QStringLiteral("Kan ikke rekalkulere varene: ") + error);
+    ShowFailure(QStringLiteral("Kan ikke rekalkulere varene: ") + error, QStringLiteral("Feil"));
     return -1;
   }
   if (back) p.locate(back);

@@ -142,12 +142,12 @@ bool AddProductLine(db::DatabaseModule& dm, const ProductForLine& product, bool 
   if (items.isEditing() && !insert) {
     // The line being typed is the one the product goes into.
   } else if (items.isEditing() && !items.post()) {
-    ReportFailure(QStringLiteral("Kan ikke lagre varelinjen: ") + items.lastError());
+    ShowFailure(QStringLiteral("Kan ikke lagre varelinjen: ") + items.lastError(), QStringLiteral("Feil"));
     items.cancel();
     return false;
   }
   if (!(insert ? items.insert() : items.edit())) {
-    ReportFailure(QStringLiteral("Kan ikke legge inn varelinjen: ") + items.lastError());
+    ShowFailure(QStringLiteral("Kan ikke legge inn varelinjen: ") + items.lastError(), QStringLiteral("Feil"));
     return false;
   }
   fillFromProduct(items, product, quantity);
@@ -155,7 +155,7 @@ bool AddProductLine(db::DatabaseModule& dm, const ProductForLine& product, bool 
   const QString err = items.lastError();
   const bool vetoed = items.lastWasVetoed();
   items.cancel();
-  if (!vetoed) ReportFailure(QStringLiteral("Kan ikke lagre varelinjen: ") + err);
+  if (!vetoed) ShowFailure(QStringLiteral("Kan ikke lagre varelinjen: ") + err, QStringLiteral("Feil"));
   return false;
 }
 
@@ -163,7 +163,7 @@ int ExpandPackage(db::DatabaseModule& dm, qint64 productId, double multiplier) {
   db::Result rows;
   if (!dm.connection().queryParams(
           QStringLiteral("SELECT productcode,itemcount FROM package WHERE productid=? ORDER BY id"), {productId}, rows)) {
-    ReportFailure(QStringLiteral("Kan ikke lese pakkelinjene: ") + dm.connection().lastError());
+    ShowFailure(QStringLiteral("Kan ikke lese pakkelinjene: ") + dm.connection().lastError(), QStringLiteral("Feil"));
     return -1;
   }
   QStringList codes;

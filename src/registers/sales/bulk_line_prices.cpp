@@ -18,7 +18,7 @@ bool linesToChange(db::DatabaseModule& dm) {
   db::Dataset& items = dm.ItemsQuery();
   if (!items.isOpen() || items.isEmpty()) return false;
   if (!CanWriteLines()) {
-    ReportFailure(QStringLiteral("Du har ikke skrivetilgang til varelinjene"));
+    ShowFailure(QStringLiteral("Du har ikke skrivetilgang til varelinjene"), QStringLiteral("Feil"));
     return false;
   }
   return true;
@@ -68,7 +68,7 @@ bool currentLineFromProduct(db::DatabaseModule& dm, bool withWork) {
   if (!linesToChange(dm) || !items.hasCurrent()) return false;
   const double k = SettingNumber(QStringLiteral("Arbeid_Kostpris")), p = SettingNumber(QStringLiteral("Arbeid_Timepris"));
   if (fromProduct(dm, items, withWork, k, p)) return true;
-  ReportFailure(QStringLiteral("Kan ikke oppdatere varelinjen: ") + items.lastError());
+  ShowFailure(QStringLiteral("Kan ikke oppdatere varelinjen: ") + items.lastError(), QStringLiteral("Feil"));
   return false;
 }
 
@@ -119,7 +119,7 @@ bool SetVatCodeOnAllLines(db::DatabaseModule& dm, DocumentKind kind) {
   if (doc.isEditing() && !doc.post()) {
     const QString err = doc.lastError();
     doc.cancel();
-    ReportFailure(QStringLiteral("Kan ikke lagre dokumentet: ") + err);
+    ShowFailure(QStringLiteral("Kan ikke lagre dokumentet: ") + err, QStringLiteral("Feil"));
     return false;
   }
   if (!doc.hasCurrent()) return false;

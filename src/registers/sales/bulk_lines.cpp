@@ -3,6 +3,7 @@
 #include "db/database_module.h"
 #include "db/sql_literals.h"
 #include "db/wait_cursor.h"
+#include "foundation/ask.h"
 #include "foundation/log.h"
 #include "registers/sales/insale.h"
 #include "registers/sales/line_query.h"
@@ -54,7 +55,7 @@ int AddLinesInBulk(db::DatabaseModule& dm, int count, const std::function<void(d
   if (count <= 0) return 0;
   if (!items.isOpen() && !RefreshItems(dm)) return -1;
   if (items.isEditing() && !items.post()) {
-    ReportFailure(QStringLiteral("Kan ikke lagre varelinjen: ") + items.lastError());
+    ShowFailure(QStringLiteral("Kan ikke lagre varelinjen: ") + items.lastError(), QStringLiteral("Feil"));
     items.cancel();
     return -1;
   }
@@ -63,7 +64,7 @@ int AddLinesInBulk(db::DatabaseModule& dm, int count, const std::function<void(d
   QHash<QString, int> batchOf;
   for (int i = 0; i < count; ++i) {
     if (!items.insert()) {
-      ReportFailure(QStringLiteral("Kan ikke legge inn varelinjene: ") + items.lastError());
+      ShowFailure(QStringLiteral("Kan ikke legge inn varelinjene: ") + items.lastError(), QStringLiteral("Feil"));
       return -1;
     }
     fill(items, i);
@@ -121,7 +122,7 @@ int AddLinesInBulk(db::DatabaseModule& dm, int count, const std::function<void(d
     if (error.isEmpty() && !tx.commit()) error = dm.connection().lastError();
   }
   if (!error.isEmpty()) {
-    ReportFailure(QStringLiteral("Kan ikke lagre varelinjene: ") + error);
+    ShowFailure(QStringLiteral("Kan ikke lagre varelinjene: ") + error, QStringLiteral("Feil"));
     return -1;
   }
   if (VerboseLogging()) WriteLog(QStringLiteral("SQL: INSERT INTO items ... (%1 varelinjer)").arg(count));

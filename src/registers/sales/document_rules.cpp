@@ -139,7 +139,7 @@ void InstallDocumentRules(db::DatabaseModule& dm) {
   });
   // Posted invoices stay: only "Ikke fakturert" is ever deleted.
   invoices.rules().beforeDelete.push_back([](db::Dataset& d) {
-    if (!InvoiceEditable(d.value(QStringLiteral("status")).toString())) return false;
+    if (!InvoiceDeletable(d.value(QStringLiteral("status")).toString())) return false;
     if (!App().rules.ConfirmDeletes) return true;
     return AskYesNo(DeleteInvoiceQuestion(d), false);
   });

@@ -2,6 +2,7 @@
 
 #include "db/database_module.h"
 #include "db/wait_cursor.h"
+#include "foundation/ask.h"
 #include "foundation/app_context.h"
 #include "registers/sales/invoices.h"
 #include "registers/sales/line_rules.h"
@@ -18,10 +19,7 @@ double cents(double v) { return std::round(v * 100) / 100; }
 
 }  // namespace
 
-bool OrderTotalsFrozen(const QString& status) {
-  return status == QLatin1String("Faktura") || status == QLatin1String("Balanse") ||
-         status == QLatin1String("Ferdig") || status == QLatin1String("Kreditordre");
-}
+bool OrderTotalsFrozen(const QString& status) { return RulesOfStatus(DocumentKind::Order, status).totalsFrozen; }
 
 bool SumDocumentLines(db::DatabaseModule& dm, DocumentKind kind) {
   db::Dataset& doc = DocumentTable(dm, kind);
@@ -31,7 +29,7 @@ bool SumDocumentLines(db::DatabaseModule& dm, DocumentKind kind) {
   if (doc.isEditing() && !doc.post()) {
     const QString err = doc.lastError();
     doc.cancel();
-    ReportFailure(QStringLiteral("Kan ikke lagre dokumentet: ") + err);
+    ShowFailure(QStringLiteral("Kan ikke lagre dokumentet: ") + err, QStringLiteral("Feil"));
     return false;
   }
   const QString lineFilter = DocumentLineFilter(kind, hasDoc ? doc.currentId() : 0);
@@ -85,7 +83,7 @@ bool SumDocumentLines(db::DatabaseModule& dm, DocumentKind kind) {
   }
   if (!error.isEmpty()) {
     items.refresh();
-    ReportFailure(QStringLiteral("Kan ikke summere varelinjene: ") + error);
+    ShowFailure(QStringLiteral("Kan ikke summere varelinjene: ") + error, QStringLiteral("Feil"));
     return false;
   }
   if (t.lines > 0) App().doc.LastItemMark = lastMark;
@@ -101,7 +99,7 @@ bool SumDocumentLines(db::DatabaseModule& dm, DocumentKind kind) {
     vat = t.vat;
   }
   if (!doc.edit()) {
-    ReportFailure(QStringLiteral("Kan ikke oppdatere summene: ") + doc.lastError());
+    ShowFailure(QStringLiteral("Kan ikke oppdatere summene: ") + doc.lastError(), QStringLiteral("Feil"));
     return false;
   }
   doc.setValue(QStringLiteral("ordercost"), cents(t.sumcost));
@@ -112,7 +110,7 @@ bool SumDocumentLines(db::DatabaseModule& dm, DocumentKind kind) {
   if (!doc.post()) {
     const QString err = doc.lastError();
     doc.cancel();
-    if (!doc.lastWasVetoed()) ReportFailure(QStringLiteral("Kan ikke lagre summene: ") + err);
+    if (!doc.lastWasVetoed()) ShowFailure(QStringLiteral("Kan ikke lagre summene: ") + err, QStringLiteral("Feil"));
     return false;
   }
   return true;

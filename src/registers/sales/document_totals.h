@@ -1,6 +1,7 @@
 #pragma once
 // Document totals: the lines of a document summed into its header.
 #include "registers/sales/line_query.h"
+#include "registers/sales/status_rules.h"
 
 namespace bedrivo::db {
 class Connection;

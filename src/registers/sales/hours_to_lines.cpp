@@ -64,7 +64,7 @@ int TransferHoursToLines(db::DatabaseModule& dm, const QString& mark) {
       QStringLiteral(" ORDER BY calendar.time_from,calendar.id");
   db::Result r;
   if (!dm.connection().query(sql, r)) {
-    ReportFailure(QStringLiteral("Kan ikke lese timene: ") + dm.connection().lastError());
+    ShowFailure(QStringLiteral("Kan ikke lese timene: ") + dm.connection().lastError(), QStringLiteral("Feil"));
     return 0;
   }
 
@@ -163,7 +163,7 @@ int TransferHoursToLines(db::DatabaseModule& dm, const QString& mark) {
     }
     if (!error.isEmpty()) {
       items.refresh();
-      ReportFailure(QStringLiteral("Kan ikke overføre timene: ") + error);
+      ShowFailure(QStringLiteral("Kan ikke overføre timene: ") + error, QStringLiteral("Feil"));
       break;
     }
     made += static_cast<int>(lines.size());

@@ -2,6 +2,7 @@
 
 #include "db/connection.h"
 #include "db/database_module.h"
+#include "foundation/ask.h"
 #include "registers/sales/line_support.h"
 #include "registers/sales/orders.h"
 
@@ -25,7 +26,9 @@ QString heldSql() {
 }  // namespace
 
 bool OrderHoldsForSale(const QString& status) {
-  return !OrderDeliveryFrozen(status) && status != QLatin1String(kOrderCredit);
+  // Goods still to be delivered, on an order whose totals still follow its lines.
+  const StatusRules r = RulesOfStatus(DocumentKind::Order, status);
+  return !r.deliveryFrozen && !r.totalsFrozen;
 }
 
 InsaleChange::InsaleChange(db::Connection& c, const QString& productTable) : c_(c), productTable_(productTable) {}
@@ -111,13 +114,13 @@ void keepOnSave(db::DatabaseModule& dm, db::Dataset& table, const QString& lines
     change->reset(new InsaleChange(module->connection(), ProductTableIdent(*module)));
     QString error;
     if (d.state() == db::Dataset::State::Insert || (*change)->Before(lines, {d.currentId()}, &error)) return true;
-    ReportFailure(QStringLiteral("Kan ikke lese «I ordre» for ") + what + QStringLiteral(": ") + error);
+    ShowFailure(QStringLiteral("Kan ikke lese «I ordre» for ") + what + QStringLiteral(": ") + error, QStringLiteral("Feil"));
     return false;
   });
   table.rules().withSave.push_back([change, lines, what](db::Dataset& d) {
     QString error;
     if (!*change || (*change)->Apply(lines, {d.value(QStringLiteral("id"))}, &error)) return true;
-    ReportFailure(QStringLiteral("Kan ikke oppdatere «I ordre» for ") + what + QStringLiteral(": ") + error);
+    ShowFailure(QStringLiteral("Kan ikke oppdatere «I ordre» for ") + what + QStringLiteral(": ") + error, QStringLiteral("Feil"));
     return false;
   });
 }
@@ -142,7 +145,7 @@ void InstallInsaleRules(db::DatabaseModule& dm) {
     if (DeleteReleasing(*module, QStringLiteral("DELETE FROM orders WHERE id=?"), QStringLiteral("i.orderid=?"),
                         d.currentId(), nullptr, &error))
       return true;
-    ReportFailure(QStringLiteral("Kan ikke slette ordren: ") + error);
+    ShowFailure(QStringLiteral("Kan ikke slette ordren: ") + error, QStringLiteral("Feil"));
     return false;
   });
 }

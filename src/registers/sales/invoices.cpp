@@ -34,7 +34,7 @@ QString failText(const db::Dataset& d) {
 bool currentInvoice(db::Dataset& inv, qint64* id) {
   if (!inv.isOpen() || !inv.hasCurrent()) return false;
   if (inv.isEditing() && !inv.post()) {
-    if (!inv.lastWasVetoed()) ReportFailure(QStringLiteral("Kan ikke lagre fakturaen: ") + failText(inv));
+    if (!inv.lastWasVetoed()) ShowFailure(QStringLiteral("Kan ikke lagre fakturaen: ") + failText(inv), QStringLiteral("Feil"));
     return false;
   }
   *id = inv.currentId();
@@ -118,12 +118,12 @@ bool postOnCurrentInvoice(db::DatabaseModule& dm, const std::function<bool(const
       },
       &why);
   if (refused) {
-    ReportFailure(QString::fromUtf8(refusedText));
+    ShowFailure(QString::fromUtf8(refusedText), QStringLiteral("Feil"));
     return false;
   }
   if (!why.isEmpty()) {
     rereadAfterRollback(dm);
-    ReportFailure(failurePrefix + why);
+    ShowFailure(failurePrefix + why, QStringLiteral("Feil"));
     return false;
   }
   if (result) *result = posted;
@@ -132,23 +132,21 @@ bool postOnCurrentInvoice(db::DatabaseModule& dm, const std::function<bool(const
 
 }  // namespace
 
-QStringList InvoiceStatuses() {
-  return {QStringLiteral("Ikke fakturert"), QStringLiteral("Fakturert"), QStringLiteral("Betalt"),
-          QStringLiteral("Forfalt"),        QStringLiteral("Purring"),   QStringLiteral("Feil"),
-          QStringLiteral("Kreditnota"),     QStringLiteral("Kreditert")};
-}
+QStringList InvoiceStatuses() { return StatusTexts(DocumentKind::Invoice); }
 
-bool InvoiceEditable(const QString& status) { return status == QLatin1String(kInvoiceNew); }
+bool InvoiceEditable(const QString& status) { return RulesOfStatus(DocumentKind::Invoice, status).headerEditable; }
+
+bool InvoiceDeletable(const QString& status) { return RulesOfStatus(DocumentKind::Invoice, status).deletable; }
 
 bool InvoiceNeedsApproval(const QString& status, int payd) {
-  return status == QLatin1String(kInvoiceNew) || (status == QLatin1String(kInvoiceCreditNote) && payd != 1);
+  return RulesOfStatus(DocumentKind::Invoice, status, payd).needsApproval;
 }
 
-bool InvoiceTotalsFrozen(const QString& status, int payd) { return !InvoiceNeedsApproval(status, payd); }
-
-bool InvoicePayable(const QString& status, int payd) {
-  return status != QLatin1String(kInvoiceNew) && payd <= 0;
+bool InvoiceTotalsFrozen(const QString& status, int payd) {
+  return RulesOfStatus(DocumentKind::Invoice, status, payd).totalsFrozen;
 }
+
+bool InvoicePayable(const QString& status, int payd) { return RulesOfStatus(DocumentKind::Invoice, status, payd).payable; }
 
 bool InvoiceRemindable(const QString& status, const QDate& paymentdate, int payd, const QDate& today) {
   return status != QLatin1String(kInvoiceNew) && paymentdate.isValid() && paymentdate < today && payd <= 0;
@@ -208,7 +206,7 @@ bool ApproveInvoice(db::DatabaseModule& dm, PostingResult* result) {
   int sales = 0, receivables = 0;
   QString accountError;
   if (!approvalAccounts(&sales, &receivables, &accountError)) {
-    ReportFailure(QStringLiteral("Fakturaen ble ikke godkjent: ") + accountError);
+    ShowFailure(QStringLiteral("Fakturaen ble ikke godkjent: ") + accountError, QStringLiteral("Feil"));
     return false;
   }
   const auto post = [&dm, sales, receivables](qint64 id, const QString& status, QString* why, PostingResult* posted) {
@@ -274,7 +272,7 @@ bool PayInvoice(db::DatabaseModule& dm, const InvoicePayment& payment, PostingRe
   p.sum = std::llround(p.sum * 100) / 100.0;  // to the cent, as sum_paid is compared
   QString error;
   if (!PaymentAccounts(&p, &error)) {
-    ReportFailure(QStringLiteral("Betalingen ble ikke lagret: ") + error);
+    ShowFailure(QStringLiteral("Betalingen ble ikke lagret: ") + error, QStringLiteral("Feil"));
     return false;
   }
   // The amount counts once the invoice can be paid at all (otherwise kNotPayable says why).
@@ -283,12 +281,12 @@ bool PayInvoice(db::DatabaseModule& dm, const InvoicePayment& payment, PostingRe
   const bool payableNow = inv.hasCurrent() && (InvoicePayable(shownStatus, inv.value(QStringLiteral("payd")).toInt()) ||
                                                (p.approveFirst && shownStatus == QLatin1String(kInvoiceNew)));
   if (payableNow && (!(p.sum > 0) || !std::isfinite(p.sum))) {
-    ReportFailure(QString::fromUtf8(kBadPaymentAmount));
+    ShowFailure(QString::fromUtf8(kBadPaymentAmount), QStringLiteral("Feil"));
     return false;
   }
   int sales = 0, receivables = 0;
   if (p.approveFirst && !approvalAccounts(&sales, &receivables, &error)) {
-    ReportFailure(QStringLiteral("Betalingen ble ikke lagret: ") + error);
+    ShowFailure(QStringLiteral("Betalingen ble ikke lagret: ") + error, QStringLiteral("Feil"));
     return false;
   }
   const auto post = [&dm, &p, allowOverpayment, sales, receivables](qint64 id, const QString& status, QString* why,
@@ -356,7 +354,7 @@ bool MakeCreditNote(db::DatabaseModule& dm) {
   if (inv.state() == db::Dataset::State::Edit) {
     inv.setValue(QStringLiteral("status"), inv.oldValue(QStringLiteral("status")));
     if (!inv.post()) {
-      if (!inv.lastWasVetoed()) ReportFailure(QStringLiteral("Kan ikke lagre fakturaen: ") + failText(inv));
+      if (!inv.lastWasVetoed()) ShowFailure(QStringLiteral("Kan ikke lagre fakturaen: ") + failText(inv), QStringLiteral("Feil"));
       return false;
     }
   }
@@ -366,11 +364,11 @@ bool MakeCreditNote(db::DatabaseModule& dm) {
                                     "itemcount>0 AND orderid>0) FROM invoice WHERE id=?"),
                      {id}, r) ||
       r.rowCount() == 0) {
-    ReportFailure(QStringLiteral("Kan ikke lese fakturaen: ") + c.lastError());
+    ShowFailure(QStringLiteral("Kan ikke lese fakturaen: ") + c.lastError(), QStringLiteral("Feil"));
     return false;
   }
   if (!InvoiceEditable(r.value(0, 0).toString())) {
-    ReportFailure(QStringLiteral("Bare en faktura som ikke er fakturert kan gjøres om til kreditnota."));
+    ShowFailure(QStringLiteral("Bare en faktura som ikke er fakturert kan gjøres om til kreditnota."), QStringLiteral("Feil"));
     return false;
   }
   if (r.value(0, 1).toInt() > 0 && !AskYesNo(QString::fromUtf8(kSharedLinesQuestion), false)) return false;
@@ -402,7 +400,7 @@ bool MakeCreditNote(db::DatabaseModule& dm) {
   if (!why.isEmpty()) {
     rereadAfterRollback(dm);
     RefreshItems(dm);
-    ReportFailure(QStringLiteral("Fakturaen ble ikke gjort om til kreditnota: ") + why);
+    ShowFailure(QStringLiteral("Fakturaen ble ikke gjort om til kreditnota: ") + why, QStringLiteral("Feil"));
     return false;
   }
   RefreshItems(dm);
@@ -419,7 +417,7 @@ bool RecordReminder(db::DatabaseModule& dm) {
   qint64 id = 0;
   if (!currentInvoice(inv, &id)) return false;
   if (InvoiceEditable(inv.value(QStringLiteral("status")).toString())) {
-    ReportFailure(QStringLiteral("En faktura som ikke er fakturert kan ikke purres."));
+    ShowFailure(QStringLiteral("En faktura som ikke er fakturert kan ikke purres."), QStringLiteral("Feil"));
     return false;
   }
   const bool second = Num(inv, QStringLiteral("remaindersum1")) > 0;
@@ -429,7 +427,7 @@ bool RecordReminder(db::DatabaseModule& dm) {
                    {second ? "remaindersum2" : "remaindersum1", ReminderFee()},
                    {second ? "remainderdate2" : "remainderdate1", QDate::currentDate()}},
                   &why)) {
-    ReportFailure(QStringLiteral("Purringen ble ikke lagret: ") + why);
+    ShowFailure(QStringLiteral("Purringen ble ikke lagret: ") + why, QStringLiteral("Feil"));
     return false;
   }
   return true;
@@ -441,7 +439,7 @@ bool MarkInvoiceCredited(db::DatabaseModule& dm) {
   if (!currentInvoice(inv, &id)) return false;
   QString why;
   if (!setAndSave(inv, {{"status", QString::fromLatin1(kInvoiceCredited)}, {"payd", 1}}, &why)) {
-    ReportFailure(QStringLiteral("Fakturaen ble ikke merket som kreditert: ") + why);
+    ShowFailure(QStringLiteral("Fakturaen ble ikke merket som kreditert: ") + why, QStringLiteral("Feil"));
     return false;
   }
   return true;

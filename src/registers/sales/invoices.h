@@ -11,6 +11,8 @@
 // The payment posts from "PosteringKontoFordring" to "PosteringKontoBank". So an approved
 // invoice and its payment leave the receivables account where it was before the invoice.
 // The amount is |ordertotal|, or |lockedprice| for a fixed-price invoice (pricelock 1).
+#include "registers/sales/status_rules.h"
+
 #include <QDate>
 #include <QString>
 #include <QStringList>
@@ -26,12 +28,6 @@ namespace bedrivo::sales {
 // The statuses of the drop-down, in order: "Ikke fakturert", "Fakturert", "Betalt",
 // "Forfalt", "Purring", "Feil", "Kreditnota", "Kreditert".
 QStringList InvoiceStatuses();
-inline constexpr const char* kInvoiceNew = "Ikke fakturert";
-inline constexpr const char* kInvoiceApproved = "Fakturert";
-inline constexpr const char* kInvoicePaid = "Betalt";
-inline constexpr const char* kInvoiceReminded = "Purring";
-inline constexpr const char* kInvoiceCreditNote = "Kreditnota";
-inline constexpr const char* kInvoiceCredited = "Kreditert";
 
 // Totals follow the lines only for "Ikke fakturert" and a credit note not yet approved
 // (payd other than 1); a posted invoice keeps what was posted.
@@ -39,8 +35,9 @@ bool InvoiceTotalsFrozen(const QString& status, int payd);
 // The approval question is asked (and approval runs) only for "Ikke fakturert" and a credit
 // note not yet approved: never a second posting.
 bool InvoiceNeedsApproval(const QString& status, int payd);
-// Only "Ikke fakturert" invoices are deleted or edited.
+// Only "Ikke fakturert" invoices are edited, and only they are deleted.
 bool InvoiceEditable(const QString& status);
+bool InvoiceDeletable(const QString& status);
 // The pay button and "Betal faktura": approved (not "Ikke fakturert") and unpaid (payd <= 0).
 bool InvoicePayable(const QString& status, int payd);
 // The reminder button: due date before today and payd <= 0, not "Ikke fakturert".

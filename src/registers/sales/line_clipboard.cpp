@@ -51,14 +51,14 @@ bool writeFile(const QString& path, const QByteArray& data, bool append) {
   if (append) {
     QFile f(path);
     if (!f.open(QIODevice::WriteOnly | QIODevice::Append) || f.write(data) != data.size()) {
-      ReportFailure(QStringLiteral("Kan ikke skrive utklippsfilen ") + path + QStringLiteral(": ") + f.errorString());
+      ShowFailure(QStringLiteral("Kan ikke skrive utklippsfilen ") + path + QStringLiteral(": ") + f.errorString(), QStringLiteral("Feil"));
       return false;
     }
     return true;
   }
   QSaveFile f(path);
   if (!f.open(QIODevice::WriteOnly) || f.write(data) != data.size() || !f.commit()) {
-    ReportFailure(QStringLiteral("Kan ikke skrive utklippsfilen ") + path + QStringLiteral(": ") + f.errorString());
+    ShowFailure(QStringLiteral("Kan ikke skrive utklippsfilen ") + path + QStringLiteral(": ") + f.errorString(), QStringLiteral("Feil"));
     return false;
   }
   return true;
@@ -163,7 +163,7 @@ int PasteClipboardLines(db::DatabaseModule& dm) {
     return -1;
   }
   if (!CanWriteLines()) {
-    ReportFailure(QStringLiteral("Du har ikke skrivetilgang til varelinjene"));
+    ShowFailure(QStringLiteral("Du har ikke skrivetilgang til varelinjene"), QStringLiteral("Feil"));
     return -1;
   }
   return AddLinesInBulk(dm, static_cast<int>(records.size()), [&](db::Dataset& d, int i) {
@@ -177,7 +177,7 @@ int PasteClipboardLines(db::DatabaseModule& dm) {
 
 bool DeleteAllLines(db::DatabaseModule& dm) {
   if (!CanWriteLines()) {
-    ReportFailure(QStringLiteral("Du har ikke skrivetilgang til varelinjene"));
+    ShowFailure(QStringLiteral("Du har ikke skrivetilgang til varelinjene"), QStringLiteral("Feil"));
     return false;
   }
   db::ConfirmDeletesOff quiet;
@@ -186,7 +186,7 @@ bool DeleteAllLines(db::DatabaseModule& dm) {
 
 bool CutLines(db::DatabaseModule& dm) {
   if (!CanWriteLines()) {
-    ReportFailure(QStringLiteral("Du har ikke skrivetilgang til varelinjene"));
+    ShowFailure(QStringLiteral("Du har ikke skrivetilgang til varelinjene"), QStringLiteral("Feil"));
     return false;
   }
   return WriteLinesToClipboard(dm, true, false) && DeleteAllLines(dm);
@@ -196,7 +196,7 @@ bool ClearClipboardFile() {
   const QString path = ItemsClipboardFile();
   if (!QFileInfo::exists(path)) return true;
   if (QFile::remove(path)) return true;
-  ReportFailure(QStringLiteral("Kan ikke slette utklippsfilen ") + path);
+  ShowFailure(QStringLiteral("Kan ikke slette utklippsfilen ") + path, QStringLiteral("Feil"));
   return false;
 }
 

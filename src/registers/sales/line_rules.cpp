@@ -62,7 +62,7 @@ void newLine(db::Dataset& d) {
 bool beforeSave(db::Dataset& d) {
   const QVariant code = d.value(QStringLiteral("VATcode"));
   if (!code.isNull() && !IsValidVatCode(code.toInt())) {
-    ReportFailure(BadVatCodeText(code));
+    ShowFailure(BadVatCodeText(code), QStringLiteral("Feil"));
     return false;
   }
   const LineAmounts a = LineSums(d);
@@ -115,7 +115,7 @@ bool giveBackStock(db::DatabaseModule& dm, db::Dataset& d) {
                   },
                   &error);
   if (!error.isEmpty()) {
-    ReportFailure(QStringLiteral("Kan ikke slette varelinjen og rette lageret: ") + error);
+    ShowFailure(QStringLiteral("Kan ikke slette varelinjen og rette lageret: ") + error, QStringLiteral("Feil"));
     return false;
   }
   return true;

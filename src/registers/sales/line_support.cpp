@@ -12,8 +12,6 @@
 
 namespace bedrivo::sales {
 
-void ReportFailure(const QString& text) { ShowFailure(text, QStringLiteral("Feil")); }
-
 bool ExecLogged(db::Connection& c, const QString& sql, const QVariantList& params) {
   if (VerboseLogging()) {
     QStringList shown;
@@ -73,7 +71,7 @@ bool WalkLines(db::DatabaseModule& dm, const QString& what,
   if (items.isEditing() && !items.post()) {
     const QString err = items.lastError();
     items.cancel();
-    ReportFailure(what + QStringLiteral(": ") + err);
+    ShowFailure(what + QStringLiteral(": ") + err, QStringLiteral("Feil"));
     return false;
   }
   const qint64 back = items.currentId();
@@ -122,7 +120,7 @@ bool WalkLines(db::DatabaseModule& dm, const QString& what,
     // The rows the query holds may show values that were rolled back.
     items.cancel();
     items.refresh();
-    if (!silent) ReportFailure(what + QStringLiteral(": ") + error);
+    if (!silent) ShowFailure(what + QStringLiteral(": ") + error, QStringLiteral("Feil"));
     return false;
   }
   if (back != 0) items.locate(back);

@@ -1,5 +1,5 @@
 #pragma once
-// What the line operations share: failure reports, logged statements with bound values,
+// What the line operations share: logged statements with bound values,
 // the numeric settings, and the walk over the lines of the query inside one transaction.
 #include <QString>
 #include <QVariantList>
@@ -12,9 +12,6 @@ class Dataset;
 }  // namespace bedrivo::db
 
 namespace bedrivo::sales {
-
-// A failure the user must know about: a message box titled "Feil" and a "FEIL:" log line.
-void ReportFailure(const QString& text);
 
 // Runs one statement with bound values. "SQL: " + statement is logged in verbose mode and
 // "SQL ERROR: " + statement with the server's text on failure; no message is shown.

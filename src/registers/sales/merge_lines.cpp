@@ -1,6 +1,7 @@
 #include "registers/sales/merge_lines.h"
 
 #include "db/database_module.h"
+#include "foundation/ask.h"
 #include "db/record_rules.h"
 #include "registers/sales/line_query.h"
 #include "registers/sales/line_rules.h"
@@ -31,7 +32,7 @@ class Merging {
 
 int MergeLikeLines(db::DatabaseModule& dm, bool acrossSections) {
   if (!CanWriteLines()) {
-    ReportFailure(QStringLiteral("Du har ikke skrivetilgang til varelinjene"));
+    ShowFailure(QStringLiteral("Du har ikke skrivetilgang til varelinjene"), QStringLiteral("Feil"));
     return -1;
   }
   db::ConfirmDeletesOff quiet;
@@ -92,7 +93,7 @@ int MergeLikeLines(db::DatabaseModule& dm, bool acrossSections) {
   }
   if (!error.isEmpty()) {
     items.refresh();
-    ReportFailure(QStringLiteral("Kan ikke slå sammen varelinjene: ") + error);
+    ShowFailure(QStringLiteral("Kan ikke slå sammen varelinjene: ") + error, QStringLiteral("Feil"));
     return -1;
   }
   return static_cast<int>(drop.size());

@@ -86,34 +86,26 @@ qint64 postNewRow(db::Dataset& d, QString* why) {
 
 }  // namespace
 
-QStringList OrderStatuses() {
-  return {QStringLiteral("Ikke startet"),       QStringLiteral("Pågående"), QStringLiteral("Utsatt"),
-          QStringLiteral("Venter på andre"),    QStringLiteral("Venter på kontroll"),
-          QStringLiteral("Ferdig"),             QStringLiteral("Kontant"),  QStringLiteral("Balanse"),
-          QStringLiteral("Faktura"),            QStringLiteral("Kreditordre")};
-}
+QStringList OrderStatuses() { return StatusTexts(DocumentKind::Order); }
 
-bool OrderDeliveryFrozen(const QString& status) {
-  return status == QLatin1String("Faktura") || status == QLatin1String("Balanse") ||
-         status == QLatin1String("Ferdig");
-}
+bool OrderDeliveryFrozen(const QString& status) { return RulesOfStatus(DocumentKind::Order, status).deliveryFrozen; }
 
 qint64 NewDocument(db::DatabaseModule& dm, DocumentKind kind) {
   db::Dataset& t = DocumentTable(dm, kind);
   if (!t.isOpen() && !db::OpenTable(t)) return 0;
   if (t.isEditing() && !t.post()) {
-    if (!t.lastWasVetoed()) ReportFailure(QStringLiteral("Kan ikke lagre: ") + failText(t));
+    if (!t.lastWasVetoed()) ShowFailure(QStringLiteral("Kan ikke lagre: ") + failText(t), QStringLiteral("Feil"));
     return 0;
   }
   if (!t.insert()) {
-    if (!t.lastWasVetoed()) ReportFailure(QStringLiteral("Kan ikke lage ny post: ") + failText(t));
+    if (!t.lastWasVetoed()) ShowFailure(QStringLiteral("Kan ikke lage ny post: ") + failText(t), QStringLiteral("Feil"));
     return 0;
   }
   if (!t.post()) {
     const bool vetoed = t.lastWasVetoed();
     const QString why = failText(t);
     t.cancel();
-    if (!vetoed) ReportFailure(QStringLiteral("Kan ikke lagre ny post: ") + why);
+    if (!vetoed) ShowFailure(QStringLiteral("Kan ikke lagre ny post: ") + why, QStringLiteral("Feil"));
     return 0;
   }
   // The re-read after the save may find the new row outside the list's filter.
@@ -206,7 +198,7 @@ bool DeliverOrder(db::DatabaseModule& dm, bool all, int* booked) {
   db::Dataset& orders = dm.OrderTable();
   if (!orders.isOpen() || !orders.hasCurrent()) return false;
   if (orders.isEditing() && !orders.post()) {
-    ReportFailure(QStringLiteral("Kan ikke lagre ordren: ") + failText(orders));
+    ShowFailure(QStringLiteral("Kan ikke lagre ordren: ") + failText(orders), QStringLiteral("Feil"));
     return false;
   }
   if (OrderDeliveryFrozen(orders.value(QStringLiteral("status")).toString())) return false;
@@ -219,7 +211,7 @@ bool DeliverOrder(db::DatabaseModule& dm, bool all, int* booked) {
   if (all && hadLines && access::CanWrite(QStringLiteral("orders"))) {
     if (!ExecLogged(dm.connection(), QStringLiteral("UPDATE orders SET deliverydate=? WHERE id=?"),
                     {QDate::currentDate(), id})) {
-      ReportFailure(QStringLiteral("Leveringsdatoen ble ikke lagret: ") + dm.connection().lastError());
+      ShowFailure(QStringLiteral("Leveringsdatoen ble ikke lagret: ") + dm.connection().lastError(), QStringLiteral("Feil"));
       return true;  // the goods went; the date did not
     }
     orders.refresh();
@@ -240,7 +232,7 @@ bool InvoiceOrder(db::DatabaseModule& dm, OrderInvoiceResult* result) {
   db::WaitCursor wait;
   // A new order being typed is saved first: it needs its id.
   if (orders.state() == db::Dataset::State::Insert && !orders.post()) {
-    if (!orders.lastWasVetoed()) ReportFailure(QStringLiteral("Kan ikke lagre ordren: ") + failText(orders));
+    if (!orders.lastWasVetoed()) ShowFailure(QStringLiteral("Kan ikke lagre ordren: ") + failText(orders), QStringLiteral("Feil"));
     return false;
   }
   const qint64 orderId = orders.currentId();
@@ -305,7 +297,7 @@ bool InvoiceOrder(db::DatabaseModule& dm, OrderInvoiceResult* result) {
       &why);
   if (!why.isEmpty()) {
     rereadAfterRollback(dm, {&orders, &invoices});
-    ReportFailure(QStringLiteral("Fakturaen ble ikke laget: ") + why);
+    ShowFailure(QStringLiteral("Fakturaen ble ikke laget: ") + why, QStringLiteral("Feil"));
     return false;
   }
   WriteLog(QStringLiteral("CurrentOrderID:") + QString::number(orderId));
@@ -348,7 +340,7 @@ bool MakeCreditOrder(db::DatabaseModule& dm) {
       &why);
   if (!why.isEmpty()) {
     rereadAfterRollback(dm, {&orders});
-    ReportFailure(QStringLiteral("Ordren ble ikke gjort om til kreditordre: ") + why);
+    ShowFailure(QStringLiteral("Ordren ble ikke gjort om til kreditordre: ") + why, QStringLiteral("Feil"));
     return false;
   }
   if (orders.isOpen()) orders.refresh();
@@ -361,7 +353,7 @@ qint64 DuplicateOrder(db::DatabaseModule& dm) {
   db::Connection& c = dm.connection();
   if (!orders.isOpen() || !orders.hasCurrent()) return 0;
   if (orders.isEditing() && !orders.post()) {
-    ReportFailure(QStringLiteral("Kan ikke lagre ordren: ") + failText(orders));
+    ShowFailure(QStringLiteral("Kan ikke lagre ordren: ") + failText(orders), QStringLiteral("Feil"));
     return 0;
   }
   const qint64 sourceId = orders.currentId();
@@ -372,7 +364,7 @@ qint64 DuplicateOrder(db::DatabaseModule& dm) {
   if (!c.queryParams(QStringLiteral("SELECT productcode, producttext, price, itemcount, piece, discount, mark, cost, "
                                     "VATcode, serial, EAN, weight FROM items WHERE orderid=? ORDER BY id"),
                      {sourceId}, lines)) {
-    ReportFailure(QStringLiteral("Kan ikke lese varelinjene: ") + c.lastError());
+    ShowFailure(QStringLiteral("Kan ikke lese varelinjene: ") + c.lastError(), QStringLiteral("Feil"));
     return 0;
   }
   // The files of the clipboard, as before, for whoever reads them.
@@ -417,7 +409,7 @@ qint64 DuplicateOrder(db::DatabaseModule& dm) {
       [&] { rereadAfterRollback(dm, {&orders}); }, &why);
   if (!why.isEmpty()) {
     rereadAfterRollback(dm, {&orders});
-    ReportFailure(QStringLiteral("Ordren ble ikke kopiert: ") + why);
+    ShowFailure(QStringLiteral("Ordren ble ikke kopiert: ") + why, QStringLiteral("Feil"));
     return 0;
   }
   return id;

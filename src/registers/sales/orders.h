@@ -5,6 +5,7 @@
 // question of their own unless said (the screens ask the questions named here first), and
 // report a failure to the user ("Feil" message and a "FEIL:" log line) before returning false.
 #include "registers/sales/line_query.h"
+#include "registers/sales/status_rules.h"
 
 #include <QList>
 #include <QString>
@@ -21,10 +22,6 @@ namespace bedrivo::sales {
 // "Utsatt", "Venter på andre", "Venter på kontroll", "Ferdig", "Kontant", "Balanse",
 // "Faktura", "Kreditordre".
 QStringList OrderStatuses();
-inline constexpr const char* kOrderNew = "Ikke startet";
-inline constexpr const char* kOrderInvoiced = "Faktura";
-inline constexpr const char* kOrderCredit = "Kreditordre";
-inline constexpr const char* kOrderFinished = "Ferdig";
 
 // Statuses whose orders are not delivered ("Faktura", "Balanse", "Ferdig"). A credit order
 // is delivered: that books its goods back into stock.

@@ -51,7 +51,7 @@ bool AddProductToPackage(db::DatabaseModule& dm, const ProductForLine& product, 
   if (App().doc.PackageProductId == 0) return false;
   db::Dataset& p = dm.PackageTable();
   if (insertRow(p, product.productcode, product.producttext, quantity, product.realCost)) return true;
-  ReportFailure(QStringLiteral("Kan ikke legge varen i pakken: ") + p.lastError());
+  ShowFailure(QStringLiteral("Kan ikke legge varen i pakken: ") + p.lastError(), QStringLiteral("Feil"));
   return false;
 }
 
@@ -76,7 +76,7 @@ int PastePackageRows(db::DatabaseModule& dm) {
   }
   if (!error.isEmpty()) {
     if (p.isOpen()) p.refresh();
-    ReportFailure(QStringLiteral("Kan ikke lime inn pakkelinjene: ") + error);
+    ShowFailure(QStringLiteral("Kan ikke lime inn pakkelinjene: ") + error, QStringLiteral("Feil"));
     return -1;
   }
   return made;
@@ -116,7 +116,7 @@ bool RollUpPackageCost(db::DatabaseModule& dm, qint64 packageProductId) {
   }
   if (dm.PackageTable().isOpen() && !dm.PackageTable().isEditing()) dm.PackageTable().refresh();
   if (dm.ProductTable().isOpen() && !dm.ProductTable().isEditing()) dm.ProductTable().refresh();
-  if (!ok) ReportFailure(QStringLiteral("Kan ikke oppdatere kostprisen på pakken: ") + c.lastError());
+  if (!ok) ShowFailure(QStringLiteral("Kan ikke oppdatere kostprisen på pakken: ") + c.lastError(), QStringLiteral("Feil"));
   return ok;
 }
 

@@ -337,7 +337,7 @@ bool ImportTerminalStock(db::DatabaseModule& dm, TerminalMode mode, const Termin
   }
   if (!why.isEmpty()) {
     result->imported = 0;
-    ReportFailure(QStringLiteral("Lageret ble ikke oppdatert fra håndterminalen: ") + why);
+    ShowFailure(QStringLiteral("Lageret ble ikke oppdatert fra håndterminalen: ") + why, QStringLiteral("Feil"));
     return false;
   }
   finish(s, *result);

@@ -307,9 +307,7 @@ QToolButton* ListForm::commandImage(const QString& text) const {
 }
 
 void ListForm::reportError(const QString& error) {
-  if (error.isEmpty()) return;
-  WriteLog(QStringLiteral("FEIL: ") + error);
-  ShowMessage(QStringLiteral("FEIL"), error);
+  if (!error.isEmpty()) ShowFailure(error);
 }
 
 bool ListForm::canWrite() const { return mayWrite ? mayWrite() : access::CanWrite(ds_.rightsKey()); }

@@ -221,8 +221,7 @@ qint64 RecordForm::shownId() const {
 }
 
 void RecordForm::reportError(const QString& error) {
-  WriteLog(QStringLiteral("FEIL: ") + error);
-  ShowMessage(QStringLiteral("FEIL"), error);
+  ShowFailure(error);
 }
 
 void RecordForm::updateButtons() {

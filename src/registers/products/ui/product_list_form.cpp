@@ -109,7 +109,7 @@ ProductListForm::ProductListForm(db::DatabaseModule& dm, QWidget* parent)
   connect(newAction(), &QAction::triggered, this, [this] {
     if (!newAction()->isEnabled() || !leaveRow()) return;
     if (!dataset().insert()) {
-      if (!dataset().lastWasVetoed()) sales::ReportFailure(dataset().lastError());
+      if (!dataset().lastWasVetoed()) ShowFailure(dataset().lastError(), QStringLiteral("Feil"));
       return;
     }
     if (showRecordScreen) showRecordScreen();

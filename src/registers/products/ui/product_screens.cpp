@@ -3,6 +3,7 @@
 #include "db/database_module.h"
 #include "db/open_table.h"
 #include "db/sql_literals.h"
+#include "foundation/ask.h"
 #include "foundation/app_context.h"
 #include "registers/products/ui/product_data_form.h"
 #include "registers/products/ui/product_group_forms.h"
@@ -55,11 +56,11 @@ ProductScreens::ProductScreens(db::DatabaseModule& dm, QObject* parent) : QObjec
     db::Dataset& p = dm_.ProductTable();
     if (!p.isOpen() && !db::OpenTable(p)) return;
     if (p.isEditing() && !p.post()) {
-      sales::ReportFailure(p.lastError());
+      ShowFailure(p.lastError(), QStringLiteral("Feil"));
       return;
     }
     if (!p.insert()) {
-      sales::ReportFailure(p.lastError());
+      ShowFailure(p.lastError(), QStringLiteral("Feil"));
       return;
     }
     p.setValue(QStringLiteral("productcode"), v.productcode);
@@ -116,7 +117,7 @@ void ProductScreens::ShowPackageList() {
   db::Dataset& p = dm_.ProductTable();
   if (!p.hasCurrent()) return;
   if (p.isEditing() && !p.post()) {
-    sales::ReportFailure(p.lastError());
+    ShowFailure(p.lastError(), QStringLiteral("Feil"));
     return;
   }
   package_->showPackage(p.currentId(), p.value(QStringLiteral("productcode")).toString(),

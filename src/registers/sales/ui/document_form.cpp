@@ -233,7 +233,7 @@ void DocumentForm::buildHeader() {
     connect(x, &QToolButton::clicked, this, [this, field] {
       if (!headerEditable_) return;
       if (!dataset().setValue(field, 0)) {
-        reportFailure(dataset().lastError());
+        reportError(dataset().lastError());
         return;
       }
       if (field == QLatin1String("external_contact")) restrictContacts(0);
@@ -428,7 +428,7 @@ void DocumentForm::buildHeader() {
   grid_ = new LineGrid(dm_, kind_.lineKind, this);
   bar_->attachGrid(grid_);
   connect(bar_, &LineEditorBar::linesChanged, this, &DocumentForm::sumLines);
-  connect(grid_, &LineGrid::editFailed, this, &DocumentForm::reportFailure);
+  connect(grid_, &LineGrid::editFailed, this, &DocumentForm::reportError);
 
   auto* top = new QWidget(this);
   auto* topLayout = new QHBoxLayout(top);
@@ -443,7 +443,7 @@ void DocumentForm::buildHeader() {
   connect(company_, &QComboBox::activated, this, [this] {
     if (!dataset().isEditing()) return;
     const qint64 id = dataset().value(QStringLiteral("companyid")).toLongLong();
-    if (!ApplyCompanyToDocument(dm_, dataset(), id)) reportFailure(dataset().lastError());
+    if (!ApplyCompanyToDocument(dm_, dataset(), id)) reportError(dataset().lastError());
     restrictContacts(id);
     binder().load();
     companyChosen();
@@ -599,7 +599,7 @@ void DocumentForm::setContext(qint64 id) {
 void DocumentForm::openDocument() {
   db::Dataset& t = dataset();
   if (!t.isOpen() && !db::OpenTable(t)) {
-    reportFailure(t.lastError());
+    reportError(t.lastError());
     return;
   }
   // Already showing: the opening steps run again for the record now current (showing
@@ -666,7 +666,7 @@ void DocumentForm::sumLines() {
       summing_ = false;
       return;
     }
-    if (!SumDocumentLines(dm_, kind_.kind)) reportFailure(QStringLiteral("Summering av varelinjer feilet."));
+    if (!SumDocumentLines(dm_, kind_.kind)) reportError(QStringLiteral("Summering av varelinjer feilet."));
     if (!t.isEditing()) t.refresh();
   }
   summing_ = false;
@@ -677,7 +677,7 @@ void DocumentForm::sumLines() {
 
 void DocumentForm::refreshDocument() {
   if (!leaveRow()) return;
-  if (!dataset().refresh()) reportFailure(dataset().lastError());
+  if (!dataset().refresh()) reportError(dataset().lastError());
   loadProjects();
   sumLines();
 }
@@ -754,7 +754,6 @@ void DocumentForm::afterClose() {
   if (note_) note_->closeNote();
 }
 
-void DocumentForm::reportFailure(const QString& text) { reportError(text); }
 
 DocumentNoteForm::DocumentNoteForm(db::Dataset& table, const QString& caption, QWidget* parent)
     : QWidget(parent, Qt::Window), owner_(parent) {

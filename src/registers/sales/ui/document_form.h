@@ -122,7 +122,6 @@ class DocumentForm : public bedrivo::ui::RecordForm {
   bool eventFilter(QObject* watched, QEvent* event) override;
   void addPanelButton(QAction* action);
   void setContext(qint64 id);
-  void reportFailure(const QString& text);
 
   db::DatabaseModule& dm_;
   const DocumentDescriptor& kind_;

@@ -81,19 +81,6 @@ const DocumentDescriptor& InvoiceDocument() {
   return d;
 }
 
-bool HeaderEditable(DocumentKind kind, const QString& status, bool writeRight) {
-  if (!writeRight) return false;
-  if (kind == DocumentKind::Invoice) return InvoiceEditable(status);
-  if (kind == DocumentKind::Order) return status != QLatin1String(kOrderInvoiced);
-  return true;
-}
-
-bool LinesEditable(DocumentKind kind, const QString& status, bool itemsWriteRight) {
-  if (kind == DocumentKind::Invoice) return itemsWriteRight && InvoiceEditable(status);
-  if (kind == DocumentKind::Order) return itemsWriteRight && status != QLatin1String(kOrderInvoiced);
-  return itemsWriteRight;
-}
-
 QString OrderCaption(bool tableReadOnly, bool linesReadOnly) {
   QString caption = QStringLiteral("Ordredata");
   if (tableReadOnly) caption += QStringLiteral(" (skrivebeskyttet)");

@@ -5,6 +5,7 @@
 // The rules that decide what the screens allow are plain functions, so that they are the
 // same in every screen and testable without a window.
 #include "registers/sales/line_query.h"
+#include "registers/sales/status_rules.h"
 #include "registers/sales/ui/line_grid.h"
 #include "shell/register_description.h"
 
@@ -40,14 +41,6 @@ const DocumentDescriptor& InvoiceDocument();
 // "Leveringsbetingelse:" (Incoterms) and "Valuta".
 QStringList DeliveryConditions();
 QStringList Currencies();
-
-// Whether the header panels may be edited: orders unless "Faktura", invoices only while
-// they may be edited at all ("Ikke fakturert"); never without the write right on the
-// document's table.
-bool HeaderEditable(DocumentKind kind, const QString& status, bool writeRight);
-// Whether the line grid may be edited: orders unless "Faktura" (with the write right on
-// items), invoices only while "Ikke fakturert".
-bool LinesEditable(DocumentKind kind, const QString& status, bool itemsWriteRight);
 
 // The order screen's caption: "Ordredata", plus " (skrivebeskyttet)" for a read-only
 // order table and " (varelinjer skrivebeskyttet)" for read-only lines.

@@ -64,7 +64,7 @@ shell::RegisterDescription InvoiceListDescription() {
   d.columns[2].sortSql = QStringLiteral("(SELECT companyname FROM company WHERE company.id=invoice.companyid)");
   // Paid is grey; overdue and unpaid is red (the later colour wins where both would).
   d.rowColours = {{QStringLiteral("ListGrey"), QColor(Qt::gray)}, {QStringLiteral("ListRed"), QColor(Qt::red)}};
-  for (const char* s : {"Ikke fakturert", "Fakturert", "Purring", "Betalt", "Feil"})
+  for (const char* s : {kInvoiceNew, kInvoiceApproved, kInvoiceReminded, kInvoicePaid, kInvoiceWrong})
     d.statusFilters << shell::StatusFilter(QString::fromUtf8(s), DocumentStatusFilter(QString::fromUtf8(s)));
   // Made when chosen (see InvoiceListForm).
   d.statusFilters << shell::StatusFilter(QStringLiteral("Utestående"), QStringLiteral("payd=-1"));
@@ -181,7 +181,7 @@ bool InvoiceListForm::newInvoice() {
 bool InvoiceListForm::deleteInvoice() {
   db::Dataset& t = dataset();
   if (!t.hasCurrent() || !leaveRow()) return false;
-  if (!InvoiceEditable(t.value(QStringLiteral("status")).toString())) {
+  if (!InvoiceDeletable(t.value(QStringLiteral("status")).toString())) {
     WriteLog(QStringLiteral("FEIL: ") + QString::fromUtf8(kCannotDeleteInvoice));
     ShowMessage(QStringLiteral("FEIL"), QString::fromUtf8(kCannotDeleteInvoice));
     return false;
@@ -306,7 +306,7 @@ bool InvoiceDataForm::printReminder() {
   QString error;
   if (!print::PrepareDocumentPrintout(source, print::Printout::Invoice, static_cast<int>(id), &error)) {
     print::PrintOptions().ReminderMode = false;
-    reportFailure(error);
+    reportError(error);
     return false;
   }
   // The reminder is recorded only when its printout went out.
@@ -332,7 +332,7 @@ void InvoiceDataForm::statusChosen(const QString& status) {
     if (t.isEditing()) {
       t.setValue(QStringLiteral("status"), before);
       if (!t.post()) {
-        if (!t.lastWasVetoed()) reportFailure(t.lastError());
+        if (!t.lastWasVetoed()) reportError(t.lastError());
         t.cancel();
       }
     }

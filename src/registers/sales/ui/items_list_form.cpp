@@ -41,7 +41,7 @@ ItemsListForm::ItemsListForm(db::DatabaseModule& dm, QWidget* parent) : QWidget(
   bar_ = new LineEditorBar(dm, LineGridKind::Transactions, this);
   grid_ = new LineGrid(dm, LineGridKind::Transactions, this);
   bar_->attachGrid(grid_);
-  connect(grid_, &LineGrid::editFailed, this, [](const QString& e) { ReportFailure(e); });
+  connect(grid_, &LineGrid::editFailed, this, [](const QString& e) { ShowFailure(e, QStringLiteral("Feil")); });
   connect(grid_, &QAbstractItemView::doubleClicked, this, &ItemsListForm::openDocumentAt);
   // The lines shown may be another screen's selection: the note says so.
   filterNote_ = new QLabel(this);
@@ -72,7 +72,7 @@ ItemsListForm::ItemsListForm(db::DatabaseModule& dm, QWidget* parent) : QWidget(
   };
   new_ = command(menu_, QStringLiteral("Ny"), QKeySequence(Qt::CTRL | Qt::Key_N), [this] {
     db::Dataset& items = dm_.ItemsQuery();
-    if ((items.isEditing() && !items.post()) || !items.insert()) ReportFailure(items.lastError());
+    if ((items.isEditing() && !items.post()) || !items.insert()) ShowFailure(items.lastError(), QStringLiteral("Feil"));
   });
   delete_ = command(menu_, QStringLiteral("Slett"), QKeySequence(Qt::CTRL | Qt::Key_Delete), [this] {
     bar_->deleteLine();
@@ -128,7 +128,7 @@ void ItemsListForm::updateFilterNote() {
 void ItemsListForm::closeEvent(QCloseEvent* e) {
   db::Dataset& items = dm_.ItemsQuery();
   if (items.isEditing() && !items.post()) {
-    ReportFailure(items.lastError());
+    ShowFailure(items.lastError(), QStringLiteral("Feil"));
     e->ignore();
     return;
   }

@@ -289,7 +289,7 @@ void LineEditorBar::deleteLine() {
   if (items.remove()) {
     Q_EMIT linesChanged();
   } else if (!items.lastWasVetoed()) {
-    ReportFailure(QStringLiteral("Kan ikke slette varelinjen: ") + items.lastError());
+    ShowFailure(QStringLiteral("Kan ikke slette varelinjen: ") + items.lastError(), QStringLiteral("Feil"));
   }
 }
 
@@ -349,7 +349,7 @@ void LineEditorBar::insertHours() {
   db::Dataset& cal = dm_.CalendarTable();
   if (!cal.isOpen() && !cal.open()) return;
   if (!cal.insert()) {
-    ReportFailure(QStringLiteral("Kan ikke legge inn timer: ") + cal.lastError());
+    ShowFailure(QStringLiteral("Kan ikke legge inn timer: ") + cal.lastError(), QStringLiteral("Feil"));
     return;
   }
   if (c.CurrentOrderId != 0) {

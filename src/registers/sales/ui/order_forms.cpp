@@ -41,7 +41,8 @@ shell::RegisterDescription OrderListDescription() {
   // "Navn" sorts by the company's name, not by its number.
   d.columns[2].sortSql = QStringLiteral("(SELECT companyname FROM company WHERE company.id=orders.companyid)");
   d.rowColours = {{QStringLiteral("ListGrey"), QColor(Qt::gray)}};
-  for (const char* s : {"Ikke startet", "Pågående", "Utsatt", "Ferdig", "Faktura", "Kontant", "Venter på kontroll"})
+  for (const char* s : {kOrderNew, kOrderInProgress, kOrderPostponed, kOrderFinished, kOrderInvoiced, kOrderCash,
+                        kOrderWaitingForInspection})
     d.statusFilters << shell::StatusFilter(QString::fromUtf8(s), DocumentStatusFilter(QString::fromUtf8(s)));
   d.statusFilters << shell::StatusFilter(QStringLiteral("Ikke ferdig"), OrdersNotFinishedFilter());
   // Made when chosen (see OrderListForm).
@@ -58,7 +59,7 @@ OrderListForm::OrderListForm(db::DatabaseModule& dm, QWidget* parent)
   if (!t.hasField(QStringLiteral("ListGrey"))) {
     t.addCalculatedField(QStringLiteral("ListGrey"), db::FieldKind::Integer);
     t.rules().calcFields.push_back([](db::Dataset& d) {
-      d.setValue(QStringLiteral("ListGrey"), d.value(QStringLiteral("status")).toString() == QLatin1String("Ferdig") ? 1 : 0);
+      d.setValue(QStringLiteral("ListGrey"), d.value(QStringLiteral("status")).toString() == QString::fromUtf8(kOrderFinished) ? 1 : 0);
     });
   }
   setDynamicFilter(QStringLiteral("Denne kunden"), [this] {
@@ -98,7 +99,7 @@ void OrderListForm::updateCommands() {
 void OrderListForm::setFinished() {
   db::Dataset& t = dataset();
   if (!t.hasCurrent() || !leaveRow()) return;
-  if (!t.setValue(QStringLiteral("status"), QStringLiteral("Ferdig")) || !t.post()) {
+  if (!t.setValue(QStringLiteral("status"), QString::fromUtf8(kOrderFinished)) || !t.post()) {
     if (!t.lastWasVetoed()) reportError(t.lastError());
     t.cancel();
     return;
@@ -213,7 +214,7 @@ bool OrderDataForm::deleteOrder() {
   db::Dataset& t = dataset();
   if (!t.hasCurrent() || t.isEditing()) return false;
   if (!t.remove()) {
-    if (!t.lastWasVetoed()) reportFailure(t.lastError());
+    if (!t.lastWasVetoed()) reportError(t.lastError());
     return false;
   }
   return true;
