@@ -77,7 +77,8 @@ CREATE TABLE `users` (
   KEY `username` (`username`),
   KEY `initials` (`initials`),
   KEY `realname` (`realname`),
-  KEY `defaultgroup` (`defaultgroup`)
+  KEY `defaultgroup` (`defaultgroup`),
+  KEY `defaultgroup_realname` (`defaultgroup`,`realname`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_danish_ci;
 
 -- User groups, `group_id` is the number kept in `users`.`defaultgroup` and in `usergroup` of every
@@ -232,7 +233,8 @@ CREATE TABLE `contact` (
   `home_email` varchar(60) DEFAULT NULL,
   PRIMARY KEY (`id`),
   KEY `companyid` (`companyid`),
-  KEY `realname` (`realname`)
+  KEY `realname` (`realname`),
+  KEY `realname_companyid` (`realname`,`companyid`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_danish_ci;
 
 -- Sales orders (headers, their lines are in `items` by `orderid`).
@@ -561,7 +563,8 @@ CREATE TABLE `items` (
   KEY `projectid` (`projectid`),
   KEY `date` (`date`),
   KEY `usertag` (`usertag`),
-  KEY `customerid` (`customerid`)
+  KEY `customerid` (`customerid`),
+  KEY `date_mark` (`date`,`mark`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_danish_ci;
 
 -- Component lines of package products (`productid` is the package product).
@@ -677,7 +680,8 @@ CREATE TABLE `product` (
   KEY `EAN` (`EAN`),
   KEY `productgroup` (`productgroup`),
   KEY `vendor` (`vendor`),
-  KEY `producttext` (`producttext`)
+  KEY `producttext` (`producttext`),
+  KEY `productcode_shown` (`productcode`,`web`,`sale`,`rwx_all`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_danish_ci;
 
 -- Product selections ("Vareutvalg"): saved filters of the product list.
@@ -771,7 +775,8 @@ CREATE TABLE `project` (
   KEY `projectnumber` (`projectnumber`),
   KEY `projectstatus` (`projectstatus`),
   KEY `startdate` (`startdate`),
-  KEY `projectcompany` (`projectcompany`)
+  KEY `projectcompany` (`projectcompany`),
+  KEY `projectstatus_startdate` (`projectstatus`,`startdate`,`projectnumber`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_danish_ci;
 
 -- Subprojects ("System") of a project (`project` = `project`.`id`).
@@ -823,7 +828,8 @@ CREATE TABLE `subproject` (
   `persons` text,
   PRIMARY KEY (`id`),
   KEY `project` (`project`),
-  KEY `systemnumber` (`systemnumber`)
+  KEY `systemnumber` (`systemnumber`),
+  KEY `project_systemnumber` (`project`,`systemnumber`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_danish_ci;
 
 -- Appointments, to-do items (`event_type` 1024-2047) and time registrations (`timetype` > 0).
@@ -900,7 +906,8 @@ CREATE TABLE `calendar` (
   KEY `assetid` (`assetid`),
   KEY `status` (`status`),
   KEY `timetype` (`timetype`),
-  KEY `external_company` (`external_company`)
+  KEY `external_company` (`external_company`),
+  KEY `timetype_time_from` (`timetype`,`time_from`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_danish_ci;
 
 -- Standard jobs: templates for calendar rows (clock times stored on 01.01.1999). `updated` is the
@@ -1174,7 +1181,8 @@ CREATE TABLE `asset` (
   PRIMARY KEY (`id`),
   KEY `assetnumber` (`assetnumber`),
   KEY `status` (`status`),
-  KEY `projectid` (`projectid`)
+  KEY `projectid` (`projectid`),
+  KEY `assetnumber_status` (`assetnumber`,`status`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_danish_ci;
 
 -- Certificates held by staff or firms.
@@ -1296,7 +1304,8 @@ CREATE TABLE `entries` (
   KEY `from_account` (`from_account`),
   KEY `to_account` (`to_account`),
   KEY `companyid` (`companyid`),
-  KEY `projectid` (`projectid`)
+  KEY `projectid` (`projectid`),
+  KEY `entryno_entrydate` (`entryno`,`entrydate`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_danish_ci;
 
 -- News items for the web site.
@@ -1346,7 +1355,8 @@ CREATE TABLE `news` (
   `countrycode` int(11) DEFAULT NULL,
   PRIMARY KEY (`id`),
   KEY `newsdate` (`newsdate`),
-  KEY `status` (`status`)
+  KEY `status` (`status`),
+  KEY `status_newsdate` (`status`,`newsdate`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_danish_ci;
 
 -- Web objects and banners.

@@ -7,6 +7,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QTimeZone>
 #include <QFile>
 #include <QFileInfo>
 #include <cstdio>
@@ -16,6 +17,31 @@
 namespace bedrivo::db {
 
 namespace {
+
+// "YYYY-MM-DD HH:MM:SS" (fractions ignored) in the workstation's time zone, looked up once:
+// a local QDateTime asks the C library, which checks /etc/localtime again at every value.
+QDateTime readDateTime(const char* data, unsigned long len) {
+  if (len < 19) return {};
+  auto number = [data](int at, int digits, int* out) {
+    int v = 0;
+    for (int i = at; i < at + digits; ++i) {
+      if (data[i] < '0' || data[i] > '9') return false;
+      v = v * 10 + (data[i] - '0');
+    }
+    *out = v;
+    return true;
+  };
+  int y, mo, d, h, mi, s;
+  if (!number(0, 4, &y) || data[4] != '-' || !number(5, 2, &mo) || data[7] != '-' || !number(8, 2, &d) ||
+      (data[10] != ' ' && data[10] != 'T') || !number(11, 2, &h) || data[13] != ':' || !number(14, 2, &mi) ||
+      data[16] != ':' || !number(17, 2, &s))
+    return {};
+  const QDate date(y, mo, d);
+  const QTime time(h, mi, s);
+  if (!date.isValid() || !time.isValid()) return {};
+  static const QTimeZone zone = QTimeZone::systemTimeZone();
+  return QDateTime(date, time, zone);
+}
 
 QVariant convertText(const enum_field_types type, unsigned charsetnr, const char* data, unsigned long len) {
   if (!data) {
@@ -41,8 +67,7 @@ QVariant convertText(const enum_field_types type, unsigned charsetnr, const char
       return d.isValid() ? QVariant(d) : QVariant(QMetaType::fromType<QDate>());
     }
     case MYSQL_TYPE_DATETIME: case MYSQL_TYPE_TIMESTAMP: {
-      QString s = QString::fromLatin1(data, static_cast<qsizetype>(len));
-      QDateTime dt = QDateTime::fromString(s.left(19), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+      const QDateTime dt = readDateTime(data, len);
       return dt.isValid() ? QVariant(dt) : QVariant(QMetaType::fromType<QDateTime>());
     }
     case MYSQL_TYPE_TINY_BLOB: case MYSQL_TYPE_MEDIUM_BLOB: case MYSQL_TYPE_LONG_BLOB: case MYSQL_TYPE_BLOB:

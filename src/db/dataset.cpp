@@ -131,6 +131,16 @@ bool Dataset::setView(const QString& condition, const QString& order) {
   return isOpen() ? open() : true;
 }
 
+QString Dataset::idQueryText() const {
+  if (!isOpen()) return makePlan().idSql;
+  return paged_ && wideIds_ ? plan_.idSqlWide : plan_.idSql;
+}
+
+int Dataset::rowCount() const {
+  ensureIds();
+  return static_cast<int>(ids_.size());
+}
+
 QString Dataset::selectText() const {
   if (isQuery_) return sql_;
   QString s = QStringLiteral("SELECT * FROM ") + SqlIdent(table_);
@@ -200,6 +210,7 @@ bool Dataset::open() {
   if (!ok) {
     const QString err = lastError_;
     ids_.clear();
+    idsComplete_ = true;
     whole_.clear();
     cache_.clear();
     rec_ = -1;
@@ -228,6 +239,7 @@ bool Dataset::load() {
   cached_ = 0;
   whole_.clear();
   ids_.clear();
+  idsComplete_ = true;
   invalidateIdIndex();
   // Data fields are learnt again from the result; declared fields stay.
   fields_.erase(fields_.begin(), fields_.begin() + dataFields_);
@@ -235,7 +247,7 @@ bool Dataset::load() {
   idField_ = -1;
   paged_ = false;
   bool ok;
-  if (!plan_.idSql.isEmpty() && readIds()) {
+  if (!plan_.idSql.isEmpty() && (readFirstIds() || readIds())) {
     paged_ = true;
     hasIds_ = true;
     ok = true;
@@ -246,8 +258,15 @@ bool Dataset::load() {
 }
 
 bool Dataset::readIds() {
+  idsComplete_ = true;
   std::vector<qint64> ids;
-  if (!c_.queryIds(plan_.idSql, ids) && (plan_.idSqlWide.isEmpty() || !c_.queryIds(plan_.idSqlWide, ids))) {
+  wideIds_ = false;
+  bool read = c_.queryIds(plan_.idSql, ids);
+  if (!read && !plan_.idSqlWide.isEmpty()) {
+    wideIds_ = true;
+    read = c_.queryIds(plan_.idSqlWide, ids);
+  }
+  if (!read) {
     // A table without an id, say: read it whole.
     lastError_ = c_.lastError();
     return false;
@@ -272,7 +291,63 @@ bool Dataset::readIds() {
   return fetchIds(first);
 }
 
+// The first page's ids by the view's own order: the server stops after them (with an
+// index on the order, without looking at the rest). A join might repeat rows of the main
+// table, which only the whole list shows, and a view with a LIMIT of its own keeps it.
+bool Dataset::readFirstIds() {
+  static const QRegularExpression kOwnTail(QStringLiteral("\\b(LIMIT|OFFSET|PROCEDURE|INTO|FOR|LOCK|UNION)\\b"),
+                                          QRegularExpression::CaseInsensitiveOption);
+  if (plan_.join || plan_.idSql.contains(kOwnTail)) return false;
+  const QString limit = QStringLiteral(" LIMIT ") + QString::number(pageSize_ + 1);
+  std::vector<qint64> ids;
+  wideIds_ = false;
+  if (!c_.queryIds(plan_.idSql + limit, ids)) {
+    if (plan_.idSqlWide.isEmpty() || plan_.idSqlWide.contains(kOwnTail)) return false;
+    wideIds_ = true;
+    if (!c_.queryIds(plan_.idSqlWide + limit, ids)) return false;
+  }
+  idsComplete_ = ids.size() <= static_cast<size_t>(pageSize_);
+  ids_ = std::move(ids);
+  if (ids_.empty()) {
+    Result r;
+    if (!c_.query(plan_.pagePrefix + QStringLiteral("NULL)"), r)) {
+      lastError_ = c_.lastError();
+      return false;
+    }
+    return adoptColumns(r, plan_.extraIdColumn);
+  }
+  std::vector<qint64> first(ids_.begin(), ids_.begin() + std::min<size_t>(ids_.size(), pageSize_));
+  return fetchIds(first);
+}
+
+bool Dataset::ensureIds() const {
+  if (idsComplete_) return true;
+  auto* self = const_cast<Dataset*>(this);
+  idsComplete_ = true;  // once, also when it fails: the view then shows its first page only
+  std::vector<qint64> all;
+  if (!c_.queryIds(wideIds_ ? plan_.idSqlWide : plan_.idSql, all)) {
+    self->lastError_ = c_.lastError();
+    WriteLog(QStringLiteral("FEIL: %1: kan ikke lese id-listen: %2").arg(name_, lastError_));
+    return false;
+  }
+  // The current row stays the current row, wherever the whole list puts it now.
+  const qint64 keep = rec_ >= 0 && rec_ < static_cast<int>(ids_.size()) ? ids_[rec_] : 0;
+  ids_ = std::move(all);
+  idIndex_.reset();
+  if (keep != 0) {
+    const auto it = std::find(ids_.begin(), ids_.end(), keep);
+    if (it != ids_.end()) {
+      self->rec_ = static_cast<int>(it - ids_.begin());
+    } else {
+      self->rec_ = -1;
+      self->lostId_ = keep;
+    }
+  }
+  return true;
+}
+
 bool Dataset::readWhole() {
+  idsComplete_ = true;
   Result r;
   ids_.clear();
   if (!c_.query(plan_.wholeSql, r)) return fail(c_.lastError());
@@ -388,7 +463,8 @@ void Dataset::evict() {
 
 bool Dataset::fetchAround(int row) {
   const int start = (row / pageSize_) * pageSize_;
-  const int end = std::min<int>(start + pageSize_, rowCount());
+  const int known = static_cast<int>(ids_.size());
+  const int end = std::min<int>(start + pageSize_, start + pageSize_ <= known ? known : rowCount());
   std::vector<qint64> want;
   for (int i = start; i < end; ++i)
     if (!cache_.contains(ids_[i])) want.push_back(ids_[i]);
@@ -396,7 +472,7 @@ bool Dataset::fetchAround(int row) {
 }
 
 const Dataset::Row* Dataset::rowAt(int row) {
-  if (row < 0 || row >= rowCount()) return nullptr;
+  if (!hasRow(row)) return nullptr;
   if (!paged_) return &whole_[row];
   auto it = cache_.constFind(ids_[row]);
   if (it == cache_.constEnd()) {
@@ -422,6 +498,7 @@ void Dataset::close() {
   buffer_.clear();
   original_.clear();
   ids_.clear();
+  idsComplete_ = true;
   cache_.clear();
   pages_.clear();
   cached_ = 0;
@@ -460,7 +537,10 @@ bool Dataset::refresh() {
   lastError_.clear();
   lostId_ = 0;
   const bool ok = load();
-  if (!ok) ids_.clear();
+  if (!ok) {
+    ids_.clear();
+    idsComplete_ = true;
+  }
   rec_ = -1;
   if (ok && keepRow < 0) {
     // A view that had no row gets its first one; one whose row left it stays on none.
@@ -497,7 +577,7 @@ void Dataset::setCursor(int row) {
 
 bool Dataset::moveTo(int row) {
   if (!isOpen() || isEditing()) return false;
-  if (row < 0 || row >= rowCount()) return false;
+  if (!hasRow(row)) return false;
   const bool changed = row != rec_;
   setCursor(row);
   bof_ = eof_ = false;
@@ -527,7 +607,7 @@ bool Dataset::last() {
 
 bool Dataset::next() {
   if (!isOpen() || isEditing()) return false;
-  if (rec_ + 1 >= rowCount()) {
+  if (!hasRow(rec_ + 1)) {
     eof_ = true;
     return false;
   }
@@ -551,7 +631,9 @@ int Dataset::rowOfId(qint64 id) const {
     return it == idIndex_->constEnd() ? -1 : it.value();
   }
   // One search costs less than building the index; lookups build it (see lookup()).
-  const auto it = std::find(ids_.begin(), ids_.end(), id);
+  // The first page's ids are a prefix of the whole list: a row found there keeps its place.
+  auto it = std::find(ids_.begin(), ids_.end(), id);
+  if (it == ids_.end() && !idsComplete_ && ensureIds()) it = std::find(ids_.begin(), ids_.end(), id);
   return it == ids_.end() ? -1 : static_cast<int>(it - ids_.begin());
 }
 
@@ -571,6 +653,7 @@ bool Dataset::locateWhere(const QString& condition) {
   if (!c_.queryIds(plan_.locateFrom + rest, found) &&
       (plan_.locateFromWide.isEmpty() || !c_.queryIds(plan_.locateFromWide + rest, found)))
     return fail(c_.lastError());
+  ensureIds();
   if (!idIndex_) {
     idIndex_ = std::make_unique<QHash<qint64, int>>();
     idIndex_->reserve(static_cast<qsizetype>(ids_.size()));
@@ -584,7 +667,7 @@ bool Dataset::locateWhere(const QString& condition) {
 }
 
 qint64 Dataset::currentId() const {
-  if (rec_ < 0 || rec_ >= rowCount() || !hasIds_) return 0;
+  if (rec_ < 0 || rec_ >= static_cast<int>(ids_.size()) || !hasIds_) return 0;
   return ids_[rec_];
 }
 
@@ -638,6 +721,17 @@ QVariant Dataset::lookup(const QString& keyField, const QVariant& key, const QSt
   const int rf = fieldIndex(resultField);
   if (!isOpen() || rf < 0) return {};
   if (keyField.compare(QLatin1String("id"), Qt::CaseInsensitive) == 0 && hasIds_) {
+    if (!idsComplete_ && plan_.locateWhere.trimmed().isEmpty()) {
+      // A view without a condition of its own holds every row: the row is read by its id
+      // (and kept) instead of reading the whole id list for it.
+      const qint64 id = key.toLongLong();
+      if (!cache_.contains(id) && !fetchIds({id})) return {};
+      const auto it = cache_.constFind(id);
+      if (it == cache_.constEnd() || rf >= static_cast<int>(it.value().size())) return {};
+      if (fields_[rf].source == Field::Source::Lookup) return lookupValue(fields_[rf], it.value());
+      return it.value()[rf];
+    }
+    ensureIds();
     if (!idIndex_) {
       idIndex_ = std::make_unique<QHash<qint64, int>>();
       idIndex_->reserve(static_cast<qsizetype>(ids_.size()));
@@ -836,6 +930,9 @@ bool Dataset::insert() {
   lastError_.clear();
   vetoed_ = false;
   if (veto(rules_.beforeInsert)) return false;
+  // A new row goes to the end of the whole list (read before the row is written, so
+  // that it does not come twice).
+  ensureIds();
   insertFrom_ = rec_;
   buffer_.assign(fields_.size(), QVariant());
   original_.clear();

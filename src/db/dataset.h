@@ -4,8 +4,10 @@
 // fields (with calculated and lookup fields) and the record rules run around insert,
 // edit, save, refresh and delete.
 //
-// Rows are addressed by id. Opening reads the ordered id list only; the rows come from
-// the server a page at a time as the cursor or a grid reaches them, and only a bounded
+// Rows are addressed by id. Opening reads the first page only (by the view's own order,
+// with a LIMIT); the ordered id list of the whole view is read when something first needs
+// it (the row count, a row past the first page, the last row). The rows come from the
+// server a page at a time as the cursor or a grid reaches them, and only a bounded
 // number of pages is kept. A query is read the same way when it is a plain SELECT over
 // one table (joins allowed); other queries (summaries) are read whole.
 #include "db/connection.h"
@@ -123,6 +125,9 @@ class Dataset : public QObject {
   void setCacheLimit(int rows) { cacheLimit_ = rows; }
   // The SELECT this dataset stands for, as a client would run it.
   QString selectText() const;
+  // The statement that reads the whole ordered id list of the view (empty when it is read
+  // whole); for an open view, the form that worked.
+  QString idQueryText() const;
 
   // ---- Opening.
   bool open();
@@ -139,8 +144,11 @@ class Dataset : public QObject {
   void deferRefresh(bool on);
 
   // ---- Cursor.
-  int rowCount() const { return static_cast<int>(ids_.size()); }
+  // Reads the whole id list the first time (see above).
+  int rowCount() const;
   bool isEmpty() const { return ids_.empty(); }
+  // Whether the whole id list has been read (opening reads only the first page's).
+  bool hasAllIds() const { return idsComplete_; }
   int recNo() const { return rec_; }  // -1: no current row
   bool hasCurrent() const { return rec_ >= 0; }
   bool bof() const { return bof_; }
@@ -158,7 +166,10 @@ class Dataset : public QObject {
   // (for example saved with a status the filter excludes); 0 otherwise.
   qint64 lostId() const { return lostId_; }
   // A copy of the ordered ids, for bulk work that must not walk the live cursor.
-  std::vector<qint64> ids() const { return ids_; }
+  std::vector<qint64> ids() const {
+    ensureIds();
+    return ids_;
+  }
   int rowOfId(qint64 id) const;
 
   // ---- Fields.
@@ -232,6 +243,11 @@ class Dataset : public QObject {
   Plan makePlan() const;
   bool load();
   bool readIds();
+  bool readFirstIds();
+  // Reads the whole ordered id list when only the first page's is known. False when
+  // the server refused it (the list stays as it was).
+  bool ensureIds() const;
+  bool hasRow(int row) const { return row >= 0 && (row < static_cast<int>(ids_.size()) || (ensureIds() && row < static_cast<int>(ids_.size()))); }
   bool readWhole();
   bool adoptColumns(const Result& r, bool extraId);
   bool checkRequired();
@@ -264,7 +280,8 @@ class Dataset : public QObject {
   State state_ = State::Inactive;
   Plan plan_;
   bool paged_ = false;
-  std::vector<qint64> ids_;
+  mutable std::vector<qint64> ids_;
+  mutable bool idsComplete_ = true;
   QHash<qint64, Row> cache_;           // paged rows by id
   std::deque<std::vector<qint64>> pages_;  // ids per fetched page, oldest first
   size_t cached_ = 0;
@@ -285,6 +302,7 @@ class Dataset : public QObject {
   int insertFrom_ = -1;                // row to return to when an insert is cancelled
   Row* calcTarget_ = nullptr;          // the row calculated-field rules read and write
   mutable std::unique_ptr<QHash<qint64, int>> idIndex_;
+  mutable bool wideIds_ = false;       // the ids came from the query's wide form
 
   Rules rules_;
   QString lastError_;

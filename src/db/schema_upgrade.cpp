@@ -7,6 +7,8 @@
 #include "foundation/ask.h"
 #include "foundation/log.h"
 
+#include <QSet>
+
 
 namespace bedrivo::db {
 
@@ -109,6 +111,77 @@ UpgradeStep NorwegianCollation() {
   return s;
 }
 
+// Indexes for the registers' default orders and filters: without them the server reads
+// and sorts every row of a register before its first page shows.
+struct RegisterIndex {
+  const char* table;
+  const char* name;
+  const char* columns;
+};
+constexpr RegisterIndex kRegisterIndexes[] = {
+    {"users", "defaultgroup_realname", "`defaultgroup`,`realname`"},
+    // The contact list joins its company: the index must hold the join's column too.
+    {"contact", "realname_companyid", "`realname`,`companyid`"},
+    {"items", "date_mark", "`date`,`mark`"},
+    {"product", "productcode_shown", "`productcode`,`web`,`sale`,`rwx_all`"},
+    {"project", "projectstatus_startdate", "`projectstatus`,`startdate`,`projectnumber`"},
+    {"subproject", "project_systemnumber", "`project`,`systemnumber`"},
+    {"calendar", "timetype_time_from", "`timetype`,`time_from`"},
+    {"asset", "assetnumber_status", "`assetnumber`,`status`"},
+    {"entries", "entryno_entrydate", "`entryno`,`entrydate`"},
+    {"news", "status_newsdate", "`status`,`newsdate`"},
+    {"banner", "time_from", "`time_from`"},
+};
+
+// The indexes above that an existing table lacks, as "table.name".
+bool MissingRegisterIndexes(Connection& c, QList<const RegisterIndex*>* missing, QString* error) {
+  Result tables, indexes;
+  if (!c.query(QStringLiteral("SELECT TABLE_NAME FROM information_schema.TABLES WHERE TABLE_SCHEMA=DATABASE() "
+                              "AND TABLE_TYPE='BASE TABLE'"),
+               tables) ||
+      !c.query(QStringLiteral("SELECT DISTINCT TABLE_NAME, INDEX_NAME FROM information_schema.STATISTICS "
+                              "WHERE TABLE_SCHEMA=DATABASE()"),
+               indexes))
+    return Fail(error, c.lastError());
+  QSet<QString> haveTables, haveIndexes;
+  for (int i = 0; i < tables.rowCount(); ++i) haveTables.insert(tables.value(i, 0).toString().toLower());
+  for (int i = 0; i < indexes.rowCount(); ++i)
+    haveIndexes.insert(indexes.value(i, 0).toString().toLower() + QLatin1Char('.') +
+                       indexes.value(i, 1).toString().toLower());
+  for (const RegisterIndex& x : kRegisterIndexes) {
+    const QString table = QString::fromLatin1(x.table);
+    if (haveTables.contains(table) && !haveIndexes.contains(table + QLatin1Char('.') + QString::fromLatin1(x.name)))
+      missing->append(&x);
+  }
+  return true;
+}
+
+UpgradeStep RegisterIndexes() {
+  UpgradeStep s;
+  s.name = QStringLiteral("Indekser for registrenes sortering og filtre");
+  s.needed = [](Connection& c, bool* needed, QString* error) {
+    QList<const RegisterIndex*> missing;
+    if (!MissingRegisterIndexes(c, &missing, error)) return false;
+    *needed = !missing.isEmpty();
+    return true;
+  };
+  s.run = [](Connection& c, const std::function<void(const QString&)>& progress, QString* error) {
+    QList<const RegisterIndex*> missing;
+    if (!MissingRegisterIndexes(c, &missing, error)) return false;
+    for (const RegisterIndex* x : missing) {
+      const QString table = QString::fromLatin1(x->table);
+      if (progress) progress(QStringLiteral("Lager indeksen ") + QString::fromLatin1(x->name) +
+                             QStringLiteral(" i tabellen ") + table);
+      if (!c.exec(QStringLiteral("ALTER TABLE ") + Quoted(table) + QStringLiteral(" ADD INDEX ") +
+                  Quoted(QString::fromLatin1(x->name)) + QStringLiteral(" (") + QString::fromLatin1(x->columns) +
+                  QLatin1Char(')')))
+        return Fail(error, QStringLiteral("Tabellen ") + table + QStringLiteral(": ") + c.lastError());
+    }
+    return true;
+  };
+  return s;
+}
+
 }  // namespace
 
 // The steps that make a database ready for a cluster, after every other step.
@@ -118,7 +191,7 @@ static QList<UpgradeStep> WithClusterSteps(QList<UpgradeStep> steps) {
 }
 
 const QList<UpgradeStep>& UpgradeSteps() {
-  static const QList<UpgradeStep> steps = WithClusterSteps({NorwegianCollation()});
+  static const QList<UpgradeStep> steps = WithClusterSteps({NorwegianCollation(), RegisterIndexes()});
   return steps;
 }
 

@@ -175,4 +175,27 @@ TEST_F(SchemaUpgradeTest, ClashingUniqueCodesStopItBeforeAnythingChanges) {
   EXPECT_EQ(Collations(), QStringList{QStringLiteral("utf8mb4_unicode_ci")});
 }
 
+// A database made before the registers' indexes gets them, once.
+TEST_F(SchemaUpgradeTest, AddsTheRegistersIndexesOnce) {
+  ASSERT_TRUE(root_.exec(QStringLiteral("ALTER TABLE items DROP INDEX date_mark")));
+  ASSERT_TRUE(root_.exec(QStringLiteral("ALTER TABLE product DROP INDEX productcode_shown")));
+  QStringList pending;
+  QString error;
+  ASSERT_TRUE(PendingUpgradeSteps(root_, &pending, &error)) << error.toStdString();
+  EXPECT_TRUE(pending.contains(QStringLiteral("Indekser for registrenes sortering og filtre"))) << pending.join(',').toStdString();
+  QStringList progress;
+  ASSERT_TRUE(UpgradeDatabase(root_, [&](const QString& line) { progress << line; }, &error)) << error.toStdString();
+  EXPECT_TRUE(progress.contains(QStringLiteral("Lager indeksen date_mark i tabellen items"))) << progress.join('|').toStdString();
+  Result r;
+  ASSERT_TRUE(root_.query(QStringLiteral("SELECT TABLE_NAME, GROUP_CONCAT(COLUMN_NAME ORDER BY SEQ_IN_INDEX) FROM "
+                                         "information_schema.STATISTICS WHERE TABLE_SCHEMA=DATABASE() AND INDEX_NAME IN "
+                                         "('date_mark', 'productcode_shown') GROUP BY TABLE_NAME ORDER BY 1"),
+                          r));
+  ASSERT_EQ(r.rowCount(), 2);
+  EXPECT_EQ(r.value(0, 1).toString(), QStringLiteral("date,mark"));
+  EXPECT_EQ(r.value(1, 1).toString(), QStringLiteral("productcode,web,sale,rwx_all"));
+  ASSERT_TRUE(PendingUpgradeSteps(root_, &pending, &error));
+  EXPECT_TRUE(pending.isEmpty()) << pending.join(',').toStdString();
+}
+
 }  // namespace
