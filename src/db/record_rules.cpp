@@ -42,7 +42,7 @@ void DatabaseModule::installRules() {
   const auto confirm = [](Dataset& d) { return ConfirmDelete(d); };
   const auto reread = [](Dataset& d) { d.refresh(); };
 
-  // New records: the common header values (the owner Parts add their own after them).
+  // New records: the common header values (each register's own rules add theirs after them).
   for (Dataset* d : {companyTable_, userTable_, groupTable_, projectTable_, subProjectTable_, productTable_,
                      productGroupTable_, newsTable_, bannerTable_, assetTable_, orderTable_, offerTable_, poTable_,
                      invoiceTable_, accountTable_, entriesTable_, contactQuery_, jobQuery_, itemsQuery_})
