@@ -1,16 +1,16 @@
 #include "access/rights_matrix.h"
 
-#include "access/rights.h"
-#include "access/table_keys.h"
+#include "db/rights.h"
+#include "db/table_keys.h"
 
 namespace bedrivo::access {
 
 RightsMatrix ReadRightsMatrix(const QString& rightsText) {
   RightsMatrix m;
-  for (const KeyName& k : RightsKeys()) {
+  for (const db::KeyName& k : db::RightsKeys()) {
     QString letters;
-    for (const char* l = kRightsLetters; *l; ++l)
-      if (RightsTextHas(rightsText, k.key, QLatin1Char(*l))) letters += QLatin1Char(*l);
+    for (const char* l = db::kRightsLetters; *l; ++l)
+      if (db::RightsTextHas(rightsText, k.key, QLatin1Char(*l))) letters += QLatin1Char(*l);
     if (!letters.isEmpty()) m.insert(k.key, letters);
   }
   return m;
@@ -18,16 +18,16 @@ RightsMatrix ReadRightsMatrix(const QString& rightsText) {
 
 QString WriteRightsMatrix(const RightsMatrix& matrix, const QString& oldText) {
   // The extras of the old text, put in their fixed order before they are appended.
-  const QList<RightsEntry> old = ParseRights(oldText);
+  const QList<db::RightsEntry> old = db::ParseRights(oldText);
   QString extras;
-  for (const QString& key : ExtraRightsKeys()) {
-    for (const RightsEntry& e : old) {
+  for (const QString& key : db::ExtraRightsKeys()) {
+    for (const db::RightsEntry& e : old) {
       if (e.key != key) continue;
       extras += e.key + QLatin1Char('=') + e.letters + QStringLiteral(";\r\n");
       break;
     }
   }
-  return ComposeRightsText(matrix, extras);
+  return db::ComposeRightsText(matrix, extras);
 }
 
 }  // namespace bedrivo::access

@@ -1,16 +1,16 @@
 #include "app/cli_common.h"
 
-#include "access/rights.h"
 #include "db/database_module.h"
 #include "db/embedded_database.h"
 #include "db/local_server.h"
-#include "db/server_address.h"
 #include "db/login.h"
+#include "db/rights.h"
+#include "db/server_address.h"
 #include "foundation/app_context.h"
 #include "foundation/input_checks.h"
+#include "foundation/platform_paths.h"
 #include "foundation/settings_store.h"
 #include "foundation/startup.h"
-#include "foundation/platform_paths.h"
 #include "registers/sales/orders.h"
 
 #include <QDir>
@@ -187,7 +187,7 @@ bool Allowed(const QStringList& tables, QChar right, const QString& what) {
     return false;
   }
   for (const QString& t : tables) {
-    if (access::HasRight(t, right)) continue;
+    if (db::HasRight(t, right)) continue;
     Err(QStringLiteral("Ingen tilgang: brukeren %1 har ikke %2 til %3 (%4)")
             .arg(u.CurrentUserName.isEmpty() ? u.CurrentUserInitials : u.CurrentUserName,
                  right == QLatin1Char('W') ? QStringLiteral("skrivetilgang") : QStringLiteral("lesetilgang"), t, what));

@@ -1,7 +1,7 @@
 // bedrivo-cli database upgrade: the upgrade steps of an existing business database.
-#include "access/rights.h"
 #include "app/cli_common.h"
 #include "db/database_module.h"
+#include "db/rights.h"
 #include "db/schema_upgrade.h"
 #include "foundation/app_context.h"
 
@@ -11,7 +11,7 @@ int DatabaseUpgrade(const Args& a) {
   db::DatabaseModule dm;
   if (!StaffLogin(a, dm)) return kFailed;
   // Changing tables is the administrator's, as at login in the desktop program.
-  if (!access::CanAdmin(QStringLiteral("users"))) {
+  if (!db::CanAdmin(QStringLiteral("users"))) {
     Err(QStringLiteral("Ingen tilgang: brukeren %1 er ikke administrator (database upgrade)")
             .arg(App().user.CurrentUserName));
     return kFailed;

@@ -1,10 +1,11 @@
 // bedrivo-cli orders|invoices: orders and invoices from scripts (a web shop's orders, for
 // example), logged in as a staff user so that the desktop program's rights apply. The same
 // core functions the order and invoice screens call.
-#include "access/rights.h"
 #include "app/cli_common.h"
 #include "db/database_module.h"
+#include "db/rights.h"
 #include "foundation/app_context.h"
+#include "foundation/ask.h"
 #include "foundation/input_checks.h"
 #include "registers/products/product_rules.h"
 #include "registers/sales/document_open.h"
@@ -125,8 +126,11 @@ int cmdOrders(const Args& a) {
     return kFailed;
   if (!Select(dm, sales::DocumentKind::Order, number, QStringLiteral("ordre"))) return kFailed;
   sales::OrderInvoiceResult r;
-  if (!sales::InvoiceOrder(dm, &r)) return kFailed;
-  if (r.invoiceId == 0) return kFailed;  // nothing left to invoice; told on stderr
+  if (!ShowFailure(sales::InvoiceOrder(dm, &r))) return kFailed;
+  if (r.invoiceId == 0) {
+    ShowMessage(QStringLiteral("Faktura"), QString::fromUtf8(sales::kNothingToInvoice));
+    return kFailed;
+  }
   Out(r.invoiceNumber);
   return kOk;
 }
@@ -177,14 +181,14 @@ int cmdInvoices(const Args& a) {
   if (!Select(dm, sales::DocumentKind::Invoice, number, QStringLiteral("faktura"))) return kFailed;
   sales::PostingResult posted;
   if (action == QLatin1String("approve")) {
-    if (!sales::ApproveInvoice(dm, &posted)) return kFailed;
+    if (!ShowFailure(sales::ApproveInvoice(dm, &posted))) return kFailed;
     Out(postedText(number, QStringLiteral("godkjent"), posted));
     return kOk;
   }
   payment = sales::PaymentDefaults(dm);
   if (amount) payment.sum = sum;
   if (date.isValid()) payment.date = date;
-  if (!sales::PayInvoice(dm, payment, &posted, a.has(QStringLiteral("--allow-overpayment")))) return kFailed;
+  if (!ShowFailure(sales::PayInvoice(dm, payment, &posted, a.has(QStringLiteral("--allow-overpayment"))))) return kFailed;
   Out(posted.paid ? postedText(number, QStringLiteral("betalt"), posted)
                   : postedText(number, QStringLiteral("delbetalt"), posted) +
                         QStringLiteral(" (betalt i alt %1 av %2)")

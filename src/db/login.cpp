@@ -1,14 +1,14 @@
 #include "db/login.h"
 
-#include "access/rights.h"
-#include "access/table_keys.h"
 #include "db/build_select.h"
 #include "db/database_module.h"
 #include "db/dataset.h"
 #include "db/open_table.h"
+#include "db/rights.h"
 #include "db/server_address.h"
 #include "db/settings_server.h"
 #include "db/sql_literals.h"
+#include "db/table_keys.h"
 #include "db/wait_cursor.h"
 #include "foundation/app_context.h"
 #include "foundation/ask.h"
@@ -264,7 +264,7 @@ void Login::openLookups() {
 
 void Login::prepareTable(Dataset& table) {
   const QString key = table.rightsKey();
-  const bool write = access::CanWrite(key);
+  const bool write = db::CanWrite(key);
   table.setReadOnly(!write);
   const QString progress = QStringLiteral("Klargjør tabellen ") + key +
                            (write ? QStringLiteral(" (LES/SKRIV)") : QStringLiteral(" (LES)"));
@@ -274,14 +274,14 @@ void Login::prepareTable(Dataset& table) {
     WriteLog(progress + QStringLiteral(", valgt ikke åpnes."));
     return;
   }
-  const QString name = access::TableDisplayName(key);
+  const QString name = db::TableDisplayName(key);
   text(name);
   WriteLog(name);
   OpenTable(table);
 }
 
 void Login::prepareQuery(Dataset& query, const QString& name) {
-  const bool write = access::CanWrite(query.rightsKey());
+  const bool write = db::CanWrite(query.rightsKey());
   query.setReadOnly(!write);
   text(QStringLiteral("Klargjør tabellen (query) ") + name);
   step();
@@ -322,7 +322,7 @@ void Login::openTables() {
   ResetSection();
   products.setTableName(productTable.isEmpty() ? QStringLiteral("product") : productTable);
   prepareTable(products);
-  if (!products.isOpen() && products.tableName() != QLatin1String("product") && access::CanRead(QStringLiteral("product")) &&
+  if (!products.isOpen() && products.tableName() != QLatin1String("product") && db::CanRead(QStringLiteral("product")) &&
       ReadSectionString(kSql, QStringLiteral("NO_product")).toInt() == 0) {
     // A stock table that is gone: back to the standard one, as choosing it again would do.
     WriteLog(QStringLiteral("ADVARSEL: varetabellen ") + products.tableName() + QStringLiteral(" kan ikke åpnes, bruker product"));

@@ -1,7 +1,7 @@
 #include "db/open_table.h"
 
-#include "access/rights.h"
 #include "db/dataset.h"
+#include "db/rights.h"
 #include "db/wait_cursor.h"
 #include "foundation/app_context.h"
 #include "foundation/ask.h"
@@ -14,7 +14,7 @@ bool OpenTable(Dataset& table, bool refreshIfOpen, bool goToLast) {
   const QString where = table.connection().params().database + QLatin1Char('.') + table.tableName();
   const bool loggingIn = App().user.LoggingIn;
   WaitCursor wait;
-  if (!access::CanRead(key)) {
+  if (!db::CanRead(key)) {
     // A refused table shows nothing, not the rows of an earlier user.
     table.cancel();
     table.close();
@@ -22,7 +22,7 @@ bool OpenTable(Dataset& table, bool refreshIfOpen, bool goToLast) {
     if (!loggingIn) ShowMessage(QStringLiteral("Feil"), QStringLiteral("Ingen tilgang til tabellen ") + where);
     return false;
   }
-  const bool canWrite = access::CanWrite(key);
+  const bool canWrite = db::CanWrite(key);
   const bool forceReopen = !table.isReadOnly() && !canWrite;
   bool ok;
   if (refreshIfOpen && !forceReopen) {

@@ -1,8 +1,8 @@
 #include "db/schema_upgrade.h"
 
-#include "access/rights.h"
 #include "db/connection.h"
 #include "db/number_counters.h"
+#include "db/rights.h"
 #include "db/wait_cursor.h"
 #include "foundation/ask.h"
 #include "foundation/log.h"
@@ -222,7 +222,7 @@ bool UpgradeDatabase(Connection& c, const std::function<void(const QString&)>& p
 }
 
 bool OfferDatabaseUpgrade(Connection& c) {
-  if (!c.isOpen() || !access::CanAdmin(QStringLiteral("users"))) return false;
+  if (!c.isOpen() || !db::CanAdmin(QStringLiteral("users"))) return false;
   QStringList pending;
   QString error;
   if (!PendingUpgradeSteps(c, &pending, &error)) {

@@ -3,6 +3,7 @@
 #include "demo/demo_state.h"
 #include "demo/norwegian_words.h"
 #include "demo/product_catalogue.h"
+#include "registers/ledger/vat_rates.h"
 
 #include <algorithm>
 #include <cmath>
@@ -457,7 +458,7 @@ bool WriteDocumentLines(DemoState& st) {
       const double volume = d.kind == DocKind::Order || purchase ? delivered : 0;
       d.sum += sum;
       d.cost += sumcost;
-      d.vat += (purchase ? sumcost : sum) / 100 * VatRate(d.vatcode);
+      d.vat += (purchase ? sumcost : sum) / 100 * ledger::VatRate(d.vatcode);
       d.weight += l.qty * p.weight;
 
       st.header(*w, ++id, 5);

@@ -2,6 +2,7 @@
 // day-to-day expenses, numbered by date, with the balances the account list computes.
 #include "demo/check_digits.h"
 #include "demo/demo_state.h"
+#include "registers/ledger/vat_rates.h"
 
 #include <QHash>
 #include <algorithm>
@@ -71,7 +72,7 @@ double balance(const std::vector<Posting>& postings, const Account& a, int year)
     if (p.date.year() != year) continue;
     const double amount = Round2(p.sum);
     double x = amount;
-    if (a.bank || a.number == 1500) x = amount + VatRate(p.vatcode) * (amount / 100);
+    if (a.bank || a.number == 1500) x = amount + ledger::VatRate(p.vatcode) * (amount / 100);
     if (p.to == a.number) b += x;
     if (p.from == a.number) b -= x;
   }
@@ -166,7 +167,7 @@ bool WriteLedger(DemoState& st) {
     ++id;
     st.header(*w, id);
     w->date(p.date).number(p.sum).integer(p.from).integer(p.to).text(p.text.left(127)).integer(p.vatcode);
-    w->number(Round2(p.sum / 100 * VatRate(p.vatcode)));
+    w->number(Round2(p.sum / 100 * ledger::VatRate(p.vatcode)));
     if (p.company > 0) w->integer(p.company);
     else w->null();
     if (p.project > 0) w->integer(p.project);

@@ -1,5 +1,5 @@
 // Staff and groups, companies and their contacts.
-#include "access/table_keys.h"
+#include "db/table_keys.h"
 #include "demo/check_digits.h"
 #include "demo/demo_state.h"
 #include "demo/norwegian_words.h"
@@ -23,7 +23,7 @@ QString rightsText(Staff::Role role) {
   };
   switch (role) {
     case Staff::Leader:
-      for (const access::KeyName& k : access::RightsKeys()) r[k.key] = QString::fromLatin1(access::kRightsLetters);
+      for (const db::KeyName& k : db::RightsKeys()) r[k.key] = QString::fromLatin1(db::kRightsLetters);
       break;
     case Staff::Sales:
       give({"offer", "orders", "invoice", "items", "company", "contact", "calendar", "document"}, "RWDIF");
@@ -56,7 +56,7 @@ QString rightsText(Staff::Role role) {
       give({"users"}, "RF");
       break;
   }
-  return access::ComposeRightsText(r, QString());
+  return db::ComposeRightsText(r, QString());
 }
 
 struct RoleInfo {

@@ -8,10 +8,6 @@
 
 namespace bedrivo::demo {
 
-double VatRate(int vatcode) {
-  static const double rates[5] = {25, 15, 12, 8, 0};
-  return vatcode >= 0 && vatcode < 5 ? rates[vatcode] : 0;
-}
 
 double Round2(double v) { return std::round(v * 100.0) / 100.0; }
 double Round3(double v) { return std::round(v * 1000.0) / 1000.0; }

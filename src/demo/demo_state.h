@@ -18,8 +18,6 @@
 
 namespace bedrivo::demo {
 
-// VAT percent by VAT code, as every amount of the program computes it.
-double VatRate(int vatcode);
 double Round2(double v);
 double Round3(double v);
 // Due date from a date and the terms text ("14 dager" gives 14 days, "Kontant" and

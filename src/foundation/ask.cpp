@@ -1,4 +1,5 @@
 #include "foundation/ask.h"
+#include "foundation/outcome.h"
 
 #include "foundation/log.h"
 #include "foundation/settings_store.h"
@@ -88,6 +89,11 @@ void ShowMessage(const QString& title, const QString& text) {
 void ShowFailure(const QString& text, const QString& title) {
   WriteLog(QStringLiteral("FEIL: ") + QString(text).replace(QLatin1Char('\n'), QLatin1Char(' ')));
   ShowMessage(title, text);
+}
+
+bool ShowFailure(const Outcome& o, const QString& title) {
+  if (!o.ok && !o.text.isEmpty()) ShowFailure(o.text, title);
+  return o.ok;
 }
 
 }  // namespace bedrivo

@@ -1,6 +1,7 @@
 #include "foundation/settings_store.h"
 
 #include "foundation/log.h"
+#include "foundation/number_text.h"
 #include "foundation/workstation.h"
 
 #include <QCoreApplication>
@@ -269,6 +270,20 @@ QString ReadSectionString(const QString& section, const QString& key, const QStr
 void WriteSectionString(const QString& section, const QString& key, const QString& value) {
   SettingsStore& s = Settings();
   if (!s.SettingsClosed()) s.File().SetValue(section, key, value);
+}
+
+QString SettingText(const QString& key) { return ReadSectionString(QString::fromLatin1(kStandardSection), key); }
+
+double SettingNumber(const QString& key) {
+  const QString t = SettingText(key).trimmed();
+  return t.isEmpty() ? 0 : ParseNumber(t);
+}
+
+bool SettingBool(const QString& key) {
+  PushSection(QString::fromLatin1(kStandardSection));
+  const bool on = ReadBool(key);
+  ResetSection();
+  return on;
 }
 
 QString CompanyOrgNumber(bool digitsOnly) {

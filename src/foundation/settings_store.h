@@ -117,6 +117,12 @@ bool SettingsClosed();
 QString ReadSectionString(const QString& section, const QString& key, const QString& def = QString());
 void WriteSectionString(const QString& section, const QString& key, const QString& value);
 
+// A setting of section "STANDARD" whatever the current section is; as a number, empty or
+// not a number gives 0.
+QString SettingText(const QString& key);
+double SettingNumber(const QString& key);
+bool SettingBool(const QString& key);
+
 // The setting "Firma_OrgNr"; with digitsOnly every character that is not 0-9 is removed.
 QString CompanyOrgNumber(bool digitsOnly);
 

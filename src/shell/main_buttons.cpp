@@ -1,6 +1,6 @@
 #include "shell/main_buttons.h"
 
-#include "access/rights.h"
+#include "db/rights.h"
 #include "foundation/settings_store.h"
 
 namespace bedrivo::shell {
@@ -82,8 +82,8 @@ const MainButton* FindMainButton(const QString& name) {
 bool ButtonAllowed(const ButtonRights& r) {
   switch (r.kind) {
     case K::None: return true;
-    case K::Letter: return access::HasRight(r.key, r.letter);
-    case K::LetterAndMenu: return access::HasRight(r.key, r.letter) && access::HasMenuRight(r.key);
+    case K::Letter: return db::HasRight(r.key, r.letter);
+    case K::LetterAndMenu: return db::HasRight(r.key, r.letter) && db::HasMenuRight(r.key);
     case K::WebEdition: {
       UseUserSettings();
       const QString saved = CurrentSection();

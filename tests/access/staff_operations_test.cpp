@@ -1,12 +1,12 @@
 // The staff register's operations against the real server: MySQL accounts made from the
 // access screen, the password change, the rights matrix and the switch to another user.
 #include "access/password_change.h"
-#include "access/rights.h"
 #include "access/rights_matrix.h"
 #include "access/server_account.h"
 #include "access/user_switch.h"
 #include "db/database_module.h"
 #include "db/open_table.h"
+#include "db/rights.h"
 #include "foundation/foundation_env.h"
 #include "foundation/password_scramble.h"
 #include "foundation/scripted_answers.h"
@@ -275,10 +275,10 @@ TEST_F(StaffOperationsTest, SwitchingUserTakesTheRowAndEndsAdministratorMode) {
   EXPECT_EQ(WorkstationUser(), QStringLiteral("ved_pulten"));
   EXPECT_EQ(users.filter(), QStringLiteral("defaultgroup=100"));
   // The new user's rights apply at once.
-  EXPECT_TRUE(CanRead(QStringLiteral("orders")));
-  EXPECT_FALSE(CanWrite(QStringLiteral("orders")));
-  EXPECT_TRUE(CanWrite(QStringLiteral("company")));
-  EXPECT_FALSE(CanAdmin(QStringLiteral("users")));
+  EXPECT_TRUE(db::CanRead(QStringLiteral("orders")));
+  EXPECT_FALSE(db::CanWrite(QStringLiteral("orders")));
+  EXPECT_TRUE(db::CanWrite(QStringLiteral("company")));
+  EXPECT_FALSE(db::CanAdmin(QStringLiteral("users")));
 
   // Not while the row is being edited, and not without a row.
   ASSERT_TRUE(users.setValue(QStringLiteral("title"), QStringLiteral("Sjef")));

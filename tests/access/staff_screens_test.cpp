@@ -1,7 +1,6 @@
 // The staff screens offscreen against the real catalogue and server: the staff list and
 // record, the user-access screen with its rights matrix and account panel, the switch to
 // another user and the groups grid.
-#include "access/rights.h"
 #include "access/ui/staff_screens.h"
 #include "access/ui/user_access_form.h"
 #include "access/ui/user_data_form.h"
@@ -9,6 +8,7 @@
 #include "db/database_module.h"
 #include "db/dataset_model.h"
 #include "db/open_table.h"
+#include "db/rights.h"
 #include "foundation/foundation_env.h"
 #include "foundation/password_scramble.h"
 #include "foundation/scripted_answers.h"
@@ -345,8 +345,8 @@ TEST_F(StaffScreensTest, AnAccountMadeFromTheAccessScreenLogsInWithTheRightsItWa
   EXPECT_TRUE(login.OrderTable().isReadOnly());
   EXPECT_TRUE(db::OpenTable(login.CompanyTable()));
   EXPECT_TRUE(login.CompanyTable().isReadOnly());
-  EXPECT_FALSE(CanRead(QStringLiteral("invoice")));
-  EXPECT_FALSE(CanAdmin(QStringLiteral("users")));
+  EXPECT_FALSE(db::CanRead(QStringLiteral("invoice")));
+  EXPECT_FALSE(db::CanAdmin(QStringLiteral("users")));
 }
 
 TEST_F(StaffScreensTest, SwitchingToAStaffMemberChangesTheUserAndTheEntries) {

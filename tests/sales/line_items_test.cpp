@@ -1,9 +1,9 @@
 // The line query's rules and the document totals, on the real schema.
 #include "foundation/log.h"
 #include "lines_fixture.h"
+#include "registers/ledger/vat_rates.h"
 #include "registers/sales/document_totals.h"
 #include "registers/sales/line_rules.h"
-#include "registers/sales/vat_rates.h"
 
 #include <QDate>
 
@@ -100,8 +100,8 @@ TEST_F(LineItems, VatCodesOutsideTheTableAreRefusedAndNeverIndexedPast) {
   EXPECT_FALSE(logLinesWith(QStringLiteral("ADVARSEL: ukjent momskode 9")).isEmpty());
   ASSERT_TRUE(items().locate(null));
   EXPECT_DOUBLE_EQ(items().value(QStringLiteral("priceVAT")).toDouble(), 12.5);
-  EXPECT_DOUBLE_EQ(VatRate(QVariant()), 25);
-  EXPECT_DOUBLE_EQ(VatRate(-1), 0);
+  EXPECT_DOUBLE_EQ(ledger::VatRate(QVariant()), 25);
+  EXPECT_DOUBLE_EQ(ledger::VatRate(-1), 0);
 }
 
 TEST_F(LineItems, DocumentWithoutIdHasNoLines) {

@@ -78,15 +78,14 @@ TEST_F(Payments, PartPaymentsAddUpAndOnlyTheWholeAmountMarksPaid) {
     EXPECT_NEAR(p.sum, std::max(0.0, 500 - value("invoice", inv, "sum_paid").toDouble()), 1e-6) << s.amount;
     p.sum = s.amount;
     PostingResult r;
-    EXPECT_EQ(PayInvoice(*dm, p, &r, s.allowOver), s.ok) << s.amount;
+    const Outcome paid = PayInvoice(*dm, p, &r, s.allowOver);
+    EXPECT_EQ(paid.ok, s.ok) << s.amount;
     if (s.ok) ++entries;
     EXPECT_EQ(count(QStringLiteral("entries")), entries) << s.amount;
     EXPECT_DOUBLE_EQ(value("invoice", inv, "sum_paid").toDouble(), s.paidAfter) << s.amount;
     EXPECT_EQ(status(inv), QString::fromUtf8(s.statusAfter)) << s.amount;
-    if (s.message) {
-      ASSERT_EQ(answers->messages().size(), 1) << s.amount;
-      EXPECT_TRUE(answers->messages()[0].contains(QString::fromUtf8(s.message))) << answers->messages()[0].toStdString();
-    }
+    if (s.message) EXPECT_TRUE(paid.text.contains(QString::fromUtf8(s.message))) << paid.text.toStdString();
+    EXPECT_TRUE(answers->messages().isEmpty()) << s.amount;  // the caller shows it
   }
   // Part payments left the due date alone; the one that completed it set the payment date.
   EXPECT_EQ(value("invoice", inv, "payd").toInt(), 1);
@@ -137,14 +136,13 @@ TEST_F(Payments, PostingAccountsThatCannotBePostedToAreRefusedByName) {
     const QString kept = ReadSectionString(std, key);
     WriteSectionString(std, key, QString::fromUtf8(c.value));
     answers->clear();
-    const bool ok = c.approving ? ApproveInvoice(*dm, nullptr) : PayInvoice(*dm, PaymentDefaults(*dm), nullptr);
+    const Outcome done = c.approving ? ApproveInvoice(*dm, nullptr) : PayInvoice(*dm, PaymentDefaults(*dm), nullptr);
     WriteSectionString(std, key, kept);
-    EXPECT_FALSE(ok) << c.key << "=" << c.value;
+    EXPECT_FALSE(done.ok) << c.key << "=" << c.value;
     EXPECT_EQ(count(QStringLiteral("entries")), entries) << c.key;
     EXPECT_EQ(status(inv), before) << c.key;
-    ASSERT_EQ(answers->messages().size(), 1) << c.key;
-    EXPECT_TRUE(answers->messages()[0].contains(key)) << answers->messages()[0].toStdString();
-    EXPECT_TRUE(answers->messages()[0].contains(QStringLiteral("Ingenting er postert"))) << c.key;
+    EXPECT_TRUE(done.text.contains(key)) << done.text.toStdString();
+    EXPECT_TRUE(done.text.contains(QStringLiteral("Ingenting er postert"))) << c.key;
   }
   // A typed account of 0 in the payment means the setting; a negative one is refused.
   const qint64 inv = approvedInvoice();

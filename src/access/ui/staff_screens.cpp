@@ -1,12 +1,12 @@
 #include "access/ui/staff_screens.h"
 
 #include "access/password_change.h"
-#include "access/rights.h"
 #include "access/ui/staff_registers.h"
 #include "access/ui/user_access_form.h"
 #include "access/ui/user_data_form.h"
 #include "access/ui/user_list_form.h"
 #include "db/database_module.h"
+#include "db/rights.h"
 #include "shell/screen_registry.h"
 
 namespace bedrivo::access::ui {
@@ -22,7 +22,7 @@ StaffScreens::StaffScreens(db::DatabaseModule& module, QObject* parent) : QObjec
 
   groups_ = std::make_unique<bedrivo::ui::ListForm>(GroupRegister(), module.GroupTable());
   // The groups are kept by whoever keeps the staff register.
-  groups_->mayWrite = [] { return CanAdmin(QStringLiteral("users")) || CanWrite(QStringLiteral("groups")); };
+  groups_->mayWrite = [] { return db::CanAdmin(QStringLiteral("users")) || db::CanWrite(QStringLiteral("groups")); };
 
   shell::RegisterScreen(QStringLiteral("StaffList"), [this] { ShowStaffList(); });
   shell::RegisterScreen(QStringLiteral("GroupList"), [this] { ShowGroups(); });
@@ -36,7 +36,7 @@ StaffScreens::~StaffScreens() {
 void StaffScreens::ShowStaffList() { list_->showList(); }
 
 void StaffScreens::ShowUserAccess() {
-  if (!CanAdmin(QStringLiteral("users")) || !module_.UserTable().hasCurrent()) return;
+  if (!db::CanAdmin(QStringLiteral("users")) || !module_.UserTable().hasCurrent()) return;
   access_->showAccess();
 }
 

@@ -1,9 +1,9 @@
 #include "access/ui/user_access_form.h"
 
 #include "access/server_account.h"
-#include "access/table_keys.h"
 #include "access/ui/staff_registers.h"
 #include "db/database_module.h"
+#include "db/table_keys.h"
 #include "shell/ui/record_binder.h"
 
 #include <QAction>
@@ -49,12 +49,12 @@ UserAccessForm::UserAccessForm(db::DatabaseModule& module, db::Dataset& users, Q
   contentLayout()->addWidget(heading_);
 
   // The rights matrix.
-  const QList<KeyName>& keys = RightsKeys();
+  const QList<db::KeyName>& keys = db::RightsKeys();
   matrix_ = new QTableWidget(static_cast<int>(keys.size()), 6, this);
   matrix_->setObjectName(QStringLiteral("RightsMatrix"));
   matrix_->setHorizontalHeaderLabels(kLetterCaptions);
   QStringList rows;
-  for (const KeyName& k : keys) rows << k.name;
+  for (const db::KeyName& k : keys) rows << k.name;
   matrix_->setVerticalHeaderLabels(rows);
   for (int r = 0; r < keys.size(); ++r) {
     for (int c = 0; c < 6; ++c) {
@@ -155,8 +155,8 @@ UserAccessForm::UserAccessForm(db::DatabaseModule& module, db::Dataset& users, Q
 }
 
 QTableWidgetItem* UserAccessForm::box(const QString& key, QChar letter) const {
-  const QList<KeyName>& keys = RightsKeys();
-  const int column = QString::fromLatin1(kRightsLetters).indexOf(letter);
+  const QList<db::KeyName>& keys = db::RightsKeys();
+  const int column = QString::fromLatin1(db::kRightsLetters).indexOf(letter);
   for (int r = 0; r < keys.size(); ++r)
     if (keys[r].key == key && column >= 0) return matrix_->item(r, column);
   return nullptr;
@@ -164,11 +164,11 @@ QTableWidgetItem* UserAccessForm::box(const QString& key, QChar letter) const {
 
 RightsMatrix UserAccessForm::ticked() const {
   RightsMatrix m;
-  const QList<KeyName>& keys = RightsKeys();
+  const QList<db::KeyName>& keys = db::RightsKeys();
   for (int r = 0; r < keys.size(); ++r) {
     QString letters;
     for (int c = 0; c < 6; ++c)
-      if (matrix_->item(r, c)->checkState() == Qt::Checked) letters += QLatin1Char(kRightsLetters[c]);
+      if (matrix_->item(r, c)->checkState() == Qt::Checked) letters += QLatin1Char(db::kRightsLetters[c]);
     if (!letters.isEmpty()) m.insert(keys[r].key, letters);
   }
   return m;
@@ -181,12 +181,12 @@ QString UserAccessForm::rightsText() const {
 
 void UserAccessForm::loadMatrix() {
   const RightsMatrix m = ReadRightsMatrix(rightsText());
-  const QList<KeyName>& keys = RightsKeys();
+  const QList<db::KeyName>& keys = db::RightsKeys();
   loadingMatrix_ = true;
   for (int r = 0; r < keys.size(); ++r) {
     const QString letters = m.value(keys[r].key);
     for (int c = 0; c < 6; ++c)
-      matrix_->item(r, c)->setCheckState(letters.contains(QLatin1Char(kRightsLetters[c])) ? Qt::Checked
+      matrix_->item(r, c)->setCheckState(letters.contains(QLatin1Char(db::kRightsLetters[c])) ? Qt::Checked
                                                                                            : Qt::Unchecked);
   }
   const bool editable = dataset().isOpen() && dataset().hasCurrent() && !dataset().isReadOnly();

@@ -1,8 +1,8 @@
 #include "access/ui/user_data_form.h"
 
-#include "access/rights.h"
 #include "access/ui/staff_registers.h"
 #include "db/dataset.h"
+#include "db/rights.h"
 #include "foundation/start_program.h"
 
 #include <QAction>
@@ -32,7 +32,7 @@ UserDataForm::UserDataForm(db::Dataset& users, QWidget* parent) : RecordForm(Sta
 
 void UserDataForm::updateButtons() {
   RecordForm::updateButtons();
-  if (access_) access_->setVisible(CanAdmin(QStringLiteral("users")));
+  if (access_) access_->setVisible(db::CanAdmin(QStringLiteral("users")));
 }
 
 }  // namespace bedrivo::access::ui

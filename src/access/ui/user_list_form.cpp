@@ -1,9 +1,9 @@
 #include "access/ui/user_list_form.h"
 
-#include "access/rights.h"
 #include "access/ui/staff_registers.h"
 #include "access/user_switch.h"
 #include "db/dataset.h"
+#include "db/rights.h"
 #include "shell/ui/list_host.h"
 
 #include <QAction>
@@ -11,7 +11,7 @@
 namespace bedrivo::access::ui {
 
 UserListForm::UserListForm(db::Dataset& users, QWidget* parent) : ListForm(StaffRegister(), users, parent) {
-  mayWrite = [] { return CanAdmin(QStringLiteral("users")) || CanWrite(QStringLiteral("users")); };
+  mayWrite = [] { return db::CanAdmin(QStringLiteral("users")) || db::CanWrite(QStringLiteral("users")); };
   access_ = new QAction(QStringLiteral("Brukertilgang"), this);
   connect(access_, &QAction::triggered, this, [this] {
     if (dataset().hasCurrent()) Q_EMIT accessRequested();
@@ -26,7 +26,7 @@ UserListForm::UserListForm(db::Dataset& users, QWidget* parent) : ListForm(Staff
 void UserListForm::updateCommands() {
   ListForm::updateCommands();
   if (!access_) return;  // still being built
-  const bool admin = CanAdmin(QStringLiteral("users"));
+  const bool admin = db::CanAdmin(QStringLiteral("users"));
   const bool current = dataset().isOpen() && dataset().hasCurrent();
   deleteAction()->setEnabled(deleteAction()->isEnabled() && admin);
   access_->setVisible(admin);
@@ -35,7 +35,7 @@ void UserListForm::updateCommands() {
 }
 
 bool UserListForm::switchUser() {
-  if (!CanAdmin(QStringLiteral("users")) || !leaveRow()) return false;
+  if (!db::CanAdmin(QStringLiteral("users")) || !leaveRow()) return false;
   if (!SwitchToUser(dataset())) return false;
   if (bedrivo::ui::ListHost* host = bedrivo::ui::CurrentListHost()) host->CurrentUserChanged();
   updateCommands();

@@ -1,7 +1,7 @@
 #pragma once
 // The staff list "Personal": the common list with the staff register's commands
 // "Brukertilgang" and "Bytt til denne brukeren". The administrative entries ("Slett",
-// "Brukertilgang", "Bytt til denne brukeren") need CanAdmin("users"), and an administrator
+// "Brukertilgang", "Bytt til denne brukeren") need db::CanAdmin("users"), and an administrator
 // of the staff register may write the table.
 #include "shell/ui/list_form.h"
 

@@ -1,9 +1,9 @@
 #include "registers/crm/contact_files.h"
 
-#include "access/rights.h"
 #include "db/database_module.h"
 #include "db/dataset.h"
 #include "db/open_table.h"
+#include "db/rights.h"
 #include "foundation/app_context.h"
 #include "foundation/ask.h"
 #include "foundation/folders.h"
@@ -275,7 +275,7 @@ ContactFileResult ImportContactsVCard(db::DatabaseModule& dm, const QString& fil
     return result;
   }
   db::Dataset& q = dm.ContactQuery();
-  if (q.isReadOnly() || !access::CanWrite(q.rightsKey())) {
+  if (q.isReadOnly() || !db::CanWrite(q.rightsKey())) {
     result.error = QStringLiteral("Du har ikke skrivetilgang til kontaktene: ingenting er importert.");
     Tell(result.error);
     return result;
@@ -285,7 +285,7 @@ ContactFileResult ImportContactsVCard(db::DatabaseModule& dm, const QString& fil
     Tell(result.error);
     return result;
   }
-  const bool mayCreate = createCompanies && access::CanWrite(QStringLiteral("company"));
+  const bool mayCreate = createCompanies && db::CanWrite(QStringLiteral("company"));
   if (createCompanies && !mayCreate)
     WriteLog(QStringLiteral("ADVARSEL: ingen skrivetilgang til firma; nye firmaer opprettes ikke"));
 

@@ -1,9 +1,9 @@
 #include "registers/crm/contact_register.h"
 
-#include "access/rights.h"
 #include "db/database_module.h"
 #include "db/dataset.h"
 #include "db/open_table.h"
+#include "db/rights.h"
 #include "db/sql_literals.h"
 #include "foundation/app_context.h"
 #include "foundation/ask.h"
@@ -30,9 +30,9 @@ const QStringList& ContactSearchColumns() {
 bool EnsureContactsOpen(db::DatabaseModule& dm) {
   db::Dataset& q = dm.ContactQuery();
   if (q.isOpen()) return true;
-  if (!access::CanRead(q.rightsKey())) return db::OpenTable(q);  // says why
+  if (!db::CanRead(q.rightsKey())) return db::OpenTable(q);  // says why
   // The rebuild keeps the read-only flag: the user's write right decides it first.
-  q.setReadOnly(!access::CanWrite(q.rightsKey()));
+  q.setReadOnly(!db::CanWrite(q.rightsKey()));
   return dm.RebuildContactQuery();
 }
 

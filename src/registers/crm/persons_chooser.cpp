@@ -1,8 +1,8 @@
 #include "registers/crm/persons_chooser.h"
 
-#include "access/rights.h"
 #include "db/connection.h"
 #include "db/dataset.h"
+#include "db/rights.h"
 #include "foundation/log.h"
 
 #include <QSet>
@@ -56,7 +56,7 @@ bool ChoosePersons(db::Dataset& table, const PersonsPicker& picker) {
   const QString current = table.value(QStringLiteral("persons")).toString();
   const std::optional<QString> chosen = picker(current);
   if (!chosen || *chosen == current) return false;
-  if (table.isReadOnly() || !access::CanWrite(table.rightsKey())) {
+  if (table.isReadOnly() || !db::CanWrite(table.rightsKey())) {
     WriteLog(QStringLiteral("ADVARSEL: ") + table.name() + QStringLiteral(" er skrivebeskyttet; personene er ikke endret"));
     return false;
   }

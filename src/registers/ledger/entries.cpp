@@ -1,15 +1,15 @@
 #include "registers/ledger/entries.h"
 
 #include "db/database_module.h"
+#include "db/number_counters.h"
 #include "db/open_table.h"
 #include "db/record_rules.h"
 #include "foundation/app_context.h"
 #include "foundation/ask.h"
 #include "foundation/log.h"
 #include "foundation/settings_store.h"
-#include "db/number_counters.h"
 // Only the header's constant table: the ledger takes its rates from the one VAT table.
-#include "registers/sales/vat_rates.h"
+#include "registers/ledger/vat_rates.h"
 
 #include <cmath>
 #include <iterator>
@@ -118,8 +118,8 @@ bool NextEntryNumber(db::Connection& c, qint64* next, QString* error) {
 
 bool EntryVatSum(double sum, const QVariant& vatcode, double* vatsum) {
   const int code = vatcode.isNull() ? 0 : vatcode.toInt();
-  if (code < 0 || code >= sales::kVatCodeCount) return false;
-  *vatsum = sum / 100 * sales::VatRates[code];
+  if (code < 0 || code >= kVatCodeCount) return false;
+  *vatsum = sum / 100 * VatRates[code];
   return true;
 }
 

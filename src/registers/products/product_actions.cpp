@@ -57,7 +57,7 @@ bool ChangeStockByOne(db::DatabaseModule& dm, int delta) {
     return false;
   }
   const QString moved = delta > 0 ? QStringLiteral("lastorder") : QStringLiteral("lastsale");
-  if (!sales::ExecLogged(dm.connection(),
+  if (!db::ExecLogged(dm.connection(),
                          QStringLiteral("UPDATE ") + sales::ProductTableIdent(dm) +
                              QStringLiteral(" SET instock=instock+?, ") + moved + QStringLiteral("=? WHERE id=?"),
                          {delta, QDateTime::currentDateTime(), p.currentId()})) {

@@ -3,9 +3,9 @@
 #include "db/database_module.h"
 #include "foundation/app_context.h"
 #include "foundation/ask.h"
+#include "registers/ledger/vat_rates.h"
 #include "registers/products/product_price.h"
 #include "registers/sales/line_support.h"
-#include "registers/sales/vat_rates.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -92,7 +92,7 @@ void newProduct(db::Dataset& d) {
 
 void priceInclVat(db::Dataset& d) {
   const double price = Num(d, QStringLiteral("price"));
-  d.setValue(QStringLiteral("PriceInclVAT"), price + price / 100 * sales::VatRate(d.value(QStringLiteral("vatcode"))));
+  d.setValue(QStringLiteral("PriceInclVAT"), price + price / 100 * ledger::VatRate(d.value(QStringLiteral("vatcode"))));
 }
 
 }  // namespace
@@ -103,8 +103,8 @@ bool ApplyProductSaveRule(db::Dataset& d) {
     return false;
   }
   const QVariant vat = d.value(QStringLiteral("vatcode"));
-  if (!vat.isNull() && !sales::IsValidVatCode(vat.toInt())) {
-    ShowFailure(sales::BadVatCodeText(vat), QStringLiteral("Feil"));
+  if (!vat.isNull() && !ledger::IsValidVatCode(vat.toInt())) {
+    ShowFailure(ledger::BadVatCodeText(vat), QStringLiteral("Feil"));
     return false;
   }
   // 1. A saleability of 0 means fully saleable.

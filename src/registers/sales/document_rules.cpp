@@ -23,12 +23,6 @@ struct NumberingState {
   qint64 next = 0;
 };
 
-void numberFailure(const QString& reason) {
-  const QString text = NumberFailureText(reason);
-  WriteLog(QStringLiteral("FEIL: ") + text);
-  ShowMessage(QStringLiteral("FEIL"), text);
-}
-
 void installNumbering(db::DatabaseModule& dm, DocumentKind kind) {
   db::Dataset& table = DocumentTable(dm, kind);
   auto state = std::make_shared<NumberingState>();
@@ -42,7 +36,7 @@ void installNumbering(db::DatabaseModule& dm, DocumentKind kind) {
     if (App().IsImportRunning(tableName)) return true;
     QString error;
     if (!NextDocumentNumber(*c, kind, &state->next, &error)) {
-      numberFailure(error);
+      ShowFailure(NumberFailureText(error));
       return false;
     }
     return true;
@@ -57,7 +51,7 @@ void installNumbering(db::DatabaseModule& dm, DocumentKind kind) {
     QString error;
     qint64 next = 0;
     if (!DrawDocumentNumber(*c, kind, &next, &error)) {
-      numberFailure(error);
+      ShowFailure(NumberFailureText(error));
       return false;
     }
     d.setValue(QStringLiteral("ordernumber"), QString::number(next));

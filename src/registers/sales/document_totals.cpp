@@ -2,12 +2,11 @@
 
 #include "db/database_module.h"
 #include "db/wait_cursor.h"
-#include "foundation/ask.h"
 #include "foundation/app_context.h"
-#include "registers/sales/invoices.h"
+#include "foundation/ask.h"
+#include "registers/ledger/vat_rates.h"
 #include "registers/sales/line_rules.h"
 #include "registers/sales/line_support.h"
-#include "registers/sales/vat_rates.h"
 
 #include <cmath>
 
@@ -35,7 +34,7 @@ bool SumDocumentLines(db::DatabaseModule& dm, DocumentKind kind) {
   const QString lineFilter = DocumentLineFilter(kind, hasDoc ? doc.currentId() : 0);
   const QString status = hasDoc ? doc.value(QStringLiteral("status")).toString() : QString();
   if (!hasDoc || (kind == DocumentKind::Order && OrderTotalsFrozen(status)) ||
-      (kind == DocumentKind::Invoice && InvoiceTotalsFrozen(status, doc.value(QStringLiteral("payd")).toInt())) ||
+      (kind == DocumentKind::Invoice && RulesOfStatus(kind, status, doc.value(QStringLiteral("payd")).toInt()).totalsFrozen) ||
       items.isReadOnly())
     return SetItemsFilter(dm, lineFilter);
 
@@ -75,7 +74,7 @@ bool SumDocumentLines(db::DatabaseModule& dm, DocumentKind kind) {
       t.sum += sum;
       t.sumcost += sumcost;
       t.weight += Num(items, QStringLiteral("itemcount")) * Num(items, QStringLiteral("weight"));
-      t.vat += (kind == DocumentKind::PurchaseOrder ? sumcost : sum) / 100 * VatRate(code);
+      t.vat += (kind == DocumentKind::PurchaseOrder ? sumcost : sum) / 100 * ledger::VatRate(code);
       lastMark = items.value(QStringLiteral("mark")).toString();
       ++t.lines;
     }
@@ -93,7 +92,7 @@ bool SumDocumentLines(db::DatabaseModule& dm, DocumentKind kind) {
   if (doc.value(QStringLiteral("pricelock")).toInt() == 1) {
     const double locked = doc.value(QStringLiteral("lockedprice")).toDouble();
     profit = locked - cents(t.sumcost);
-    vat = locked / 100 * VatRate(doc.value(QStringLiteral("vatcode")));
+    vat = locked / 100 * ledger::VatRate(doc.value(QStringLiteral("vatcode")));
   } else {
     profit = cents(t.sum) - cents(t.sumcost);
     vat = t.vat;
@@ -137,13 +136,13 @@ bool SumDocumentTotals(db::Connection& c, DocumentKind kind, qint64 id, QString*
     t.sum += sum;
     t.sumcost += sumcost;
     t.weight += num(lines.value(r, 2)) * num(lines.value(r, 3));
-    t.vat += (kind == DocumentKind::PurchaseOrder ? sumcost : sum) / 100 * VatRate(lines.value(r, 4));
+    t.vat += (kind == DocumentKind::PurchaseOrder ? sumcost : sum) / 100 * ledger::VatRate(lines.value(r, 4));
   }
   double profit = cents(t.sum) - cents(t.sumcost), vat = t.vat;
   if (head.rowCount() && head.value(0, 0).toInt() == 1) {
     const double locked = num(head.value(0, 1));
     profit = locked - cents(t.sumcost);
-    vat = locked / 100 * VatRate(head.value(0, 2));
+    vat = locked / 100 * ledger::VatRate(head.value(0, 2));
   }
   if (!c.execParams(QStringLiteral("UPDATE `%1` SET ordercost=?, ordertotal=?, weight=?, profit=?, orderVAT=? WHERE id=?")
                         .arg(table),

@@ -1,13 +1,12 @@
 #include "registers/sales/invoices.h"
 
-#include "foundation/input_checks.h"
-
 #include "db/database_module.h"
 #include "db/transaction_retry.h"
 #include "db/wait_cursor.h"
 #include "foundation/ask.h"
 #include "foundation/input_checks.h"
 #include "foundation/log.h"
+#include "foundation/outcome.h"
 #include "registers/ledger/entries.h"
 #include "registers/sales/document_open.h"
 #include "registers/sales/document_totals.h"
@@ -31,14 +30,13 @@ QString failText(const db::Dataset& d) {
 
 // The current invoice, saved when it is being edited; false (reported) when there is none
 // or it cannot be saved.
-bool currentInvoice(db::Dataset& inv, qint64* id) {
-  if (!inv.isOpen() || !inv.hasCurrent()) return false;
+Outcome currentInvoice(db::Dataset& inv, qint64* id) {
+  if (!inv.isOpen() || !inv.hasCurrent()) return Outcome::Stopped();
   if (inv.isEditing() && !inv.post()) {
-    if (!inv.lastWasVetoed()) ShowFailure(QStringLiteral("Kan ikke lagre fakturaen: ") + failText(inv), QStringLiteral("Feil"));
-    return false;
+    return inv.lastWasVetoed() ? Outcome::Stopped() : Outcome::Failed(QStringLiteral("Kan ikke lagre fakturaen: ") + failText(inv));
   }
   *id = inv.currentId();
-  return *id > 0;
+  return *id > 0 ? Outcome::Done() : Outcome::Stopped();
 }
 
 // Status and payd of an invoice as the server has them, the row locked until the
@@ -93,12 +91,12 @@ void saveEntry(db::DatabaseModule& dm, const ledger::EntryValues& e, QString* wh
 // admits the operation (else refusedText, nothing done); `post` does the work and sets
 // why on a failure, which rolls everything back and is reported after failurePrefix.
 using PostingStep = std::function<void(qint64 id, const QString& status, QString* why, PostingResult* posted)>;
-bool postOnCurrentInvoice(db::DatabaseModule& dm, const std::function<bool(const QString&, int)>& allowed,
+Outcome postOnCurrentInvoice(db::DatabaseModule& dm, const std::function<bool(const QString&, int)>& allowed,
                           const char* refusedText,
                           const QString& failurePrefix, const PostingStep& post, PostingResult* result) {
   db::Connection& c = dm.connection();
   qint64 id = 0;
-  if (!currentInvoice(dm.InvoiceTable(), &id)) return false;
+  if (Outcome o = currentInvoice(dm.InvoiceTable(), &id); !o) return o;
   db::WaitCursor wait;
   QString why, status;
   int payd = 0;
@@ -118,16 +116,14 @@ bool postOnCurrentInvoice(db::DatabaseModule& dm, const std::function<bool(const
       },
       &why);
   if (refused) {
-    ShowFailure(QString::fromUtf8(refusedText), QStringLiteral("Feil"));
-    return false;
+    return Outcome::Failed(QString::fromUtf8(refusedText));
   }
   if (!why.isEmpty()) {
     rereadAfterRollback(dm);
-    ShowFailure(failurePrefix + why, QStringLiteral("Feil"));
-    return false;
+    return Outcome::Failed(failurePrefix + why);
   }
   if (result) *result = posted;
-  return true;
+  return Outcome::Done();
 }
 
 }  // namespace
@@ -202,12 +198,11 @@ void approvalStep(db::DatabaseModule& dm, qint64 id, const QString& status, int 
 
 }  // namespace
 
-bool ApproveInvoice(db::DatabaseModule& dm, PostingResult* result) {
+Outcome ApproveInvoice(db::DatabaseModule& dm, PostingResult* result) {
   int sales = 0, receivables = 0;
   QString accountError;
   if (!approvalAccounts(&sales, &receivables, &accountError)) {
-    ShowFailure(QStringLiteral("Fakturaen ble ikke godkjent: ") + accountError, QStringLiteral("Feil"));
-    return false;
+    return Outcome::Failed(QStringLiteral("Fakturaen ble ikke godkjent: ") + accountError);
   }
   const auto post = [&dm, sales, receivables](qint64 id, const QString& status, QString* why, PostingResult* posted) {
     approvalStep(dm, id, status, sales, receivables, why, posted);
@@ -267,13 +262,12 @@ bool PaymentAccounts(InvoicePayment* p, QString* error) {
   return true;
 }
 
-bool PayInvoice(db::DatabaseModule& dm, const InvoicePayment& payment, PostingResult* result, bool allowOverpayment) {
+Outcome PayInvoice(db::DatabaseModule& dm, const InvoicePayment& payment, PostingResult* result, bool allowOverpayment) {
   InvoicePayment p = payment;
   p.sum = std::llround(p.sum * 100) / 100.0;  // to the cent, as sum_paid is compared
   QString error;
   if (!PaymentAccounts(&p, &error)) {
-    ShowFailure(QStringLiteral("Betalingen ble ikke lagret: ") + error, QStringLiteral("Feil"));
-    return false;
+    return Outcome::Failed(QStringLiteral("Betalingen ble ikke lagret: ") + error);
   }
   // The amount counts once the invoice can be paid at all (otherwise kNotPayable says why).
   const db::Dataset& inv = dm.InvoiceTable();
@@ -281,13 +275,11 @@ bool PayInvoice(db::DatabaseModule& dm, const InvoicePayment& payment, PostingRe
   const bool payableNow = inv.hasCurrent() && (InvoicePayable(shownStatus, inv.value(QStringLiteral("payd")).toInt()) ||
                                                (p.approveFirst && shownStatus == QLatin1String(kInvoiceNew)));
   if (payableNow && (!(p.sum > 0) || !std::isfinite(p.sum))) {
-    ShowFailure(QString::fromUtf8(kBadPaymentAmount), QStringLiteral("Feil"));
-    return false;
+    return Outcome::Failed(QString::fromUtf8(kBadPaymentAmount));
   }
   int sales = 0, receivables = 0;
   if (p.approveFirst && !approvalAccounts(&sales, &receivables, &error)) {
-    ShowFailure(QStringLiteral("Betalingen ble ikke lagret: ") + error, QStringLiteral("Feil"));
-    return false;
+    return Outcome::Failed(QStringLiteral("Betalingen ble ikke lagret: ") + error);
   }
   const auto post = [&dm, &p, allowOverpayment, sales, receivables](qint64 id, const QString& status, QString* why,
                                                                    PostingResult* posted) {
@@ -345,17 +337,16 @@ bool PayInvoice(db::DatabaseModule& dm, const InvoicePayment& payment, PostingRe
   return postOnCurrentInvoice(dm, payable, kNotPayable, QStringLiteral("Betalingen ble ikke lagret: "), post, result);
 }
 
-bool MakeCreditNote(db::DatabaseModule& dm) {
+Outcome MakeCreditNote(db::DatabaseModule& dm) {
   db::Dataset& inv = dm.InvoiceTable();
   db::Connection& c = dm.connection();
-  if (!inv.isOpen() || !inv.hasCurrent()) return false;
+  if (!inv.isOpen() || !inv.hasCurrent()) return Outcome::Stopped();
   // The screen has put "Kreditnota" into the record: the other typed changes are saved
   // first, the status only once the lines are negated.
   if (inv.state() == db::Dataset::State::Edit) {
     inv.setValue(QStringLiteral("status"), inv.oldValue(QStringLiteral("status")));
     if (!inv.post()) {
-      if (!inv.lastWasVetoed()) ShowFailure(QStringLiteral("Kan ikke lagre fakturaen: ") + failText(inv), QStringLiteral("Feil"));
-      return false;
+      return inv.lastWasVetoed() ? Outcome::Stopped() : Outcome::Failed(QStringLiteral("Kan ikke lagre fakturaen: ") + failText(inv));
     }
   }
   const qint64 id = inv.currentId();
@@ -364,14 +355,12 @@ bool MakeCreditNote(db::DatabaseModule& dm) {
                                     "itemcount>0 AND orderid>0) FROM invoice WHERE id=?"),
                      {id}, r) ||
       r.rowCount() == 0) {
-    ShowFailure(QStringLiteral("Kan ikke lese fakturaen: ") + c.lastError(), QStringLiteral("Feil"));
-    return false;
+    return Outcome::Failed(QStringLiteral("Kan ikke lese fakturaen: ") + c.lastError());
   }
   if (!InvoiceEditable(r.value(0, 0).toString())) {
-    ShowFailure(QStringLiteral("Bare en faktura som ikke er fakturert kan gjøres om til kreditnota."), QStringLiteral("Feil"));
-    return false;
+    return Outcome::Failed(QStringLiteral("Bare en faktura som ikke er fakturert kan gjøres om til kreditnota."));
   }
-  if (r.value(0, 1).toInt() > 0 && !AskYesNo(QString::fromUtf8(kSharedLinesQuestion), false)) return false;
+  if (r.value(0, 1).toInt() > 0 && !AskYesNo(QString::fromUtf8(kSharedLinesQuestion), false)) return Outcome::Stopped();
   QString why;
   // Lines shared with an open order stop holding their quantity for sale once negative.
   InsaleChange insale(c, ProductTableIdent(dm));
@@ -400,11 +389,10 @@ bool MakeCreditNote(db::DatabaseModule& dm) {
   if (!why.isEmpty()) {
     rereadAfterRollback(dm);
     RefreshItems(dm);
-    ShowFailure(QStringLiteral("Fakturaen ble ikke gjort om til kreditnota: ") + why, QStringLiteral("Feil"));
-    return false;
+    return Outcome::Failed(QStringLiteral("Fakturaen ble ikke gjort om til kreditnota: ") + why);
   }
   RefreshItems(dm);
-  return true;
+  return Outcome::Done();
 }
 
 double ReminderFee() {
@@ -412,13 +400,12 @@ double ReminderFee() {
   return fee == 0 ? 62 : fee;
 }
 
-bool RecordReminder(db::DatabaseModule& dm) {
+Outcome RecordReminder(db::DatabaseModule& dm) {
   db::Dataset& inv = dm.InvoiceTable();
   qint64 id = 0;
-  if (!currentInvoice(inv, &id)) return false;
+  if (Outcome o = currentInvoice(inv, &id); !o) return o;
   if (InvoiceEditable(inv.value(QStringLiteral("status")).toString())) {
-    ShowFailure(QStringLiteral("En faktura som ikke er fakturert kan ikke purres."), QStringLiteral("Feil"));
-    return false;
+    return Outcome::Failed(QStringLiteral("En faktura som ikke er fakturert kan ikke purres."));
   }
   const bool second = Num(inv, QStringLiteral("remaindersum1")) > 0;
   QString why;
@@ -427,22 +414,20 @@ bool RecordReminder(db::DatabaseModule& dm) {
                    {second ? "remaindersum2" : "remaindersum1", ReminderFee()},
                    {second ? "remainderdate2" : "remainderdate1", QDate::currentDate()}},
                   &why)) {
-    ShowFailure(QStringLiteral("Purringen ble ikke lagret: ") + why, QStringLiteral("Feil"));
-    return false;
+    return Outcome::Failed(QStringLiteral("Purringen ble ikke lagret: ") + why);
   }
-  return true;
+  return Outcome::Done();
 }
 
-bool MarkInvoiceCredited(db::DatabaseModule& dm) {
+Outcome MarkInvoiceCredited(db::DatabaseModule& dm) {
   db::Dataset& inv = dm.InvoiceTable();
   qint64 id = 0;
-  if (!currentInvoice(inv, &id)) return false;
+  if (Outcome o = currentInvoice(inv, &id); !o) return o;
   QString why;
   if (!setAndSave(inv, {{"status", QString::fromLatin1(kInvoiceCredited)}, {"payd", 1}}, &why)) {
-    ShowFailure(QStringLiteral("Fakturaen ble ikke merket som kreditert: ") + why, QStringLiteral("Feil"));
-    return false;
+    return Outcome::Failed(QStringLiteral("Fakturaen ble ikke merket som kreditert: ") + why);
   }
-  return true;
+  return Outcome::Done();
 }
 
 }  // namespace bedrivo::sales

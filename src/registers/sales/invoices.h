@@ -3,14 +3,14 @@
 // credit notes, reminders and "Merk som kreditert". The operations work on the current
 // record of InvoiceTable (the record screen's invoice, or one put there by SelectDocument),
 // ask no question of their own unless said (the screens ask the questions named here
-// first) and report a failure to the user ("Feil" message, "FEIL:" log line) before
-// returning false.
+// first) and return what went wrong as their Outcome's text, for the caller to show.
 //
 // Postings. Approval of an invoice posts from "PosteringKontoFaktura" (sales) to
 // "PosteringKontoFordring" (receivables); approval of a credit note the other way round.
 // The payment posts from "PosteringKontoFordring" to "PosteringKontoBank". So an approved
 // invoice and its payment leave the receivables account where it was before the invoice.
 // The amount is |ordertotal|, or |lockedprice| for a fixed-price invoice (pricelock 1).
+#include "foundation/outcome.h"
 #include "registers/sales/status_rules.h"
 
 #include <QDate>
@@ -68,7 +68,7 @@ struct PostingResult {
 // Any other status is refused with kAlreadyApproved and nothing posted; so is an empty or
 // unusable "PosteringKontoFaktura"/"PosteringKontoFordring" (the message names it). The
 // screen then shows the posting (result->entryId).
-bool ApproveInvoice(db::DatabaseModule& dm, PostingResult* result);
+Outcome ApproveInvoice(db::DatabaseModule& dm, PostingResult* result);
 inline constexpr const char* kApproveQuestion = "Godkjenne faktura?";
 inline constexpr const char* kAlreadyApproved = "Fakturaen er allerede godkjent og postert.";
 
@@ -114,7 +114,7 @@ QString PaymentCaption(const QString& ordernumber);
 // due unless allowOverpayment (kOverpayment), accounts that are not whole numbers above 0
 // (an account of 0 means the setting, which must then be set), an invoice not payable
 // (kNotPayable).
-bool PayInvoice(db::DatabaseModule& dm, const InvoicePayment& payment, PostingResult* result,
+Outcome PayInvoice(db::DatabaseModule& dm, const InvoicePayment& payment, PostingResult* result,
                 bool allowOverpayment = false);
 inline constexpr const char* kNotPayable = "Fakturaen kan ikke betales: den er ikke godkjent, eller allerede betalt.";
 inline constexpr const char* kOverpayment = "Betalingen gir %1 betalt, mer enn fakturabeløpet %2.";
@@ -124,20 +124,20 @@ inline constexpr const char* kOverpaymentQuestion = "Beløpet er mer enn det som
 // itemcount > 0 gets -itemcount (sums following), the totals are summed again and the invoice
 // is saved as "Kreditnota", in one transaction. When some of those lines also belong to an
 // order, kSharedLinesQuestion is asked first (default no); "no" changes nothing and returns
-// false without a message. Other statuses: refused (reported).
-bool MakeCreditNote(db::DatabaseModule& dm);
+// a stopped outcome (no text). Other statuses: refused.
+Outcome MakeCreditNote(db::DatabaseModule& dm);
 inline constexpr const char* kSharedLinesQuestion =
     "Varelinjene på denne fakturaen hører også til en ordre, og antallet blir negativt også der. Lage kreditnota?";
 
 // After a reminder printout that succeeded: status "Purring"; the first reminder fills
 // remaindersum1/remainderdate1, later ones remaindersum2/remainderdate2 (fee ReminderFee(),
-// date today); saved. Refused (reported) for "Ikke fakturert".
-bool RecordReminder(db::DatabaseModule& dm);
+// date today); saved. Refused for "Ikke fakturert".
+Outcome RecordReminder(db::DatabaseModule& dm);
 // "PurreGebyr", or 62 when that is 0 (or not a number).
 double ReminderFee();
 
 // "Merk som kreditert" (after kMarkCreditedQuestion): status "Kreditert", payd 1, saved.
-bool MarkInvoiceCredited(db::DatabaseModule& dm);
+Outcome MarkInvoiceCredited(db::DatabaseModule& dm);
 inline constexpr const char* kMarkCreditedQuestion = "Vil du merke denne som kreditert?";
 
 }  // namespace bedrivo::sales

@@ -5,9 +5,9 @@
 #include "db/sql_literals.h"
 #include "foundation/app_context.h"
 #include "foundation/ask.h"
+#include "registers/ledger/vat_rates.h"
 #include "registers/sales/insale.h"
 #include "registers/sales/line_support.h"
-#include "registers/sales/vat_rates.h"
 
 #include <QDate>
 
@@ -61,8 +61,8 @@ void newLine(db::Dataset& d) {
 
 bool beforeSave(db::Dataset& d) {
   const QVariant code = d.value(QStringLiteral("VATcode"));
-  if (!code.isNull() && !IsValidVatCode(code.toInt())) {
-    ShowFailure(BadVatCodeText(code), QStringLiteral("Feil"));
+  if (!code.isNull() && !ledger::IsValidVatCode(code.toInt())) {
+    ShowFailure(ledger::BadVatCodeText(code), QStringLiteral("Feil"));
     return false;
   }
   const LineAmounts a = LineSums(d);
@@ -87,8 +87,8 @@ void calcFields(db::Dataset& d) {
   const QVariant code = d.value(fieldAt(d, vat, QStringLiteral("VATcode")));
   const QVariant p = d.value(fieldAt(d, price, QStringLiteral("price")));
   const QVariant s = d.value(fieldAt(d, sum, QStringLiteral("sum")));
-  d.setValue(fieldAt(d, priceVat, QStringLiteral("priceVAT")), WithVat(p.isNull() ? 0 : p.toDouble(), code));
-  d.setValue(fieldAt(d, sumVat, QStringLiteral("sumVAT")), WithVat(s.isNull() ? 0 : s.toDouble(), code));
+  d.setValue(fieldAt(d, priceVat, QStringLiteral("priceVAT")), ledger::WithVat(p.isNull() ? 0 : p.toDouble(), code));
+  d.setValue(fieldAt(d, sumVat, QStringLiteral("sumVAT")), ledger::WithVat(s.isNull() ? 0 : s.toDouble(), code));
 }
 
 // The stock the line booked goes back, in the same transaction as the deletion, so that

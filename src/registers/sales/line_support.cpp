@@ -1,50 +1,21 @@
 #include "registers/sales/line_support.h"
 
-#include "access/rights.h"
 #include "db/database_module.h"
+#include "db/rights.h"
 #include "db/sql_literals.h"
 #include "db/transaction_retry.h"
 #include "foundation/ask.h"
 #include "foundation/log.h"
-#include "foundation/number_text.h"
-#include "foundation/settings_store.h"
 #include "registers/sales/line_query.h"
 
 namespace bedrivo::sales {
-
-bool ExecLogged(db::Connection& c, const QString& sql, const QVariantList& params) {
-  if (VerboseLogging()) {
-    QStringList shown;
-    for (const QVariant& v : params) shown << v.toString();
-    WriteLog(QStringLiteral("SQL: ") + sql + QStringLiteral(" [") + shown.join(QStringLiteral(", ")) +
-             QLatin1Char(']'));
-  }
-  if (c.execParams(sql, params)) return true;
-  WriteLog(QStringLiteral("SQL ERROR: ") + sql);
-  WriteLog(QStringLiteral("DB: ") + c.lastError());
-  return false;
-}
 
 QString ProductTableIdent(db::DatabaseModule& dm) {
   const QString t = dm.ProductTable().tableName();
   return db::SqlIdent(t.isEmpty() ? QStringLiteral("product") : t);
 }
 
-QString SettingText(const QString& key) { return ReadSectionString(QString::fromLatin1(kStandardSection), key); }
-
-double SettingNumber(const QString& key) {
-  const QString t = SettingText(key).trimmed();
-  return t.isEmpty() ? 0 : ParseNumber(t);
-}
-
-bool SettingBool(const QString& key) {
-  PushSection(QString::fromLatin1(kStandardSection));
-  const bool on = ReadBool(key);
-  ResetSection();
-  return on;
-}
-
-bool CanWriteLines() { return access::CanWrite(QStringLiteral("items")); }
+bool CanWriteLines() { return db::CanWrite(QStringLiteral("items")); }
 
 double Num(const db::Dataset& d, const QString& field) {
   const QVariant v = d.value(field);

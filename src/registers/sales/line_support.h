@@ -1,8 +1,10 @@
 #pragma once
-// What the line operations share: logged statements with bound values,
-// the numeric settings, and the walk over the lines of the query inside one transaction.
+// What the line operations share: the product table's name, the write right on lines and
+// the walk over the lines of the query inside one transaction.
+#include "db/logged_sql.h"
+#include "foundation/settings_store.h"
+
 #include <QString>
-#include <QVariantList>
 #include <functional>
 
 namespace bedrivo::db {
@@ -13,17 +15,8 @@ class Dataset;
 
 namespace bedrivo::sales {
 
-// Runs one statement with bound values. "SQL: " + statement is logged in verbose mode and
-// "SQL ERROR: " + statement with the server's text on failure; no message is shown.
-bool ExecLogged(db::Connection& c, const QString& sql, const QVariantList& params);
-
 // The table the product register works on (normally "product"), as a backticked name.
 QString ProductTableIdent(db::DatabaseModule& dm);
-
-// A setting of section "STANDARD" read as a number: empty or not a number gives 0.
-double SettingNumber(const QString& key);
-QString SettingText(const QString& key);
-bool SettingBool(const QString& key);
 
 // True when the user may write lines ("W" on items); the operations that change lines
 // check it first.

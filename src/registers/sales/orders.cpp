@@ -1,8 +1,8 @@
 #include "registers/sales/orders.h"
 
-#include "access/rights.h"
 #include "db/database_module.h"
 #include "db/open_table.h"
+#include "db/rights.h"
 #include "db/transaction_retry.h"
 #include "db/wait_cursor.h"
 #include "foundation/app_context.h"
@@ -11,12 +11,12 @@
 #include "foundation/text_file_io.h"
 #include "registers/sales/add_product_line.h"
 #include "registers/sales/bulk_lines.h"
-#include "registers/sales/insale.h"
 #include "registers/sales/delivery.h"
 #include "registers/sales/document_numbers.h"
 #include "registers/sales/document_open.h"
 #include "registers/sales/document_totals.h"
 #include "registers/sales/due_date.h"
+#include "registers/sales/insale.h"
 #include "registers/sales/line_clipboard.h"
 #include "registers/sales/line_support.h"
 #include "registers/sales/order_header_file.h"
@@ -208,7 +208,7 @@ bool DeliverOrder(db::DatabaseModule& dm, bool all, int* booked) {
   const bool hadLines = !dm.ItemsQuery().isEmpty();
   OrderContext context(static_cast<int>(id));
   if (!DeliverLines(dm, all, booked)) return false;
-  if (all && hadLines && access::CanWrite(QStringLiteral("orders"))) {
+  if (all && hadLines && db::CanWrite(QStringLiteral("orders"))) {
     if (!ExecLogged(dm.connection(), QStringLiteral("UPDATE orders SET deliverydate=? WHERE id=?"),
                     {QDate::currentDate(), id})) {
       ShowFailure(QStringLiteral("Leveringsdatoen ble ikke lagret: ") + dm.connection().lastError(), QStringLiteral("Feil"));
@@ -223,17 +223,16 @@ QString InvoiceCreatedText(const QString& invoiceNumber) {
   return QStringLiteral("Faktura %1 er opprettet.\n\nVil du åpne fakturaen?").arg(invoiceNumber);
 }
 
-bool InvoiceOrder(db::DatabaseModule& dm, OrderInvoiceResult* result) {
+Outcome InvoiceOrder(db::DatabaseModule& dm, OrderInvoiceResult* result) {
   db::Dataset& orders = dm.OrderTable();
   db::Dataset& invoices = dm.InvoiceTable();
   db::Connection& c = dm.connection();
   if (result) *result = OrderInvoiceResult();
-  if (!orders.isOpen() || (!orders.hasCurrent() && !orders.isEditing())) return false;
+  if (!orders.isOpen() || (!orders.hasCurrent() && !orders.isEditing())) return Outcome::Stopped();
   db::WaitCursor wait;
   // A new order being typed is saved first: it needs its id.
   if (orders.state() == db::Dataset::State::Insert && !orders.post()) {
-    if (!orders.lastWasVetoed()) ShowFailure(QStringLiteral("Kan ikke lagre ordren: ") + failText(orders), QStringLiteral("Feil"));
-    return false;
+    return orders.lastWasVetoed() ? Outcome::Stopped() : Outcome::Failed(QStringLiteral("Kan ikke lagre ordren: ") + failText(orders));
   }
   const qint64 orderId = orders.currentId();
   const auto v = [&](const char* f) { return orders.value(QString::fromLatin1(f)); };
@@ -297,19 +296,17 @@ bool InvoiceOrder(db::DatabaseModule& dm, OrderInvoiceResult* result) {
       &why);
   if (!why.isEmpty()) {
     rereadAfterRollback(dm, {&orders, &invoices});
-    ShowFailure(QStringLiteral("Fakturaen ble ikke laget: ") + why, QStringLiteral("Feil"));
-    return false;
+    return Outcome::Failed(QStringLiteral("Fakturaen ble ikke laget: ") + why);
   }
   WriteLog(QStringLiteral("CurrentOrderID:") + QString::number(orderId));
   if (result) *result = made;
-  if (made.invoiceId == 0) ShowMessage(QStringLiteral("Faktura"), QString::fromUtf8(kNothingToInvoice));
-  return true;
+  return Outcome::Done();
 }
 
-bool MakeCreditOrder(db::DatabaseModule& dm) {
+Outcome MakeCreditOrder(db::DatabaseModule& dm) {
   db::Dataset& orders = dm.OrderTable();
   db::Connection& c = dm.connection();
-  if (!orders.isOpen() || !orders.hasCurrent()) return false;
+  if (!orders.isOpen() || !orders.hasCurrent()) return Outcome::Stopped();
   const qint64 id = orders.currentId();
   QString why;
   db::RunTransaction(
@@ -340,12 +337,11 @@ bool MakeCreditOrder(db::DatabaseModule& dm) {
       &why);
   if (!why.isEmpty()) {
     rereadAfterRollback(dm, {&orders});
-    ShowFailure(QStringLiteral("Ordren ble ikke gjort om til kreditordre: ") + why, QStringLiteral("Feil"));
-    return false;
+    return Outcome::Failed(QStringLiteral("Ordren ble ikke gjort om til kreditordre: ") + why);
   }
   if (orders.isOpen()) orders.refresh();
   RefreshItems(dm);
-  return true;
+  return Outcome::Done();
 }
 
 qint64 DuplicateOrder(db::DatabaseModule& dm) {

@@ -4,6 +4,7 @@
 // record screen's order, or one put there by SelectDocument) and the line query, ask no
 // question of their own unless said (the screens ask the questions named here first), and
 // report a failure to the user ("Feil" message and a "FEIL:" log line) before returning false.
+#include "foundation/outcome.h"
 #include "registers/sales/line_query.h"
 #include "registers/sales/status_rules.h"
 
@@ -70,14 +71,15 @@ inline constexpr const char* kDeliverAllQuestion = "Levere alt i ordren?";
 // its due date from the copied terms; then the order's lines not yet on an invoice
 // (invoiceid 0 or NULL) are moved to it, its totals are summed, and the order is saved with
 // status "Faktura" (other edits of the order being saved with it). When no line is left to
-// move, no invoice is made, the order is still saved as "Faktura", the user is told
-// kNothingToInvoice and result->invoiceId is 0. A failure rolls everything back (reported).
+// move, no invoice is made, the order is still saved as "Faktura" and result->invoiceId is 0
+// (the caller tells kNothingToInvoice). A failure rolls everything back; its text is the
+// outcome's.
 struct OrderInvoiceResult {
   qint64 invoiceId = 0;
   QString invoiceNumber;
   int linesMoved = 0;
 };
-bool InvoiceOrder(db::DatabaseModule& dm, OrderInvoiceResult* result);
+Outcome InvoiceOrder(db::DatabaseModule& dm, OrderInvoiceResult* result);
 inline constexpr const char* kCreateInvoiceQuestion = "Opprette faktura?";
 inline constexpr const char* kNothingToInvoice = "Ordren har ingen varelinjer som ikke allerede er fakturert.";
 // What the screen says after it made the invoice: "Faktura <nr> er opprettet." and the
@@ -88,7 +90,7 @@ QString InvoiceCreatedText(const QString& invoiceNumber);
 // line with itemcount > 0 gets -itemcount (its sums following), the order's totals are
 // summed once from the negated lines, and the order is saved with status "Kreditordre";
 // one transaction. Lines already negative stay, so doing it twice negates nothing more.
-bool MakeCreditOrder(db::DatabaseModule& dm);
+Outcome MakeCreditOrder(db::DatabaseModule& dm);
 inline constexpr const char* kCreditOrderQuestion = "Gjør ordren om til kreditordre?";
 
 // "Dupliser": a new order (own number, today's date, "Ikke startet") with the header

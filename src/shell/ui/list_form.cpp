@@ -1,9 +1,9 @@
 #include "shell/ui/list_form.h"
 
-#include "access/rights.h"
 #include "db/dataset.h"
 #include "db/dataset_model.h"
 #include "db/open_table.h"
+#include "db/rights.h"
 #include "foundation/app_context.h"
 #include "foundation/ask.h"
 #include "foundation/log.h"
@@ -310,7 +310,7 @@ void ListForm::reportError(const QString& error) {
   if (!error.isEmpty()) ShowFailure(error);
 }
 
-bool ListForm::canWrite() const { return mayWrite ? mayWrite() : access::CanWrite(ds_.rightsKey()); }
+bool ListForm::canWrite() const { return mayWrite ? mayWrite() : db::CanWrite(ds_.rightsKey()); }
 
 void ListForm::updateCommands() {
   const bool open = ds_.isOpen();

@@ -1,8 +1,8 @@
 #include "shell/ui/main_form.h"
 
-#include "access/rights.h"
 #include "db/database_module.h"
 #include "db/login.h"
+#include "db/rights.h"
 #include "db/settings_server.h"
 #include "foundation/app_context.h"
 #include "foundation/folders.h"
@@ -13,7 +13,6 @@
 #include "shell/last_record_ids.h"
 #include "shell/main_buttons.h"
 #include "shell/screen_registry.h"
-#include "shell/web_edition.h"
 #include "shell/ui/database_connect_form.h"
 #include "shell/ui/desktop_setup_form.h"
 #include "shell/ui/folder_setup_form.h"
@@ -27,6 +26,7 @@
 #include "shell/ui/system_info_form.h"
 #include "shell/ui/window_form.h"
 #include "shell/ui/window_placement.h"
+#include "shell/web_edition.h"
 
 #include <QApplication>
 #include <QCloseEvent>

@@ -1,7 +1,7 @@
 #include "shell/ui/setup_adv_form.h"
 
-#include "access/rights.h"
 #include "db/database_module.h"
+#include "db/rights.h"
 #include "db/settings_in_database.h"
 #include "foundation/ask.h"
 #include "foundation/log.h"
@@ -30,7 +30,7 @@ SetupAdvForm::SetupAdvForm(db::DatabaseModule* module, QWidget* parent) : QDialo
   layout->addLayout(head);
 
   const bool connected = module_ && module_->connection().isOpen();
-  const bool admin = access::CanAdmin(QStringLiteral("users"));
+  const bool admin = db::CanAdmin(QStringLiteral("users"));
   auto add = [this, layout](const QString& caption, bool enabled, const QString& tip, std::function<void()> action) {
     auto* b = new QPushButton(caption, this);
     b->setAutoDefault(false);
@@ -76,14 +76,14 @@ QPushButton* SetupAdvForm::button(const QString& caption) const {
 }
 
 bool SetupAdvForm::runSql(const QString& sql) {
-  if (!module_ || !access::CanAdmin(QStringLiteral("users"))) return false;
+  if (!module_ || !db::CanAdmin(QStringLiteral("users"))) return false;
   if (module_->ExecuteSql(sql)) return true;
   ShowMessage(QStringLiteral("FEIL"), QStringLiteral("SQL-feil: ") + module_->SQLCommand().lastError());
   return false;
 }
 
 bool SetupAdvForm::runSqlFile(const QString& path) {
-  if (!module_ || !access::CanAdmin(QStringLiteral("users"))) return false;
+  if (!module_ || !db::CanAdmin(QStringLiteral("users"))) return false;
   if (!QFileInfo(path).isReadable()) {
     WriteLog(QStringLiteral("SQL-Script ERROR: ") + path);
     ShowMessage(QStringLiteral("FEIL"), QStringLiteral("Kan ikke lese filen ") + path);

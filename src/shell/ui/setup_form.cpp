@@ -1,6 +1,6 @@
 #include "shell/ui/setup_form.h"
 
-#include "access/rights.h"
+#include "db/rights.h"
 #include "shell/screen_registry.h"
 
 #include <QGridLayout>
@@ -47,7 +47,7 @@ SetupForm::SetupForm(QWidget* parent) : QDialog(parent) {
     auto* b = new QPushButton(QString::fromUtf8(def.caption), this);
     b->setObjectName(QString::fromLatin1(def.screen));
     b->setMinimumSize(160, 40);
-    if (def.adminKey && !access::CanAdmin(QString::fromLatin1(def.adminKey))) {
+    if (def.adminKey && !db::CanAdmin(QString::fromLatin1(def.adminKey))) {
       b->hide();
       continue;
     }

@@ -1,8 +1,8 @@
 #include "registers/sales/ui/document_form.h"
 
-#include "access/rights.h"
 #include "db/database_module.h"
 #include "db/open_table.h"
+#include "db/rights.h"
 #include "db/sql_literals.h"
 #include "foundation/app_context.h"
 #include "foundation/ask.h"
@@ -696,7 +696,7 @@ void DocumentForm::updateButtons() {
   if (!bar_) return;  // still being built
   db::Dataset& t = dataset();
   const QString status = t.value(QStringLiteral("status")).toString();
-  const bool writeRight = t.isOpen() && !t.isReadOnly() && access::CanWrite(kind_.rightsKey);
+  const bool writeRight = t.isOpen() && !t.isReadOnly() && db::CanWrite(kind_.rightsKey);
   headerEditable_ = t.hasCurrent() || t.state() == db::Dataset::State::Insert
                         ? HeaderEditable(kind_.kind, status, writeRight)
                         : false;
@@ -711,7 +711,7 @@ void DocumentForm::updateButtons() {
   companyButton_->setEnabled(t.isOpen() && t.value(QStringLiteral("companyid")).toLongLong() > 0);
   contactButton_->setEnabled(t.isOpen() && t.value(QStringLiteral("external_contact")).toLongLong() > 0);
   pasteSubject_->setEnabled(headerEditable_);
-  const bool itemsWrite = access::CanWrite(QStringLiteral("items")) && !dm_.ItemsQuery().isReadOnly();
+  const bool itemsWrite = db::CanWrite(QStringLiteral("items")) && !dm_.ItemsQuery().isReadOnly();
   linesEditable_ = LinesEditable(kind_.kind, status, itemsWrite) && t.hasCurrent();
   grid_->setEditable(linesEditable_);
   vatButton_->setEnabled(headerEditable_ && linesEditable_);

@@ -13,10 +13,10 @@
 #include "print/print_settings.h"
 #include "print/ui/print_now.h"
 #include "registers/ledger/entries.h"
+#include "registers/sales/document_filters.h"
 #include "registers/sales/document_rules.h"
 #include "registers/sales/due_date.h"
 #include "registers/sales/invoice_settings.h"
-#include "registers/sales/document_filters.h"
 #include "shell/ui/header_band.h"
 #include "shell/ui/record_binder.h"
 
@@ -209,7 +209,7 @@ bool InvoiceListForm::markCredited() {
   db::Dataset& t = dataset();
   if (!t.hasCurrent() || !leaveRow()) return false;
   if (!AskYesNo(QString::fromUtf8(kMarkCreditedQuestion), false)) return false;
-  const bool ok = MarkInvoiceCredited(dm_);
+  const bool ok = ShowFailure(MarkInvoiceCredited(dm_));
   updateCommands();
   return ok;
 }
@@ -287,7 +287,7 @@ bool InvoiceDataForm::printDocument() {
   if (!AskYesNo(QString::fromUtf8(kApproveQuestion), false)) return true;
   PostingResult posting;
   const qint64 id = t.currentId();
-  const bool ok = ApproveInvoice(dm_, &posting);
+  const bool ok = ShowFailure(ApproveInvoice(dm_, &posting));
   keepShowing(id);
   binder().load();
   updateButtons();
@@ -311,7 +311,7 @@ bool InvoiceDataForm::printReminder() {
   }
   // The reminder is recorded only when its printout went out.
   if (!print::PrintNow(this)) return false;
-  const bool ok = RecordReminder(dm_);
+  const bool ok = ShowFailure(RecordReminder(dm_));
   keepShowing(id);
   binder().load();
   updateButtons();
@@ -339,7 +339,7 @@ void InvoiceDataForm::statusChosen(const QString& status) {
     PostingResult posting;
     bool ok = false;
     if (approve && AskYesNo(QString::fromUtf8(kApproveQuestion), false)) {
-      ok = ApproveInvoice(dm_, &posting);
+      ok = ShowFailure(ApproveInvoice(dm_, &posting));
     } else if (pay) {
       InvoicePaymentForm form(dm_, this, before == QLatin1String(kInvoiceNew));
       ok = form.exec() == QDialog::Accepted;
@@ -354,7 +354,7 @@ void InvoiceDataForm::statusChosen(const QString& status) {
     return;
   }
   if (status != QLatin1String(kInvoiceCreditNote)) return;
-  if (!MakeCreditNote(dm_)) {
+  if (!ShowFailure(MakeCreditNote(dm_))) {
     // Refused or answered no: the invoice stays as stored.
     if (t.isEditing()) t.cancel();
     t.refresh();
@@ -458,8 +458,8 @@ bool InvoicePaymentForm::approvePayment() {
   p.text = fields_.value(QStringLiteral("Tekst:"))->text();
   const bool over = p.overpays();
   if (over && !AskYesNo(QString::fromUtf8(kOverpaymentQuestion), false)) return false;
-  // Saved together with the invoice's new state, or not at all (reported by the operation).
-  if (!PayInvoice(dm_, p, &posting_, over)) return false;
+  // Saved together with the invoice's new state, or not at all.
+  if (!ShowFailure(PayInvoice(dm_, p, &posting_, over))) return false;
   accept();
   return true;
 }

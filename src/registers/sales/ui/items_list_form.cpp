@@ -1,8 +1,8 @@
 #include "registers/sales/ui/items_list_form.h"
 
-#include "access/rights.h"
 #include "db/database_module.h"
 #include "db/dataset.h"
+#include "db/rights.h"
 #include "foundation/app_context.h"
 #include "foundation/ask.h"
 #include "registers/sales/items_list.h"
@@ -27,7 +27,7 @@ namespace bedrivo::sales::ui {
 
 namespace {
 
-bool isAdmin() { return access::CanAdmin(QStringLiteral("items")); }
+bool isAdmin() { return db::CanAdmin(QStringLiteral("items")); }
 
 }  // namespace
 

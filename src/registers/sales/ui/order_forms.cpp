@@ -1,15 +1,15 @@
 #include "registers/sales/ui/order_forms.h"
 
-#include "access/rights.h"
 #include "db/database_module.h"
+#include "db/rights.h"
 #include "db/sql_literals.h"
 #include "foundation/app_context.h"
 #include "foundation/ask.h"
 #include "foundation/log.h"
 #include "registers/sales/delivery.h"
+#include "registers/sales/document_filters.h"
 #include "registers/sales/document_totals.h"
 #include "registers/sales/orders.h"
-#include "registers/sales/document_filters.h"
 #include "registers/sales/ui/order_print_forms.h"
 #include "shell/screen_registry.h"
 #include "shell/ui/header_band.h"
@@ -241,10 +241,11 @@ void OrderDataForm::statusChosen(const QString& status) {
   if (status == QLatin1String(kOrderInvoiced)) {
     if (!AskYesNo(QString::fromUtf8(kCreateInvoiceQuestion), false)) return;
     OrderInvoiceResult result;
-    if (!InvoiceOrder(dm_, &result)) {
+    if (!ShowFailure(InvoiceOrder(dm_, &result))) {
       reread();
       return;
     }
+    if (result.invoiceId == 0) ShowMessage(QStringLiteral("Faktura"), QString::fromUtf8(kNothingToInvoice));
     keepShowing(orderId);
     sumLines();
     // The invoice list's default filter hides a new invoice: say that it was made, and
@@ -253,7 +254,7 @@ void OrderDataForm::statusChosen(const QString& status) {
       showInvoice(result.invoiceId);
   } else if (status == QLatin1String(kOrderCredit)) {
     if (!AskYesNo(QString::fromUtf8(kCreditOrderQuestion), false)) return;
-    if (!MakeCreditOrder(dm_)) {
+    if (!ShowFailure(MakeCreditOrder(dm_))) {
       reread();
       return;
     }

@@ -1,7 +1,7 @@
 #include "registers/sales/ui/package_list_form.h"
 
-#include "access/rights.h"
 #include "db/database_module.h"
+#include "db/rights.h"
 #include "foundation/app_context.h"
 #include "registers/sales/add_product_line.h"
 #include "registers/sales/package_list.h"
@@ -34,7 +34,7 @@ shell::RegisterDescription packageRegister() {
 
 PackageListForm::PackageListForm(db::DatabaseModule& dm, QWidget* parent)
     : ListForm(packageRegister(), dm.PackageTable(), parent), dm_(dm) {
-  mayWrite = [] { return access::CanWrite(QStringLiteral("package")); };
+  mayWrite = [] { return db::CanWrite(QStringLiteral("package")); };
   products_ = new QAction(QStringLiteral("Vareregister"), this);
   connect(products_, &QAction::triggered, this, [] {
     if (LineHooks().pickProducts) LineHooks().pickProducts();
@@ -58,7 +58,7 @@ PackageListForm::PackageListForm(db::DatabaseModule& dm, QWidget* parent)
 void PackageListForm::updateCommands() {
   ListForm::updateCommands();
   if (!rollUp_) return;  // still being built
-  rollUp_->setVisible(access::CanAdmin(QStringLiteral("package")));
+  rollUp_->setVisible(db::CanAdmin(QStringLiteral("package")));
   paste_->setEnabled(!dataset().isReadOnly());
 }
 

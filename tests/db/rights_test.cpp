@@ -1,11 +1,11 @@
-#include "access/rights.h"
-#include "access/table_keys.h"
+#include "db/rights.h"
+#include "db/table_keys.h"
 #include "foundation/app_context.h"
 
 #include <gtest/gtest.h>
 
 using namespace bedrivo;
-using namespace bedrivo::access;
+using namespace bedrivo::db;
 
 namespace {
 

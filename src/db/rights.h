@@ -9,7 +9,7 @@
 #include <QList>
 #include <QString>
 
-namespace bedrivo::access {
+namespace bedrivo::db {
 
 struct RightsEntry {
   QString key;
@@ -36,4 +36,4 @@ bool CanAdmin(const QString& key);
 // The menu letter "F" only: no administrator-mode shortcut and no fallback.
 bool HasMenuRight(const QString& key);
 
-}  // namespace bedrivo::access
+}  // namespace bedrivo::db

@@ -2,7 +2,7 @@
 // VAT percent by VAT code, the one table every line and document total is taken from.
 #include <QVariant>
 
-namespace bedrivo::sales {
+namespace bedrivo::ledger {
 
 inline constexpr int kVatCodeCount = 5;
 // Code 0 -> 25, 1 -> 15, 2 -> 12, 3 -> 8, 4 -> 0.
@@ -23,4 +23,4 @@ double WithVat(double amount, const QVariant& code);
 // The message a save refusing a bad code shows.
 QString BadVatCodeText(const QVariant& code);
 
-}  // namespace bedrivo::sales
+}  // namespace bedrivo::ledger

@@ -1,8 +1,8 @@
-#include "registers/sales/vat_rates.h"
+#include "registers/ledger/vat_rates.h"
 
 #include "foundation/log.h"
 
-namespace bedrivo::sales {
+namespace bedrivo::ledger {
 
 bool IsValidVatCode(int code) { return code >= 0 && code < kVatCodeCount; }
 
@@ -29,4 +29,4 @@ QString BadVatCodeText(const QVariant& code) {
   return QStringLiteral("Ugyldig momskode: %1\n").arg(code.toString()) + QString::fromUtf8(kVatCodeHint);
 }
 
-}  // namespace bedrivo::sales
+}  // namespace bedrivo::ledger

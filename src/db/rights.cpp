@@ -1,10 +1,10 @@
-#include "access/rights.h"
+#include "db/rights.h"
 
 #include "foundation/app_context.h"
 
 #include <QRegularExpression>
 
-namespace bedrivo::access {
+namespace bedrivo::db {
 
 QList<RightsEntry> ParseRights(const QString& rightsText) {
   QList<RightsEntry> entries;
@@ -65,4 +65,4 @@ bool CanAdmin(const QString& key) { return HasRight(key, QLatin1Char('A')); }
 
 bool HasMenuRight(const QString& key) { return RightsTextHas(App().user.CurrentUserRights, key, QLatin1Char('F')); }
 
-}  // namespace bedrivo::access
+}  // namespace bedrivo::db

@@ -1,8 +1,8 @@
-#include "access/table_keys.h"
+#include "db/table_keys.h"
 
-#include "access/rights.h"
+#include "db/rights.h"
 
-namespace bedrivo::access {
+namespace bedrivo::db {
 
 const QList<KeyName>& TableKeys() {
   static const QList<KeyName> keys = {
@@ -98,4 +98,4 @@ QString ComposeRightsText(const QHash<QString, QString>& lettersByKey, const QSt
   return text;
 }
 
-}  // namespace bedrivo::access
+}  // namespace bedrivo::db

@@ -6,7 +6,7 @@
 #include <QString>
 #include <QStringList>
 
-namespace bedrivo::access {
+namespace bedrivo::db {
 
 struct KeyName {
   QString key;
@@ -30,4 +30,4 @@ inline constexpr const char* kRightsLetters = "RWDIAF";
 // then the extra entries of the old text, each copied as "key=letters;" CR LF.
 QString ComposeRightsText(const QHash<QString, QString>& lettersByKey, const QString& oldText);
 
-}  // namespace bedrivo::access
+}  // namespace bedrivo::db
