@@ -4,6 +4,7 @@
 #include "demo/norwegian_words.h"
 #include "demo/product_catalogue.h"
 #include "registers/ledger/vat_rates.h"
+#include "registers/sales/status_rules.h"
 
 #include <algorithm>
 #include <cmath>
@@ -33,15 +34,17 @@ bool is(const char* status, const char* text) { return std::strcmp(status, text)
 
 // Orders whose goods have left the store: everything delivered and booked.
 bool orderClosed(const char* s) {
-  return is(s, "Faktura") || is(s, "Ferdig") || is(s, "Kontant") || is(s, "Balanse") || is(s, "Kreditordre");
+  return is(s, sales::kOrderInvoiced) || is(s, sales::kOrderFinished) || is(s, sales::kOrderCash) ||
+         is(s, sales::kOrderBalance) || is(s, sales::kOrderCredit);
 }
 // Orders that still count in the products' "I ordre".
 bool orderOpen(const char* s) {
-  return is(s, "Ikke startet") || is(s, "Pågående") || is(s, "Utsatt") || is(s, "Venter på andre") ||
-         is(s, "Venter på kontroll");
+  return is(s, sales::kOrderNew) || is(s, sales::kOrderInProgress) || is(s, sales::kOrderPostponed) ||
+         is(s, sales::kOrderWaitingForOthers) || is(s, sales::kOrderWaitingForInspection);
 }
 bool orderUnderWay(const char* s) {
-  return is(s, "Pågående") || is(s, "Venter på andre") || is(s, "Venter på kontroll");
+  return is(s, sales::kOrderInProgress) || is(s, sales::kOrderWaitingForOthers) ||
+         is(s, sales::kOrderWaitingForInspection);
 }
 bool poReceived(const char* s) { return is(s, "Alt mottatt") || is(s, "Faktura inn") || is(s, "Betalt"); }
 bool poOutstanding(const char* s) { return is(s, "Bestilt") || is(s, "Ordrebekreftet") || is(s, "Delvis mottatt"); }
@@ -197,35 +200,38 @@ void PlanDocuments(DemoState& st) {
     if (r.chance(0.1)) d.note = QString::fromUtf8(r.pick(kNotes));
     const qint64 age = d.date.daysTo(st.today);
     if (age <= 7)
-      d.status = choose(r, {{"Ikke startet", 55}, {"Pågående", 35}, {"Venter på andre", 6}, {"Venter på kontroll", 4}});
+      d.status = choose(r, {{sales::kOrderNew, 55},
+                            {sales::kOrderInProgress, 35},
+                            {sales::kOrderWaitingForOthers, 6},
+                            {sales::kOrderWaitingForInspection, 4}});
     else if (age <= 45)
-      d.status = choose(r, {{"Faktura", 45},
-                            {"Pågående", 20},
-                            {"Ferdig", 8},
-                            {"Venter på andre", 8},
-                            {"Venter på kontroll", 6},
-                            {"Utsatt", 5},
-                            {"Ikke startet", 3},
-                            {"Kontant", 3},
-                            {"Kreditordre", 2}});
+      d.status = choose(r, {{sales::kOrderInvoiced, 45},
+                            {sales::kOrderInProgress, 20},
+                            {sales::kOrderFinished, 8},
+                            {sales::kOrderWaitingForOthers, 8},
+                            {sales::kOrderWaitingForInspection, 6},
+                            {sales::kOrderPostponed, 5},
+                            {sales::kOrderNew, 3},
+                            {sales::kOrderCash, 3},
+                            {sales::kOrderCredit, 2}});
     else
-      d.status = choose(r, {{"Faktura", 80},
-                            {"Ferdig", 8},
-                            {"Kontant", 4},
-                            {"Kreditordre", 2},
-                            {"Balanse", 1},
-                            {"Utsatt", 2},
-                            {"Pågående", 3}});
-    if (is(d.status, "Kreditordre")) {
+      d.status = choose(r, {{sales::kOrderInvoiced, 80},
+                            {sales::kOrderFinished, 8},
+                            {sales::kOrderCash, 4},
+                            {sales::kOrderCredit, 2},
+                            {sales::kOrderBalance, 1},
+                            {sales::kOrderPostponed, 2},
+                            {sales::kOrderInProgress, 3}});
+    if (is(d.status, sales::kOrderCredit)) {
       if (d.sourceOffer >= 0) {
-        d.status = "Faktura";
+        d.status = sales::kOrderInvoiced;
       } else {
         d.credit = true;
         d.sections = false;
         d.subject = (QStringLiteral("Retur: ") + d.subject).left(128);
       }
     }
-    if (is(d.status, "Kontant")) d.payment = QStringLiteral("Kontant");
+    if (is(d.status, sales::kOrderCash)) d.payment = QStringLiteral("Kontant");
   }
   std::stable_sort(st.orders.begin(), st.orders.end(), byDate);
   for (size_t i = 0; i < st.orders.size(); ++i) {
@@ -237,7 +243,7 @@ void PlanDocuments(DemoState& st) {
   // written directly, a few of them credit notes.
   for (size_t i = 0; i < st.orders.size(); ++i) {
     const Doc& o = st.orders[i];
-    if (!is(o.status, "Faktura")) continue;
+    if (!is(o.status, sales::kOrderInvoiced)) continue;
     Doc d = o;
     d.kind = DocKind::Invoice;
     d.order = static_cast<int>(i);
@@ -266,23 +272,23 @@ void PlanDocuments(DemoState& st) {
     d.dueDate = DueDate(d.date, d.payment);
     const qint64 age = d.date.daysTo(st.today);
     if (d.credit) {
-      d.status = "Kreditnota";
+      d.status = sales::kInvoiceCreditNote;
       d.payd = age > 2;
     } else if (age <= 2) {
-      d.status = "Ikke fakturert";
+      d.status = sales::kInvoiceNew;
     } else if (d.dueDate >= st.today) {
-      d.status = choose(r, {{"Fakturert", 75}, {"Betalt", 25}});
+      d.status = choose(r, {{sales::kInvoiceApproved, 75}, {sales::kInvoicePaid, 25}});
     } else if (d.dueDate.daysTo(st.today) <= 60) {
-      d.status = choose(r, {{"Betalt", 80}, {"Purring", 8}, {"Forfalt", 6}, {"Fakturert", 6}});
+      d.status = choose(r, {{sales::kInvoicePaid, 80}, {sales::kInvoiceReminded, 8}, {sales::kInvoiceOverdue, 6}, {sales::kInvoiceApproved, 6}});
     } else {
       // Old debts are settled, with a few left for the debt collector.
-      d.status = choose(r, {{"Betalt", 98}, {"Purring", 1}, {"Forfalt", 1}});
+      d.status = choose(r, {{sales::kInvoicePaid, 98}, {sales::kInvoiceReminded, 1}, {sales::kInvoiceOverdue, 1}});
     }
-    if (is(d.status, "Betalt")) {
+    if (is(d.status, sales::kInvoicePaid)) {
       const QDate last = std::min(st.today, d.dueDate.addDays(20));
       d.paidDate = d.date.addDays(1 + r.below(static_cast<int>(std::max<qint64>(1, d.date.daysTo(last)))));
       d.payd = true;
-    } else if (is(d.status, "Purring")) {
+    } else if (is(d.status, sales::kInvoiceReminded)) {
       d.reminder1 = std::min(st.today, d.dueDate.addDays(14));
       if (d.dueDate.addDays(28) <= st.today && r.chance(0.5)) d.reminder2 = d.dueDate.addDays(28);
     }
@@ -350,8 +356,8 @@ void orderHours(DemoState& st, const Doc& o, DemoRandom& r, std::vector<Line>& l
   const std::vector<int> techs = st.staffWithRole(Staff::Technician);
   if (techs.empty()) return;
   const Company& co = st.company(o.company);
-  const bool done = is(o.status, "Faktura") || is(o.status, "Ferdig") || is(o.status, "Kontant") ||
-                    is(o.status, "Balanse");
+  const bool done = is(o.status, sales::kOrderInvoiced) || is(o.status, sales::kOrderFinished) || is(o.status, sales::kOrderCash) ||
+                    is(o.status, sales::kOrderBalance);
   const int tech = r.pick(techs);
   for (int k = 1 + r.below(4); k > 0; --k) {
     CalendarRow c;
@@ -493,7 +499,7 @@ bool WriteDocumentLines(DemoState& st) {
   // Postings the documents made: approval and payment of invoices, cash sales, payment
   // of purchase orders. The accounts are the ones the ledger settings name by default.
   for (const Doc& d : st.invoices) {
-    const bool approved = !is(d.status, "Ikke fakturert") && !(d.credit && !d.payd);
+    const bool approved = !is(d.status, sales::kInvoiceNew) && !(d.credit && !d.payd);
     const double total = Round2(d.sum);
     if (approved) {
       Posting p;
@@ -510,7 +516,7 @@ bool WriteDocumentLines(DemoState& st) {
       p.invoiceNo = QString::number(d.number);
       st.postings.push_back(p);
     }
-    if (is(d.status, "Betalt")) {
+    if (is(d.status, sales::kInvoicePaid)) {
       Posting p;
       p.date = d.paidDate;
       p.sum = total;
@@ -524,7 +530,7 @@ bool WriteDocumentLines(DemoState& st) {
     }
   }
   for (const Doc& d : st.orders) {
-    if (!is(d.status, "Kontant")) continue;
+    if (!is(d.status, sales::kOrderCash)) continue;
     Posting p;
     p.date = d.date;
     p.sum = Round2(d.sum);
@@ -583,7 +589,7 @@ bool WriteDocuments(DemoState& st) {
         case DocKind::Offer: w->integer(d.vatcode); break;
         case DocKind::Order: w->integer(d.vatcode).textOrNull(d.persons).date(d.startDate); break;
         case DocKind::Invoice: {
-          const bool paid = is(d.status, "Betalt");
+          const bool paid = is(d.status, sales::kInvoicePaid);
           w->integer(d.vatcode).date(paid ? d.paidDate : d.dueDate).integer(0).integer(0).integer(0);
           w->number(paid ? Round2(d.sum) : 0).integer(d.payd ? 1 : 0).date(d.reminder1).date(d.reminder2);
           w->number(d.reminder1.isValid() ? 62 : 0).number(d.reminder2.isValid() ? 62 : 0);
