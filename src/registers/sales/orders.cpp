@@ -138,6 +138,11 @@ bool ApplyCompanyToDocument(db::DatabaseModule& dm, db::Dataset& document, qint6
 
 bool CreateOrder(db::DatabaseModule& dm, qint64 companyId, const QList<OrderLineRequest>& lines,
                  NewOrderResult* result, QString* error) {
+  return CreateDocument(dm, DocumentKind::Order, companyId, lines, result, error);
+}
+
+bool CreateDocument(db::DatabaseModule& dm, DocumentKind kind, qint64 companyId, const QList<OrderLineRequest>& lines,
+                    NewOrderResult* result, QString* error) {
   const auto fail = [&](const QString& why) {
     if (error) *error = why;
     return false;
