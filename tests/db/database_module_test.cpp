@@ -1,4 +1,5 @@
-// The catalogue of the data module and its common record rules, on the real schema.
+// The catalogue the registers add to the data module and its common record rules, on the
+// real schema.
 #include "db/record_rules.h"
 #include "db/sql_literals.h"
 #include "foundation/password_scramble.h"
@@ -22,8 +23,8 @@ TEST_F(DataModule, EveryComponentOfTheCatalogueOpens) {
   EXPECT_EQ(dm->tables().size(), 21);
   EXPECT_EQ(dm->queries().size(), 7);
   ASSERT_EQ(dm->lookupQueries().size(), 10);
-  EXPECT_EQ(dm->lookupQueries().first()->name(), QStringLiteral("CompanyQS"));
-  EXPECT_EQ(dm->lookupQueries().last()->name(), QStringLiteral("AssetQS"));
+  EXPECT_EQ(dm->lookupQueries().first()->name(), QStringLiteral("UserQS"));  // in the register list's order
+  EXPECT_EQ(dm->lookupQueries().last()->name(), QStringLiteral("InvoiceQS"));
   for (const QList<Dataset*>* list : {&dm->tables(), &dm->queries(), &dm->lookupQueries()}) {
     for (Dataset* d : *list) {
       SCOPED_TRACE(d->name().toStdString());
@@ -100,9 +101,10 @@ TEST_F(DataModule, NewRecordsGetTheHeaderValues) {
 }
 
 TEST_F(DataModule, DeleteAsksUnlessConfirmDeletesIsOff) {
-  clear({"company", "product"});
-  ASSERT_TRUE(sql->exec(QStringLiteral("INSERT INTO company (companyname) VALUES ('A'), ('B'), ('C'), ('D'), ('E')")));
-  Dataset& t = dm->CompanyTable();
+  clear({"groups", "product"});
+  // Groups have no rules of their own (companies ask a question naming the company).
+  ASSERT_TRUE(sql->exec(QStringLiteral("INSERT INTO `groups` (group_name) VALUES ('A'), ('B'), ('C'), ('D'), ('E')")));
+  Dataset& t = dm->GroupTable();
   ASSERT_TRUE(t.open());
   struct Case {
     const char* how;
@@ -117,7 +119,7 @@ TEST_F(DataModule, DeleteAsksUnlessConfirmDeletesIsOff) {
     else if (how == QLatin1String("closed")) answers.closeYesNo();
     const int before = t.rowCount();
     ASSERT_TRUE(t.first());
-    const QString name = t.value(QStringLiteral("companyname")).toString();
+    const QString name = t.value(QStringLiteral("group_name")).toString();
     bool removed;
     if (how == QLatin1String("off")) {
       ConfirmDeletesOff off;
@@ -127,7 +129,7 @@ TEST_F(DataModule, DeleteAsksUnlessConfirmDeletesIsOff) {
     }
     EXPECT_EQ(removed, k.deleted);
     EXPECT_EQ(t.rowCount(), before - (k.deleted ? 1 : 0));
-    EXPECT_EQ(one(QStringLiteral("SELECT COUNT(*) FROM company WHERE companyname=") + SqlText(name)).toInt(),
+    EXPECT_EQ(one(QStringLiteral("SELECT COUNT(*) FROM `groups` WHERE group_name=") + SqlText(name)).toInt(),
               k.deleted ? 0 : 1);
     EXPECT_EQ(answers.questions(),
               how == QLatin1String("off") ? QStringList() : QStringList{QStringLiteral("Vil du slette denne posten?")});
@@ -146,12 +148,14 @@ TEST_F(DataModule, DeleteAsksUnlessConfirmDeletesIsOff) {
   EXPECT_FALSE(App().rules.ConfirmDeletes);
   App().rules.ConfirmDeletes = true;
 
-  // Products have a question of their own: the common one is not asked.
+  // Products have a question of their own (naming the product): the common one is not asked.
   ASSERT_TRUE(sql->exec(QStringLiteral("INSERT INTO product (productcode, web) VALUES ('P1', 1)")));
   ASSERT_TRUE(dm->ProductTable().open());
   ScriptedAnswers answers;
+  answers.yes();
   EXPECT_TRUE(dm->ProductTable().remove());
-  EXPECT_TRUE(answers.questions().isEmpty());
+  ASSERT_EQ(answers.questions().size(), 1);
+  EXPECT_TRUE(answers.questions().first().contains(QStringLiteral("P1")));
 }
 
 TEST_F(DataModule, SavesReReadAndRefreshTheLookupQueries) {
@@ -164,14 +168,16 @@ TEST_F(DataModule, SavesReReadAndRefreshTheLookupQueries) {
 
   Dataset& orders = dm->OrderTable();
   ASSERT_TRUE(orders.insert());
-  ASSERT_TRUE(orders.setValue(QStringLiteral("ordernumber"), QStringLiteral("1001")));
   ASSERT_TRUE(orders.setValue(QStringLiteral("status"), QStringLiteral("Ikke startet")));
   ASSERT_TRUE(orders.post());
-  // The new number is in every pick list at once; the saved row shows server values.
+  // The new number (drawn by the order register's rule) is in every pick list at once; the
+  // saved row shows server values.
+  const QString number = orders.value(QStringLiteral("ordernumber")).toString();
+  ASSERT_FALSE(number.isEmpty());
   ASSERT_EQ(dm->OrderQS().rowCount(), 1);
-  EXPECT_EQ(dm->OrderQS().value(QStringLiteral("ordernumber")).toString(), QStringLiteral("1001"));
+  EXPECT_EQ(dm->OrderQS().value(QStringLiteral("ordernumber")).toString(), number);
   EXPECT_EQ(dm->OrderQS().lookup(QStringLiteral("id"), orders.currentId(), QStringLiteral("ordernumber")).toString(),
-            QStringLiteral("1001"));
+            number);
   EXPECT_FALSE(orders.value(QStringLiteral("updated")).isNull());
 
   // Another workstation's order shows after the next save of ours.

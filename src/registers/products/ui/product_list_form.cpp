@@ -11,7 +11,7 @@
 #include "registers/products/ean_barcode.h"
 #include "registers/products/product_actions.h"
 #include "registers/products/recalculate_products.h"
-#include "registers/products/ui/product_registers.h"
+#include "registers/products/product_registers.h"
 #include "registers/sales/line_query.h"
 #include "registers/sales/add_product_line.h"
 #include "registers/sales/line_support.h"
