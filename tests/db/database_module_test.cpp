@@ -5,6 +5,7 @@
 #include "foundation/password_scramble.h"
 #include "foundation/scripted_answers.h"
 #include "module_fixture.h"
+#include "registers/register_list.h"
 
 #include <QDate>
 #include <QSignalSpy>
@@ -47,6 +48,25 @@ TEST_F(DataModule, EveryComponentOfTheCatalogueOpens) {
   EXPECT_EQ(dm->ProductTable().rightsKey(), QStringLiteral("product"));
   EXPECT_EQ(dm->ContactQuery().rightsKey(), QStringLiteral("contact"));
   EXPECT_EQ(dm->component(QStringLiteral("NoSuchTable")), nullptr);
+}
+
+// The register list: every area adds its datasets once, the login opens all but the ones
+// only a screen or operation opens, and installing again adds nothing.
+TEST_F(DataModule, TheRegisterListInstallsOnce) {
+  QStringList notAtLogin;
+  for (Dataset* d : dm->catalogue())
+    if (!dm->opensAtLogin(*d)) notAtLogin << d->name();
+  notAtLogin.sort();
+  EXPECT_EQ(notAtLogin, (QStringList{"CalProQuery", "CertificateTable", "CompanyMiniQuery", "DeviationTable",
+                                     "DocumentTable", "ProductCountQuery"}));
+  for (Dataset* q : dm->lookupQueries()) EXPECT_FALSE(dm->loginText(*q).isEmpty()) << q->name().toStdString();
+  const qsizetype datasets = dm->catalogue().size();
+  const size_t lineRules = dm->ItemsQuery().rules().beforeSave.size();
+  const size_t orderRules = dm->OrderTable().rules().newRecord.size();
+  registers::InstallRegisters(*dm);
+  EXPECT_EQ(dm->catalogue().size(), datasets);
+  EXPECT_EQ(dm->ItemsQuery().rules().beforeSave.size(), lineRules);
+  EXPECT_EQ(dm->OrderTable().rules().newRecord.size(), orderRules);
 }
 
 TEST_F(DataModule, NewRecordsGetTheHeaderValues) {
