@@ -12,6 +12,7 @@
 #include "db/local_server.h"
 #include "foundation/app_context.h"
 #include "registers/crm/contact_files.h"
+#include "registers/register_list.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -96,6 +97,7 @@ int main(int argc, char** argv) {
     f.write(cards(n));
     f.close();
     db::DatabaseModule dm;
+    registers::InstallRegisters(dm);
     if (!dm.Connect(o.Params())) {
       std::fprintf(stderr, "%s\n", dm.connection().lastError().toUtf8().constData());
       return 1;

@@ -15,10 +15,10 @@
 #include "foundation/app_context.h"
 #include "registers/products/product_rules.h"
 #include "registers/products/recalculate_products.h"
+#include "registers/register_list.h"
 #include "registers/sales/add_product_line.h"
 #include "registers/sales/delivery.h"
 #include "registers/sales/document_totals.h"
-#include "registers/sales/items_list.h"
 #include "registers/sales/line_query.h"
 
 #include <QCoreApplication>
@@ -122,9 +122,8 @@ struct ProgramTimes {
 ProgramTimes programLines(const Options& o, const QList<Product>& products, qint64 order) {
   ProgramTimes t;
   db::DatabaseModule dm;
+  registers::InstallRegisters(dm);
   if (!dm.Connect(params(o))) die(dm.connection().lastError());
-  sales::InstallSalesRules(dm);
-  products::InstallProductRules(dm);
   for (db::Dataset* qs : dm.lookupQueries())
     if (!qs->open()) die(qs->name() + QStringLiteral(": ") + qs->lastError());
   db::Dataset& orders = dm.OrderTable();
@@ -162,8 +161,8 @@ ProgramTimes programLines(const Options& o, const QList<Product>& products, qint
 
 double programRecalculation(const Options& o, int userId, int groupId) {
   db::DatabaseModule dm;
+  registers::InstallRegisters(dm);
   if (!dm.Connect(params(o))) die(dm.connection().lastError());
-  products::InstallProductRules(dm);
   App().user.CurrentUserId = userId;
   App().user.CurrentGroupId = groupId;
   // The product list is open with its start filter, as when the user picks the command.

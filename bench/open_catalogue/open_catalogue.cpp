@@ -11,6 +11,7 @@
 #include "../bench_common.h"
 #include "db/database_module.h"
 #include "foundation/app_context.h"
+#include "registers/register_list.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -56,6 +57,7 @@ bool programPass(const Options& o, QList<Timing>* timings, double* totalMs) {
   QElapsedTimer all;
   all.start();
   db::DatabaseModule dm;
+  registers::InstallRegisters(dm);
   if (!dm.Connect(o.Params())) {
     std::fprintf(stderr, "connect: %s\n", dm.connection().lastError().toUtf8().constData());
     return false;
@@ -125,6 +127,7 @@ int main(int argc, char** argv) {
 
   // The same default SELECTs for the client: all of them, and all but the summaries.
   db::DatabaseModule catalogue;
+  registers::InstallRegisters(catalogue);
   QTemporaryDir dir;
   const QString allScript = dir.filePath(QStringLiteral("all.sql")), plainScript = dir.filePath(QStringLiteral("plain.sql"));
   QStringList all, plain;

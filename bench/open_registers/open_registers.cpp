@@ -15,6 +15,7 @@
 #include "db/open_table.h"
 #include "db/sql_literals.h"
 #include "foundation/app_context.h"
+#include "registers/register_list.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -63,6 +64,7 @@ bool pass(const bench::ServerOptions& o, const QString& database, QMap<QString, 
           QMap<QString, QList<double>>* out) {
   ResetAppContext();
   db::DatabaseModule dm;
+  registers::InstallRegisters(dm);
   db::LoginFields f;
   f.user = o.user;
   f.password = o.password;

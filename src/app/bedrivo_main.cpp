@@ -17,9 +17,8 @@
 #include "foundation/settings_store.h"
 #include "foundation/startup.h"
 #include "print/ui/print_screens.h"
-#include "registers/products/product_rules.h"
 #include "registers/products/ui/product_screens.h"
-#include "registers/sales/items_list.h"
+#include "registers/register_list.h"
 #include "registers/sales/ui/crm_links.h"
 #include "registers/sales/ui/document_screens.h"
 #include "registers/sales/ui/line_screens.h"
@@ -144,9 +143,8 @@ int main(int argc, char** argv) {
   ui::MainForm6 main;
   // 4. The data module; the login happens as it is made.
   db::DatabaseModule module;
-  // The registers' record rules go in before the login opens the tables.
-  sales::InstallSalesRules(module);
-  products::InstallProductRules(module);
+  // The registers' tables and record rules go in before the login opens the tables.
+  registers::InstallRegisters(module);
   main.setModule(&module);
   main.setLoginSetup(loginSetup);
   bool cancelled = false;

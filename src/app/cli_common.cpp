@@ -11,6 +11,8 @@
 #include "foundation/platform_paths.h"
 #include "foundation/settings_store.h"
 #include "foundation/startup.h"
+#include "foundation/platform_paths.h"
+#include "registers/register_list.h"
 #include "registers/sales/orders.h"
 
 #include <QDir>
@@ -139,6 +141,8 @@ bool DeliverCurrentOrder(db::DatabaseModule& dm, const QString& number, bool all
 }
 
 bool StaffLogin(const Args& a, db::DatabaseModule& dm, bool openSettings) {
+  // Every command's data module has the registers' tables and rules, as the desktop's has.
+  registers::InstallRegisters(dm);
   if (openSettings) OpenCliSettings(a);
   db::LoginFields f = db::RememberedLoginFields();
   if (a.has(QStringLiteral("--user"))) {

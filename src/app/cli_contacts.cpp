@@ -39,7 +39,6 @@ int deleteRecord(const Args& a, bool company) {
     return kUsage;
   }
   db::DatabaseModule dm;
-  crm::InstallCompanyRules(dm);
   if (!OpenModule(a, dm, company ? QStringLiteral("company") : QStringLiteral("contact"), QLatin1Char('W'),
                   QStringLiteral("sletting")))
     return kFailed;

@@ -8,10 +8,8 @@
 #include "foundation/app_context.h"
 #include "foundation/ask.h"
 #include "foundation/input_checks.h"
-#include "registers/products/product_rules.h"
 #include "registers/sales/document_open.h"
 #include "registers/sales/invoices.h"
-#include "registers/sales/items_list.h"
 #include "registers/sales/orders.h"
 
 #include <QDate>
@@ -20,8 +18,6 @@ namespace bedrivo::cli {
 
 // The module with the register rules, logged in as the staff user.
 bool Open(const Args& a, db::DatabaseModule& dm) {
-  sales::InstallSalesRules(dm);
-  products::InstallProductRules(dm);
   return StaffLogin(a, dm);
 }
 

@@ -15,7 +15,6 @@
 #include "registers/sales/delivery.h"
 #include "registers/sales/document_totals.h"
 #include "registers/sales/insale.h"
-#include "registers/sales/items_list.h"
 
 namespace bedrivo::cli {
 namespace {
@@ -23,8 +22,6 @@ namespace {
 // The data module with the register rules, logged in as the staff user: the rights of the
 // product and line screens apply.
 bool OpenModule(const Args& a, db::DatabaseModule& dm) {
-  sales::InstallSalesRules(dm);
-  products::InstallProductRules(dm);
   return StaffLogin(a, dm);
 }
 

@@ -277,6 +277,7 @@ bool Connection::connectNode(const QString& hostName, unsigned port) {
     return false;
   }
   transactionDepth_ = 0;
+  conflictEnded_ = false;
   lastError_.clear();
   lastErrno_ = 0;
   return true;
@@ -309,14 +310,59 @@ void Connection::close() {
     mysql_ = nullptr;
   }
   transactionDepth_ = 0;
+  conflictEnded_ = false;
 }
 
 bool Connection::failed(bool withHandle) {
   if (withHandle && mysql_) {
     lastErrno_ = mysql_errno(mysql_);
     lastError_ = QString::fromUtf8(mysql_error(mysql_));
+    noteConflict();
   }
   return false;
+}
+
+bool Connection::statementFailed(MYSQL_STMT* stmt) {
+  lastErrno_ = mysql_stmt_errno(stmt);
+  lastError_ = QString::fromUtf8(mysql_stmt_error(stmt));
+  noteConflict();
+  return false;
+}
+
+// A deadlock ends the whole transaction on the server (a cluster reports a write set that
+// lost against another node's the same way, on whichever statement comes next). A caller
+// that took the failure for a statement's own (a read that found nothing) would go on, and
+// its next statements would run on their own, each committed at once: half an operation
+// saved. So the transaction is marked ended and its statements refused until the caller
+// ends it. A lock-wait timeout undoes only its statement on the server; the transaction is
+// rolled back then too (endAfterConflict), as it runs again whole.
+void Connection::noteConflict() {
+  if (transactionDepth_ <= 0 || conflictEnded_ || (lastErrno_ != kDeadlock && lastErrno_ != kLockWaitTimeout))
+    return;
+  conflictEnded_ = lastConflict_ = true;
+  conflictErrno_ = lastErrno_;
+  conflictError_ = lastError_;
+}
+
+bool Connection::refusedAfterConflict() {
+  if (!conflictEnded_) return false;
+  lastErrno_ = conflictErrno_;
+  lastError_ = conflictError_;
+  return true;
+}
+
+// A part of a transaction ended by a conflict ends: the refusal lasts until the outermost
+// part ends, which rolls back what the server may still hold of it.
+void Connection::endAfterConflict() {
+  if (--transactionDepth_ > 0) return;
+  transactionDepth_ = 0;
+  conflictEnded_ = false;
+  if (mysql_) {
+    const char* rollback = "ROLLBACK";
+    mysql_real_query(mysql_, rollback, static_cast<unsigned long>(std::strlen(rollback)));
+  }
+  lastErrno_ = conflictErrno_;
+  lastError_ = conflictError_;
 }
 
 // A lost connection is reopened once, but never inside a transaction: the work done
@@ -343,6 +389,7 @@ bool Connection::shouldRetry() {
 }
 
 bool Connection::runQuery(const QByteArray& sql) {
+  if (refusedAfterConflict()) return false;
   if (!mysql_) {
     lastErrno_ = CR_SERVER_GONE_ERROR;
     lastError_ = QStringLiteral("Ingen forbindelse til databasen");
@@ -451,7 +498,7 @@ bool Connection::lastWasLockConflict() const {
 }
 
 bool Connection::lastTransactionMayRunAgain() const {
-  return lastWasLockConflict() || (transactionLost_ && !commitUnknown_);
+  return lastWasLockConflict() || transactionEndedByConflict() || (transactionLost_ && !commitUnknown_);
 }
 
 bool Connection::execParams(const QString& sql, const QVariantList& params) {
@@ -464,6 +511,7 @@ bool Connection::queryParams(const QString& sql, const QVariantList& params, Res
 }
 
 bool Connection::runPrepared(const QString& sql, const QVariantList& params, Result* out) {
+  if (refusedAfterConflict()) return false;
   if (!mysql_) {
     lastErrno_ = CR_SERVER_GONE_ERROR;
     lastError_ = QStringLiteral("Ingen forbindelse til databasen");
@@ -473,8 +521,7 @@ bool Connection::runPrepared(const QString& sql, const QVariantList& params, Res
   std::unique_ptr<MYSQL_STMT, StmtCloser> stmt(mysql_stmt_init(mysql_));
   if (!stmt) return failed();
   if (mysql_stmt_prepare(stmt.get(), text.constData(), static_cast<unsigned long>(text.size())) != 0) {
-    lastErrno_ = mysql_stmt_errno(stmt.get());
-    lastError_ = QString::fromUtf8(mysql_stmt_error(stmt.get()));
+    statementFailed(stmt.get());
     stmt.reset();
     if (shouldRetry()) return runPrepared(sql, params, out);
     return false;
@@ -526,14 +573,10 @@ bool Connection::runPrepared(const QString& sql, const QVariantList& params, Res
     }
   }
   if (count && mysql_stmt_bind_param(stmt.get(), binds.data()) != 0) {
-    lastErrno_ = mysql_stmt_errno(stmt.get());
-    lastError_ = QString::fromUtf8(mysql_stmt_error(stmt.get()));
-    return false;
+    return statementFailed(stmt.get());
   }
   if (mysql_stmt_execute(stmt.get()) != 0) {
-    lastErrno_ = mysql_stmt_errno(stmt.get());
-    lastError_ = QString::fromUtf8(mysql_stmt_error(stmt.get()));
-    return false;
+    return statementFailed(stmt.get());
   }
   affectedRows_ = mysql_stmt_affected_rows(stmt.get());
   lastInsertId_ = mysql_stmt_insert_id(stmt.get());
@@ -580,17 +623,13 @@ bool Connection::runPrepared(const QString& sql, const QVariantList& params, Res
     }
   }
   if (mysql_stmt_bind_result(stmt.get(), rb.data()) != 0 || mysql_stmt_store_result(stmt.get()) != 0) {
-    lastErrno_ = mysql_stmt_errno(stmt.get());
-    lastError_ = QString::fromUtf8(mysql_stmt_error(stmt.get()));
-    return false;
+    return statementFailed(stmt.get());
   }
   for (;;) {
     const int rc = mysql_stmt_fetch(stmt.get());
     if (rc == MYSQL_NO_DATA) break;
     if (rc == 1) {
-      lastErrno_ = mysql_stmt_errno(stmt.get());
-      lastError_ = QString::fromUtf8(mysql_stmt_error(stmt.get()));
-      return false;
+      return statementFailed(stmt.get());
     }
     std::vector<QVariant> row;
     row.reserve(n);
@@ -645,9 +684,11 @@ QString Connection::serverVersion() const {
 bool Connection::begin() {
   if (transactionDepth_ == 0) {
     lostTransaction_ = transactionLost_ = commitUnknown_ = false;
+    conflictEnded_ = lastConflict_ = false;
     lastErrno_ = 0;
     lastError_.clear();
   }
+  if (refusedAfterConflict()) return false;  // an inner part of a transaction already ended
   if (transactionDepth_ == 0 && !exec(QStringLiteral("START TRANSACTION"))) return false;
   ++transactionDepth_;
   return true;
@@ -661,6 +702,10 @@ bool Connection::commit() {
     lostTransaction_ = false;
     return false;
   }
+  if (refusedAfterConflict()) {
+    endAfterConflict();  // nothing of it may be committed
+    return false;
+  }
   if (transactionDepth_ > 1) {
     --transactionDepth_;
     return true;
@@ -671,12 +716,17 @@ bool Connection::commit() {
   const bool ok = exec(QStringLiteral("COMMIT"));
   committing_ = false;
   transactionDepth_ = 0;
+  conflictEnded_ = false;  // a cluster's refusal at COMMIT ends it as well
   return ok;
 }
 
 bool Connection::rollback() {
   const bool lost = lostTransaction_;
   lostTransaction_ = false;
+  if (refusedAfterConflict()) {
+    endAfterConflict();  // the conflict stays the reason
+    return true;
+  }
   if (transactionDepth_ <= 0 || lost) {
     transactionDepth_ = 0;
     return false;

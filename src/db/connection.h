@@ -6,6 +6,7 @@
 #include <vector>
 
 struct st_mysql;
+struct st_mysql_stmt;
 
 namespace bedrivo::db {
 
@@ -118,6 +119,11 @@ class Connection {
   // the connection lost before its COMMIT was sent. Not when the connection went away while
   // COMMIT ran: whether it was saved is unknown then (commitOutcomeUnknown()).
   bool lastTransactionMayRunAgain() const;
+  // The open (or last) transaction was ended by a lock conflict: a deadlock, which the
+  // server rolls back whole, a cluster's certification failure, or a lock-wait timeout
+  // (rolled back here). Its later statements fail with the same error until the caller
+  // ends it, so none of them runs outside it, on its own and committed at once.
+  bool transactionEndedByConflict() const { return conflictEnded_ || lastConflict_; }
   bool commitOutcomeUnknown() const { return commitUnknown_; }
   // The server of `params().nodes` in use (0 without a node list).
   int nodeIndex() const { return nodeIndex_; }
@@ -146,6 +152,10 @@ class Connection {
   bool connectNode(const QString& host, unsigned port);
   bool joinCluster();
   bool failed(bool withHandle = true);
+  bool statementFailed(st_mysql_stmt* stmt);
+  void noteConflict();
+  bool refusedAfterConflict();
+  void endAfterConflict();
   bool shouldRetry();
   bool runQuery(const QByteArray& sql);
   bool runPrepared(const QString& sql, const QVariantList& params, Result* out);
@@ -161,6 +171,10 @@ class Connection {
   bool transactionLost_ = false;  // the last transaction died with its connection
   bool committing_ = false;
   bool commitUnknown_ = false;
+  bool conflictEnded_ = false;  // the open transaction is gone: a lock conflict ended it
+  bool lastConflict_ = false;   // the last transaction ended so
+  unsigned conflictErrno_ = 0;
+  QString conflictError_;
   bool onCluster_ = false;
   int nodeIndex_ = 0;
   QString localInfileFolder_;  // canonical; the local-infile handler reads it

@@ -1,15 +1,18 @@
 #pragma once
-// The data module: the one connection of the run, every table, query and lookup query of
-// the catalogue under its component name, the record rules attached to them, and the
-// shared data services (free SQL, scripts, query rebuilds, lookups of ids, hour
-// summaries, the calendar filter).
+// The data module: the one connection of the run and the catalogue, the tables, queries
+// and lookup queries the registers add under their component names (each register's
+// Add<Area>Datasets, run by registers/register_list.h), with the common record rules of
+// the header columns, and the shared data services (free SQL, scripts, query rebuilds).
 #include "db/build_select.h"
 #include "db/connection.h"
 #include "db/dataset.h"
 
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <functional>
+#include <map>
 
 namespace bedrivo::db {
 
@@ -35,22 +38,10 @@ class SqlCommand {
   QString failedText_, lastError_;
 };
 
-// The switches of the calendar table's filter, shared by the calendar, to-do and time
-// screens and the time sheet. Every switch is off at start.
-struct CalendarFilterState {
-  bool TimeMode = false;        // the calendar table holds time registrations
-  bool OnlyMine = false;        // with UserFilterOn: the current user's rows only
-  bool UserFilterOn = false;
-  bool StatusFilterOn = false;  // with ShowDone: done rows (status 20), else open ones
-  bool ShowDone = false;
-  bool ReadFilterOn = false;    // with ShowRead: read_order=1, else read_order=0
-  bool ShowRead = false;
-  QString ExtraCondition;       // the last extra condition given to the filter
-};
-
-// The document column list of the document query: every column but the two content
-// columns, document_info twice, and the owner's initials.
-extern const char* const kDocumentColumns;
+// The id of the first row (lowest id) whose column equals the text, compared without case
+// and by its own query, leaving the shared tables' filter and cursor alone; 0 for an empty
+// text or no match. The registers' Find*Id use it.
+int FindIdByNumber(Connection& c, const QString& table, const QString& column, const QString& text);
 
 class DatabaseModule : public QObject {
   Q_OBJECT
@@ -62,57 +53,88 @@ class DatabaseModule : public QObject {
   bool Connect(const ConnectionParams& params);
   QString databaseName() const { return c_.params().database; }
 
-  // ---- The catalogue.
-  Dataset& CompanyTable() { return *companyTable_; }
-  Dataset& UserTable() { return *userTable_; }
-  Dataset& CalendarTable() { return *calendarTable_; }
-  Dataset& ProjectTable() { return *projectTable_; }
-  Dataset& SubProjectTable() { return *subProjectTable_; }
-  Dataset& ProductTable() { return *productTable_; }
-  Dataset& ProductGroupTable() { return *productGroupTable_; }
-  Dataset& PackageTable() { return *packageTable_; }
-  Dataset& NewsTable() { return *newsTable_; }
-  Dataset& BannerTable() { return *bannerTable_; }
-  Dataset& AssetTable() { return *assetTable_; }
-  Dataset& GroupTable() { return *groupTable_; }
-  Dataset& OrderTable() { return *orderTable_; }
-  Dataset& OfferTable() { return *offerTable_; }
-  Dataset& POTable() { return *poTable_; }
-  Dataset& InvoiceTable() { return *invoiceTable_; }
-  Dataset& AccountTable() { return *accountTable_; }
-  Dataset& EntriesTable() { return *entriesTable_; }
-  Dataset& DeviationTable() { return *deviationTable_; }
-  Dataset& CertificateTable() { return *certificateTable_; }
-  Dataset& DocumentTable() { return *documentTable_; }
-
-  Dataset& ContactQuery() { return *contactQuery_; }
-  Dataset& DocumentQuery() { return *documentQuery_; }
-  Dataset& JobQuery() { return *jobQuery_; }
-  Dataset& ItemsQuery() { return *itemsQuery_; }
-  Dataset& CompanyMiniQuery() { return *companyMiniQuery_; }
-  Dataset& ProductCountQuery() { return *productCountQuery_; }
-  Dataset& CalProQuery() { return *calProQuery_; }
-
-  Dataset& CompanyQS() { return *companyQS_; }
-  Dataset& ContactQS() { return *contactQS_; }
-  Dataset& UserQS() { return *userQS_; }
-  Dataset& ProjectQS() { return *projectQS_; }
-  Dataset& SystemQS() { return *systemQS_; }
-  Dataset& OrderQS() { return *orderQS_; }
-  Dataset& OfferQS() { return *offerQS_; }
-  Dataset& InvoiceQS() { return *invoiceQS_; }
-  Dataset& PoQS() { return *poQS_; }
-  Dataset& AssetQS() { return *assetQS_; }
-
-  SqlCommand& SQLCommand() { return command_; }
+  // ---- Adding to the catalogue (the registers' Add<Area>Datasets). The login opens the
+  // tables and queries in the order they were added, with the rights of their key.
+  enum AddFlag {
+    kNoHeader = 1,           // no header columns ("id" only), no header values on a new record
+    kOwnDeleteQuestion = 2,  // the register asks its own question, naming the record
+    kRereadAfterSave = 4,    // a save re-reads the table, so server-made values show at once
+    kNotAtLogin = 8,         // opened by its screen or operation only
+    kDeleteQuestion = 16,    // a query that asks the common delete question
+  };
+  // A table with its default filter and order: paged by id, the header values on a new
+  // record, the common delete question, state changes reported (recordStateChanged).
+  Dataset& addTable(const QString& name, const QString& table, const QString& order, const QString& filter,
+                    int flags = 0);
+  // A query over business tables (rights of rightsKey); with parts, it is rebuilt from them
+  // (queryParts, rebuildQuery).
+  Dataset& addQuery(const QString& name, const QString& sql, const QString& rightsKey, int flags = kNoHeader);
+  // Its first SQL is `sql` (BuildSelect(parts) when empty).
+  Dataset& addRebuildableQuery(const QString& name, const QueryParts& parts, const QString& sql,
+                               const QString& rightsKey, int flags = kNoHeader);
+  // A read-only pick list, opened by the login with its progress text.
+  Dataset& addLookup(const QString& name, const QString& sql, const QString& loginText);
+  // A re-read of the table re-reads its lookup query, so pick lists follow changes.
+  void refreshLookupWith(Dataset& table, Dataset& lookup);
+  // Steps of the login around opening the dataset (its SQL or table chosen anew, say).
+  void setLoginSteps(Dataset& d, std::function<void(Dataset&)> before, std::function<void(Dataset&)> after = {});
 
   // By component name ("OrderTable"); nullptr when unknown.
   Dataset* component(const QString& name) const;
-  // The table components, the queries and the lookup queries, each in catalogue order
-  // (lookup queries in the order the login opens them).
+  // The table components, the queries and the lookup queries, each in the order added.
   const QList<Dataset*>& tables() const { return tables_; }
   const QList<Dataset*>& queries() const { return queries_; }
   const QList<Dataset*>& lookupQueries() const { return lookups_; }
+  // Tables and queries in the order added, and what the login does with each.
+  const QList<Dataset*>& catalogue() const { return all_; }
+  bool opensAtLogin(const Dataset& d) const;
+  QString loginText(const Dataset& d) const;
+  void runLoginStep(Dataset& d, bool before);
+
+  // ---- The datasets by the names the code uses; each is the one its register added
+  // (a missing one is a program fault: the registers were not installed).
+  Dataset& CompanyTable() { return named("CompanyTable"); }
+  Dataset& UserTable() { return named("UserTable"); }
+  Dataset& CalendarTable() { return named("CalendarTable"); }
+  Dataset& ProjectTable() { return named("ProjectTable"); }
+  Dataset& SubProjectTable() { return named("SubProjectTable"); }
+  Dataset& ProductTable() { return named("ProductTable"); }
+  Dataset& ProductGroupTable() { return named("ProductGroupTable"); }
+  Dataset& PackageTable() { return named("PackageTable"); }
+  Dataset& NewsTable() { return named("NewsTable"); }
+  Dataset& BannerTable() { return named("BannerTable"); }
+  Dataset& AssetTable() { return named("AssetTable"); }
+  Dataset& GroupTable() { return named("GroupTable"); }
+  Dataset& OrderTable() { return named("OrderTable"); }
+  Dataset& OfferTable() { return named("OfferTable"); }
+  Dataset& POTable() { return named("POTable"); }
+  Dataset& InvoiceTable() { return named("InvoiceTable"); }
+  Dataset& AccountTable() { return named("AccountTable"); }
+  Dataset& EntriesTable() { return named("EntriesTable"); }
+  Dataset& DeviationTable() { return named("DeviationTable"); }
+  Dataset& CertificateTable() { return named("CertificateTable"); }
+  Dataset& DocumentTable() { return named("DocumentTable"); }
+
+  Dataset& ContactQuery() { return named("ContactQuery"); }
+  Dataset& DocumentQuery() { return named("DocumentQuery"); }
+  Dataset& JobQuery() { return named("JobQuery"); }
+  Dataset& ItemsQuery() { return named("ItemsQuery"); }
+  Dataset& CompanyMiniQuery() { return named("CompanyMiniQuery"); }
+  Dataset& ProductCountQuery() { return named("ProductCountQuery"); }
+  Dataset& CalProQuery() { return named("CalProQuery"); }
+
+  Dataset& CompanyQS() { return named("CompanyQS"); }
+  Dataset& ContactQS() { return named("ContactQS"); }
+  Dataset& UserQS() { return named("UserQS"); }
+  Dataset& ProjectQS() { return named("ProjectQS"); }
+  Dataset& SystemQS() { return named("SystemQS"); }
+  Dataset& OrderQS() { return named("OrderQS"); }
+  Dataset& OfferQS() { return named("OfferQS"); }
+  Dataset& InvoiceQS() { return named("InvoiceQS"); }
+  Dataset& PoQS() { return named("PoQS"); }
+  Dataset& AssetQS() { return named("AssetQS"); }
+
+  SqlCommand& SQLCommand() { return command_; }
 
   // ---- Free SQL and scripts.
   // Runs the text (one or more statements) with the command object. "SQL: " + text is
@@ -124,41 +146,21 @@ class DatabaseModule : public QObject {
   // failing statement's number, line and error in the next line. True on success.
   bool RunSqlScript(const QString& path);
 
-  // ---- The four rebuildable queries: their parts live here, registers change a part
-  // and call the rebuild. A rebuilt query that fails to open stays closed.
-  QueryParts& JobQueryParts() { return jobParts_; }
-  QueryParts& ItemsQueryParts() { return itemsParts_; }
-  QueryParts& ContactQueryParts() { return contactParts_; }
-  QueryParts& DocumentQueryParts() { return documentParts_; }
-  bool RebuildJobQuery();
-  bool RebuildItemsQuery();
-  bool RebuildContactQuery();
-  bool RebuildDocumentQuery();
-  // An index hint written after the table name of the next document query built, then cleared.
-  void SetDocumentQueryHint(const QString& hint) { documentHint_ = hint; }
-  const QString& documentQueryHint() const { return documentHint_; }
-
-  // ---- Ids by register number: a search of their own (not case sensitive) that leaves
-  // the shared tables' filter and cursor alone. 0 for an empty text or no match.
-  int FindProjectId(const QString& number);
-  int FindProductId(const QString& code);
-  // Initials for a text shorter than 4 characters, the full name otherwise.
-  int FindUserId(const QString& text);
-  int FindContactId(const QString& name);
-  int FindSubProjectId(const QString& number);
-  int FindAssetId(const QString& number);
-
-  // ---- Hour summaries into CalProQuery, for the report period (and the current user
-  // when OnlyMine is on). The texts are returned as well.
-  QString HoursByAsset();
-  QString HoursByProject();
-  QString HoursByOrder();
-
-  // ---- The calendar table's filter. Builds it from the switches and the extra
-  // condition, sets it on CalendarTable (ordered by time_from when it has no order) and
-  // returns it.
-  CalendarFilterState& CalendarFilter() { return calendarFilter_; }
-  QString ApplyCalendarFilter(const QString& extraCondition);
+  // ---- Rebuildable queries: registers change a part and call the rebuild. A rebuilt
+  // query that fails to open stays closed.
+  QueryParts& queryParts(Dataset& query);
+  bool rebuildQuery(Dataset& query);
+  // An index hint written after the table name of the query's next build, then cleared.
+  void setQueryHint(Dataset& query, const QString& hint);
+  QueryParts& JobQueryParts() { return queryParts(JobQuery()); }
+  QueryParts& ItemsQueryParts() { return queryParts(ItemsQuery()); }
+  QueryParts& ContactQueryParts() { return queryParts(ContactQuery()); }
+  QueryParts& DocumentQueryParts() { return queryParts(DocumentQuery()); }
+  bool RebuildJobQuery() { return rebuildQuery(JobQuery()); }
+  bool RebuildItemsQuery() { return rebuildQuery(ItemsQuery()); }
+  bool RebuildContactQuery() { return rebuildQuery(ContactQuery()); }
+  bool RebuildDocumentQuery() { return rebuildQuery(DocumentQuery()); }
+  void SetDocumentQueryHint(const QString& hint) { setQueryHint(DocumentQuery(), hint); }
 
   // Opens, with the user's rights, each of company, project, subproject, asset and users
   // that is closed, and the contact query when it is closed.
@@ -169,29 +171,22 @@ class DatabaseModule : public QObject {
   void recordStateChanged(bedrivo::db::Dataset* dataset, bedrivo::db::Dataset::State state);
 
  private:
-  Dataset* addTable(const QString& name, const QString& table, const QString& order, const QString& filter);
-  Dataset* addQuery(const QString& name, const QString& sql, const QString& rightsKey);
-  Dataset* addLookup(const QString& name, const QString& sql);
-  bool rebuild(Dataset& query, const QueryParts& parts, const QString& hint);
-  int findId(const QString& table, const QString& column, const QString& text);
-  QString hoursSummary(const QString& head, const QString& groupBy);
-  void installRules();
+  struct Entry {
+    int flags = 0;
+    QString loginText;
+    std::function<void(Dataset&)> beforeLogin, afterLogin;
+    bool rebuildable = false;
+    QueryParts parts;
+    QString hint;
+  };
+  Dataset& add(Dataset* d, int flags);
+  Dataset& named(const char* name);
 
   Connection c_;
   SqlCommand command_;
-  QList<Dataset*> tables_, queries_, lookups_;
-  QueryParts jobParts_, itemsParts_, contactParts_, documentParts_;
-  QString documentHint_;
-  CalendarFilterState calendarFilter_;
-
-  Dataset *companyTable_, *userTable_, *calendarTable_, *projectTable_, *subProjectTable_, *productTable_,
-      *productGroupTable_, *packageTable_, *newsTable_, *bannerTable_, *assetTable_, *groupTable_, *orderTable_,
-      *offerTable_, *poTable_, *invoiceTable_, *accountTable_, *entriesTable_, *deviationTable_, *certificateTable_,
-      *documentTable_;
-  Dataset *contactQuery_, *documentQuery_, *jobQuery_, *itemsQuery_, *companyMiniQuery_, *productCountQuery_,
-      *calProQuery_;
-  Dataset *companyQS_, *contactQS_, *userQS_, *projectQS_, *systemQS_, *orderQS_, *offerQS_, *invoiceQS_, *poQS_,
-      *assetQS_;
+  QList<Dataset*> tables_, queries_, lookups_, all_;
+  QHash<QString, Dataset*> byName_;
+  std::map<const Dataset*, Entry> entries_;
 };
 
 }  // namespace bedrivo::db

@@ -977,17 +977,8 @@ bool Dataset::post() {
   const bool inserting = state_ == State::Insert;
   QStringList cols;
   QVariantList values;
-  for (int i = 0; i < dataFields_; ++i) {
-    const Field& f = fields_[i];
-    if (f.table.compare(table_, Qt::CaseInsensitive) != 0 || !IsSqlIdent(f.column)) continue;
-    if (inserting) {
-      if (!touched_[i] && buffer_[i].isNull()) continue;
-    } else {
-      if (i == idField_ || sameValue(f.kind, buffer_[i], original_[i])) continue;
-    }
-    cols << SqlIdent(f.column);
-    values << buffer_[i];
-  }
+  writtenColumns(inserting, &cols, &values);
+  for (QString& col : cols) col = SqlIdent(col);
 
   qint64 id = 0;
   if (inserting) {
@@ -1060,6 +1051,31 @@ bool Dataset::post() {
   }
   run(rules_.afterSave);
   lastError_.clear();
+  return true;
+}
+
+// The columns of the written table a save writes: on insert those set (or holding a
+// value), on update those changed.
+void Dataset::writtenColumns(bool inserting, QStringList* columns, QVariantList* values) const {
+  for (int i = 0; i < dataFields_; ++i) {
+    const Field& f = fields_[i];
+    if (f.table.compare(table_, Qt::CaseInsensitive) != 0 || !IsSqlIdent(f.column)) continue;
+    if (inserting) {
+      if (!touched_[i] && buffer_[i].isNull()) continue;
+    } else {
+      if (i == idField_ || sameValue(f.kind, buffer_[i], original_[i])) continue;
+    }
+    *columns << f.column;
+    *values << buffer_[i];
+  }
+}
+
+bool Dataset::insertValues(QStringList* columns, QVariantList* values) {
+  if (state_ != State::Insert) return fail(QStringLiteral("Ingen ny post redigeres"));
+  lastError_.clear();
+  vetoed_ = false;
+  if (veto(rules_.beforeSave)) return false;
+  writtenColumns(true, columns, values);
   return true;
 }
 

@@ -207,6 +207,11 @@ class Dataset : public QObject {
   // Writes the row: an INSERT of the fields set, or an UPDATE of the changed columns by
   // id. False when a rule vetoed it (lastError() empty) or the database refused it.
   bool post();
+  // The row being inserted as post() would write it, after its before-save rules (a rule
+  // may refuse it: false, lastWasVetoed()): the table's columns and their values. The row
+  // stays in editing. For writers of many rows at once (db::BatchInsert), which cancel it
+  // after; they take no rules that need a save of its own (before-write, with-save).
+  bool insertValues(QStringList* columns, QVariantList* values);
   void cancel();
   bool remove();
 
@@ -262,6 +267,7 @@ class Dataset : public QObject {
   void setCursor(int row);
   bool fail(const QString& error);
   bool veto(const std::vector<Veto>& rules);
+  void writtenColumns(bool inserting, QStringList* columns, QVariantList* values) const;
   void run(const std::vector<Hook>& rules);
   bool writable(QString* why) const;
   QVariant coerce(const Field& f, const QVariant& v, bool* ok) const;

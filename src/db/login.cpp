@@ -243,20 +243,11 @@ bool Login::loadUser() {
 
 void Login::openLookups() {
   WriteLog(QStringLiteral("Henter oppslag"));
-  static const char* const kTexts[] = {
-      "Henter firmaer for oppslag...", "Henter kontakter for oppslag...", "Henter brukerer for oppslag...",
-      "Henter prosjekt for oppslag...", "Henter system for oppslag...",   "Henter tilbud for oppslag...",
-      "Henter ordre for oppslag...",    "Henter innkjøp for oppslag...",  "Henter faktura for oppslag...",
-      "Henter utstyr for oppslag...",
-  };
-  Dataset* lookups[] = {&m_.CompanyQS(), &m_.ContactQS(), &m_.UserQS(),    &m_.ProjectQS(), &m_.SystemQS(),
-                        &m_.OfferQS(),   &m_.OrderQS(),   &m_.PoQS(),      &m_.InvoiceQS(), &m_.AssetQS()};
-  for (int i = 0; i < 10; ++i) {
-    text(QString::fromUtf8(kTexts[i]));
-    Dataset& q = *lookups[i];
-    if (!q.open()) {
-      WriteLog(QStringLiteral("SQLERROR: ") + q.sql());
-      WriteLog(QStringLiteral("DB: ") + q.lastError());
+  for (Dataset* q : m_.lookupQueries()) {
+    text(m_.loginText(*q));
+    if (!q->open()) {
+      WriteLog(QStringLiteral("SQLERROR: ") + q->sql());
+      WriteLog(QStringLiteral("DB: ") + q->lastError());
     }
     step();
   }
@@ -297,64 +288,15 @@ void Login::prepareQuery(Dataset& query, const QString& name) {
 void Login::openTables() {
   WriteLog(QStringLiteral("Henter tabeller"));
   text(QStringLiteral("Henter tabeller ..."));
-  prepareTable(m_.UserTable());
-  prepareTable(m_.GroupTable());
-  prepareTable(m_.CompanyTable());
-
-  QueryParts& contact = m_.ContactQueryParts();
-  contact = {QStringLiteral("contact.*, companyname"), QStringLiteral("contact"), QStringLiteral("company"),
-             QStringLiteral("contact.companyid=company.id"), {}, {}, QStringLiteral("realname")};
-  m_.ContactQuery().setSql(BuildSelect(contact));
-  prepareQuery(m_.ContactQuery(), QStringLiteral("contact"));
-
-  m_.CalendarFilter() = CalendarFilterState();
-  m_.ApplyCalendarFilter(QString());
-  prepareTable(m_.CalendarTable());
-
-  Dataset& products = m_.ProductTable();
-  PushSection(kStd);
-  QString productTable = ReadString(QStringLiteral("LastProductTable")).trimmed();
-  if (!productTable.isEmpty() && !IsSqlIdent(productTable)) {
-    WriteLog(QStringLiteral("ADVARSEL: ugyldig varetabell \"") + productTable + QStringLiteral("\", bruker product"));
-    WriteString(QStringLiteral("LastProductTable"), QString());
-    productTable.clear();
+  // In the order the registers added them; a register's own steps choose the SQL or the
+  // table first (and may fall back afterwards).
+  for (Dataset* d : m_.catalogue()) {
+    if (!m_.opensAtLogin(*d)) continue;
+    m_.runLoginStep(*d, true);
+    if (d->isQuery()) prepareQuery(*d, d->rightsKey());
+    else prepareTable(*d);
+    m_.runLoginStep(*d, false);
   }
-  ResetSection();
-  products.setTableName(productTable.isEmpty() ? QStringLiteral("product") : productTable);
-  prepareTable(products);
-  if (!products.isOpen() && products.tableName() != QLatin1String("product") && db::CanRead(QStringLiteral("product")) &&
-      ReadSectionString(kSql, QStringLiteral("NO_product")).toInt() == 0) {
-    // A stock table that is gone: back to the standard one, as choosing it again would do.
-    WriteLog(QStringLiteral("ADVARSEL: varetabellen ") + products.tableName() + QStringLiteral(" kan ikke åpnes, bruker product"));
-    WriteSectionString(kStd, QStringLiteral("LastProductTable"), QString());
-    products.setTableName(QStringLiteral("product"));
-    OpenTable(products);
-  }
-  prepareTable(m_.ProductGroupTable());
-  prepareTable(m_.PackageTable());
-  prepareTable(m_.ProjectTable());
-  prepareTable(m_.SubProjectTable());
-  prepareTable(m_.NewsTable());
-
-  QueryParts& document = m_.DocumentQueryParts();
-  document = {QString::fromLatin1(kDocumentColumns), QStringLiteral("document"), QStringLiteral("users"),
-              QStringLiteral("document.user=users.id"), {}, {}, QStringLiteral("updated DESC LIMIT 10")};
-  m_.DocumentQuery().setSql(BuildSelect(document));
-  prepareQuery(m_.DocumentQuery(), QStringLiteral("document"));
-
-  prepareTable(m_.AssetTable());
-  prepareTable(m_.BannerTable());
-  m_.JobQuery().setSql(QStringLiteral("select * from jobs"));
-  prepareQuery(m_.JobQuery(), QStringLiteral("jobs"));
-  m_.ItemsQuery().setSql(QStringLiteral("select * from items where id=1"));
-  prepareQuery(m_.ItemsQuery(), QStringLiteral("items"));
-  prepareTable(m_.OrderTable());
-  prepareTable(m_.AccountTable());
-  m_.EntriesTable().setFilter(App().period.YearEntriesFilter);
-  prepareTable(m_.EntriesTable());
-  prepareTable(m_.POTable());
-  prepareTable(m_.OfferTable());
-  prepareTable(m_.InvoiceTable());
 }
 
 }  // namespace bedrivo::db

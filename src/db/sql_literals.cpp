@@ -1,6 +1,7 @@
 #include "db/sql_literals.h"
 
 #include <QLocale>
+#include <QMetaType>
 #include <cmath>
 
 namespace bedrivo::db {
@@ -97,6 +98,24 @@ QString ContainsFilter(const QStringList& columns, const QString& text) {
   const QString pattern = SqlLike(QLatin1Char('%') + text + QLatin1Char('%'));
   for (const QString& c : columns) parts << c + QStringLiteral(" like ") + pattern;
   return parts.join(QStringLiteral(" OR "));
+}
+
+QString SqlValue(const QVariant& v) {
+  if (v.isNull() || !v.isValid()) return QStringLiteral("NULL");
+  switch (v.metaType().id()) {
+    case QMetaType::Bool: return v.toBool() ? QStringLiteral("1") : QStringLiteral("0");
+    case QMetaType::Int: case QMetaType::UInt: case QMetaType::LongLong: case QMetaType::ULongLong:
+    case QMetaType::Short: case QMetaType::UShort: case QMetaType::Long:
+      return SqlInt(v.toLongLong());
+    case QMetaType::Double: case QMetaType::Float: return SqlNumber(v.toDouble());
+    case QMetaType::QDate: return SqlText(v.toDate().toString(QStringLiteral("yyyy-MM-dd")));
+    case QMetaType::QDateTime: return SqlText(v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+    case QMetaType::QByteArray: {
+      const QByteArray b = v.toByteArray();
+      return b.isEmpty() ? QStringLiteral("''") : QStringLiteral("X'") + QString::fromLatin1(b.toHex()) + QLatin1Char('\'');
+    }
+    default: return SqlText(v.toString());
+  }
 }
 
 }  // namespace bedrivo::db

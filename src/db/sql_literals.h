@@ -7,6 +7,7 @@
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 
 namespace bedrivo::db {
 
@@ -29,6 +30,9 @@ bool IsSqlIdent(const QString& name);
 // An invalid date gives NULL.
 QString SqlDate(const QDate& date);
 QString SqlDateTime(const QDateTime& dateTime);
+// A value as a bound parameter would give it: NULL, a number, 'YYYY-MM-DD',
+// 'YYYY-MM-DD HH:MM:SS', X'..' bytes or quoted text. For writing many rows in one statement.
+QString SqlValue(const QVariant& value);
 
 // "a AND b", bracketing each side when both are present, so that a top-level OR in
 // either keeps its meaning. An empty side gives the other one unchanged.

@@ -29,11 +29,15 @@ bool RunTransaction(Connection& c, const QString& what, const std::function<void
       return false;
     }
     if (!c.lastTransactionMayRunAgain()) return false;
+    const bool conflict = c.lastWasLockConflict() || c.transactionEndedByConflict();
     if (attempt >= kTransactionAttempts) {
-      if (c.lastWasLockConflict()) *why = LockConflictText();
+      if (conflict) *why = LockConflictText();
       return false;
     }
-    WriteLog(QStringLiteral("ADVARSEL: ") + what + QStringLiteral(": ") + *why + QStringLiteral(" - prøver igjen"));
+    // The server's own reason, also when a step reported the conflict in its words.
+    QString reason = *why;
+    if (conflict && !reason.contains(c.lastError())) reason += QStringLiteral(" (") + c.lastError() + QLatin1Char(')');
+    WriteLog(QStringLiteral("ADVARSEL: ") + what + QStringLiteral(": ") + reason + QStringLiteral(" - prøver igjen"));
     if (reset) reset();
     // Workstations that met on the same rows start again at slightly different times.
     QThread::msleep(static_cast<unsigned long>(QRandomGenerator::global()->bounded(10, 40) * attempt));

@@ -15,6 +15,7 @@
 #include "shell/ui/main_form_list_host.h"
 #include "support/database_suite.h"
 #include "support/widgets.h"
+#include "support/registered_module.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -80,7 +81,7 @@ class StaffInProgramTest : public test::DatabaseSuite<> {
 QString StaffInProgramTest::admin_, StaffInProgramTest::newcomer_;
 
 TEST_F(StaffInProgramTest, PersonalOpensTheStaffListAndANewAccountLogsInWithItsRights) {
-  db::DatabaseModule module;
+  test::RegisteredModule module;
   ASSERT_TRUE(logIn(module, admin_, QStringLiteral("passord"))) << answers_.messages().join('\n').toStdString();
   ui::MainForm6 main;
   main.setModule(&module);
@@ -132,7 +133,7 @@ TEST_F(StaffInProgramTest, PersonalOpensTheStaffListAndANewAccountLogsInWithItsR
   list->closeList();
 
   // The newcomer logs in: the rights given are the rights held.
-  db::DatabaseModule theirs;
+  test::RegisteredModule theirs;
   ASSERT_TRUE(logIn(theirs, newcomer_, QStringLiteral("nypass1"))) << answers_.messages().join('\n').toStdString();
   EXPECT_EQ(App().user.CurrentUserName, newcomer_);
   EXPECT_EQ(App().user.CurrentUserRealName, QStringLiteral("Nils Ny"));
@@ -150,7 +151,7 @@ TEST_F(StaffInProgramTest, PersonalOpensTheStaffListAndANewAccountLogsInWithItsR
 }
 
 TEST_F(StaffInProgramTest, SwitchingUserRefreshesTheMainWindow) {
-  db::DatabaseModule module;
+  test::RegisteredModule module;
   ASSERT_TRUE(logIn(module, admin_, QStringLiteral("passord")));
   ASSERT_TRUE(module.connection().exec(QStringLiteral(
       "INSERT INTO users (username, realname, initials, defaultgroup, parameter) "

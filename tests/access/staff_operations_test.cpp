@@ -11,6 +11,7 @@
 #include "foundation/password_scramble.h"
 #include "foundation/scripted_answers.h"
 #include "support/database_suite.h"
+#include "support/registered_module.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -64,7 +65,7 @@ class StaffOperationsTest : public test::DatabaseSuite<test::FoundationEnv> {
     for (const QString& line : LogLines()) EXPECT_FALSE(line.contains(secret)) << line.toStdString();
   }
 
-  db::DatabaseModule module;
+  test::RegisteredModule module;
   QStringList made;
 };
 
@@ -150,7 +151,7 @@ TEST_F(StaffOperationsTest, PasswordChangeChecksTheAnswersAndChangesTheAccountIn
   const QString name = AccountName("pw");
   made << name;
   ASSERT_TRUE(CreateServerAccount(module, name, QStringLiteral("start1")));
-  db::DatabaseModule own;
+  test::RegisteredModule own;
   ASSERT_TRUE(own.Connect(as(name, QStringLiteral("start1")))) << own.connection().lastError().toStdString();
   WriteSectionString(QStringLiteral("FIRMA_SQL"), QStringLiteral("Username"), name);
   WriteSectionString(QStringLiteral("FIRMA_SQL"), QStringLiteral("Password"), EncodePassword(QStringLiteral("start1")));
@@ -206,7 +207,7 @@ TEST_F(StaffOperationsTest, PasswordChangeChecksTheAnswersAndChangesTheAccountIn
 TEST_F(StaffOperationsTest, AFailedPasswordChangeIsReported) {
   // An account that may not change passwords: a server without the PASSWORD() syntax is
   // simulated by a connection that is gone.
-  db::DatabaseModule gone;
+  test::RegisteredModule gone;
   ScriptedAnswers answers;
   answers.text(QStringLiteral("gyldig1")).text(QStringLiteral("gyldig1"));
   EXPECT_FALSE(ChangeOwnPassword(gone));

@@ -16,6 +16,7 @@
 #include "shell/ui/list_host.h"
 #include "support/database_suite.h"
 #include "support/widgets.h"
+#include "support/registered_module.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -101,7 +102,7 @@ class StaffScreensTest : public test::DatabaseSuite<test::FoundationEnv> {
     return parent->findChild<W*>(QString::fromLatin1(name));
   }
 
-  db::DatabaseModule module;
+  test::RegisteredModule module;
   std::unique_ptr<ScriptedAnswers> answers;
   CountingHost host;
   bedrivo::ui::ListHost* previousHost = nullptr;
@@ -331,7 +332,7 @@ TEST_F(StaffScreensTest, AnAccountMadeFromTheAccessScreenLogsInWithTheRightsItWa
             QStringLiteral("orders=R;\r\nproductview=RF;\r\ncompany=R;\r\n"));
 
   // The new account logs in and its staff row gives its rights: orders read-only.
-  db::DatabaseModule login;
+  test::RegisteredModule login;
   db::ConnectionParams p = db_->params();
   p.user = name;
   p.password = QStringLiteral("lager1");

@@ -9,6 +9,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QSet>
 #include <QStandardPaths>
 
 namespace bedrivo::crm {
@@ -194,6 +195,71 @@ TEST_F(ContactFiles, CompaniesNamedByOrg) {
   EXPECT_EQ(companyOf("C"), sor);
   EXPECT_EQ(one(U("SELECT CONCAT(user,'/',usergroup,'/',rwx_all) FROM company WHERE id=?"), {sor}).toString(),
             U("7/100/0"));
+}
+
+// A file of many cards goes to the server in statements of many rows: a card the server
+// refuses in the middle of one is reported by its line and the others of that statement
+// are imported; a failure that is not a card's own (another workstation holding a row the
+// import waits for) keeps nothing of the import, companies made by it included.
+TEST_F(ContactFiles, ABadCardInTheMiddleOfALargeFile) {
+  constexpr int kCards = 1200;
+  const QSet<int> bad = {1, 700, 1101};  // too long a name for its column
+  QByteArray file;
+  for (int k = 0; k < kCards; ++k) {
+    const QByteArray name = bad.contains(k) ? QByteArray(70, 'x') : "Kontakt " + QByteArray::number(k);
+    file += "BEGIN:VCARD\r\nFN:" + name + "\r\nORG:Firma " + QByteArray::number(k % 10) + "\r\nEND:VCARD\r\n";
+  }
+  const QString path = env.path(U("mange.vcf"));
+  test::WriteAll(path, file);
+  ASSERT_TRUE(SetContactFilter(*dm, QString()));
+  App().user.AdministratorMode = true;
+  int progressed = 0;
+  const ContactFileResult r =
+      ImportContactsVCard(*dm, path, true, [&](const QString&, int done, int total) {
+        EXPECT_EQ(done, ++progressed);
+        EXPECT_EQ(total, kCards);
+      });
+  ASSERT_TRUE(r.ok) << r.error.toStdString();
+  EXPECT_EQ(progressed, kCards);
+  EXPECT_EQ(r.contacts, kCards - 3);
+  EXPECT_EQ(r.companiesCreated, 10);
+  ASSERT_EQ(r.rejected.size(), 3);
+  int i = 0;
+  for (const int k : {1, 700, 1101}) {
+    EXPECT_TRUE(r.rejected[i++].startsWith(U("Linje %1: Data too long for column 'realname'").arg(4 * k + 1)))
+        << r.rejected[i - 1].toStdString();
+  }
+  EXPECT_EQ(one(U("SELECT COUNT(*) FROM contact")).toInt(), kCards - 3);
+  EXPECT_EQ(one(U("SELECT COUNT(DISTINCT realname) FROM contact WHERE realname LIKE 'Kontakt %'")).toInt(), kCards - 3);
+  EXPECT_EQ(one(U("SELECT COUNT(*) FROM contact c JOIN company f ON f.id=c.companyid WHERE "
+                  "f.companyname=CONCAT('Firma ', SUBSTRING(c.realname, 9) % 10)")).toInt(),
+            kCards - 3);
+  EXPECT_EQ(one(U("SELECT COUNT(*) FROM company")).toInt(), 10);
+  // The list was read again once the import was done.
+  EXPECT_EQ(dm->ContactQuery().rowCount(), kCards - 3);
+
+  // The second import waits for a row another workstation holds at its 900th card, in its
+  // second statement, until the server gives up: nothing of it is kept.
+  ASSERT_TRUE(sql->exec(U("CREATE TABLE held (id int PRIMARY KEY) ENGINE=InnoDB")));
+  ASSERT_TRUE(sql->exec(U("INSERT INTO held VALUES (1)")));
+  ASSERT_TRUE(sql->exec(U("CREATE TRIGGER contact_waits BEFORE INSERT ON contact FOR EACH ROW "
+                          "IF NEW.realname='Kontakt 900' THEN UPDATE held SET id=1 WHERE id=1; END IF")));
+  db::Connection other;
+  ASSERT_TRUE(other.open(db_->params()));
+  ASSERT_TRUE(other.exec(U("START TRANSACTION")));
+  ASSERT_TRUE(other.exec(U("UPDATE held SET id=1 WHERE id=1")));
+  ASSERT_TRUE(dm->connection().exec(U("SET SESSION innodb_lock_wait_timeout=1")));
+  test::WriteAll(path, file.replace("Firma ", "Nytt firma "));
+  env.answers->clear();
+  const ContactFileResult failed = ImportContactsVCard(*dm, path, true);
+  ASSERT_TRUE(other.exec(U("ROLLBACK")));
+  ASSERT_TRUE(sql->exec(U("DROP TRIGGER contact_waits")));
+  ASSERT_TRUE(sql->exec(U("DROP TABLE held")));
+  EXPECT_FALSE(failed.ok);
+  EXPECT_TRUE(failed.error.startsWith(U("Importen kunne ikke lagres: Lock wait timeout"))) << failed.error.toStdString();
+  ASSERT_EQ(env.answers->messages().size(), 1);
+  EXPECT_EQ(one(U("SELECT COUNT(*) FROM contact")).toInt(), kCards - 3);
+  EXPECT_EQ(one(U("SELECT COUNT(*) FROM company")).toInt(), 10);
 }
 
 TEST_F(ContactFiles, AddressFile) {

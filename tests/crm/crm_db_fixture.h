@@ -5,6 +5,7 @@
 #include "db/database_module.h"
 #include "db/open_table.h"
 #include "support/database_suite.h"
+#include "support/registered_module.h"
 
 namespace bedrivo::test {
 
@@ -18,7 +19,7 @@ class CrmDbTest : public DatabaseSuite<> {
     u.CurrentGroupId = 100;
     u.CurrentUserInitials = QStringLiteral("OL");
     u.AdministratorMode = true;
-    dm = std::make_unique<db::DatabaseModule>();
+    dm = std::make_unique<test::RegisteredModule>();
     ASSERT_TRUE(dm->Connect(db_->params())) << dm->connection().lastError().toStdString();
     sql = &db_->connection();
     for (const char* t : {"company", "contact", "users", "orders", "offer", "product"})

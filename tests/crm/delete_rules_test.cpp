@@ -15,7 +15,6 @@ class CrmDeletes : public test::CrmDbTest {
     if (HasFatalFailure()) return;
     for (const char* t : {"invoice", "po", "entries", "project"})
       ASSERT_TRUE(sql->exec(QStringLiteral("DELETE FROM `%1`").arg(QLatin1String(t))));
-    crm::InstallCompanyRules(*dm);
     ASSERT_TRUE(db::OpenTable(dm->CompanyTable()));
   }
   qint64 company(const QString& name) {

@@ -1,8 +1,12 @@
 #include "db/connection.h"
+#include "db/transaction_retry.h"
 #include "support/database_suite.h"
 
 #include <QDate>
+#include <QThread>
 #include <gtest/gtest.h>
+
+#include <thread>
 
 using namespace bedrivo;
 using namespace bedrivo::db;
@@ -165,4 +169,87 @@ TEST_F(ConnectionTest, NoReconnectInsideATransaction) {
   ASSERT_TRUE(killer.exec(QStringLiteral("KILL CONNECTION %1").arg(id)));
   EXPECT_FALSE(c.exec(QStringLiteral("INSERT INTO t (name) VALUES ('after')")));
   EXPECT_FALSE(g.commit());
+}
+
+// A deadlock ends the whole transaction on the server. A step that took its failure for its
+// own and went on must not have its later statements run outside the transaction (each
+// committed at once): they are refused, and the transaction runs again whole.
+TEST_F(ConnectionTest, AfterADeadlockNothingOfTheTransactionRunsOnItsOwn) {
+  ASSERT_TRUE(c.exec(QStringLiteral("INSERT INTO t (id, name) VALUES (1, 'a'), (2, 'b')")));
+  Connection other;
+  ASSERT_TRUE(other.open(db_->params()));
+  int attempts = 0;
+  QString why;
+  const bool saved = RunTransaction(
+      c, QStringLiteral("Test"),
+      [&](QString* failed) {
+        if (++attempts > 1) {
+          if (!c.exec(QStringLiteral("INSERT INTO t (name) VALUES ('second run')"))) *failed = c.lastError();
+          return;
+        }
+        // The other session's transaction is the heavier one, so the server picks this one.
+        TransactionGuard theirs(other);
+        for (int i = 0; i < 20; ++i) ASSERT_TRUE(other.exec(QStringLiteral("INSERT INTO t (name) VALUES ('other')")));
+        ASSERT_TRUE(other.exec(QStringLiteral("UPDATE t SET n=1 WHERE id=2")));
+        ASSERT_TRUE(c.exec(QStringLiteral("INSERT INTO t (name) VALUES ('before')")));
+        ASSERT_TRUE(c.exec(QStringLiteral("UPDATE t SET n=2 WHERE id=1")));
+        bool waited = true;
+        unsigned no = 0;
+        std::thread blocked([&] {
+          waited = c.exec(QStringLiteral("UPDATE t SET n=2 WHERE id=2"));
+          no = c.lastErrno();
+        });
+        QThread::msleep(300);
+        EXPECT_TRUE(other.exec(QStringLiteral("UPDATE t SET n=1 WHERE id=1"))) << other.lastError().toStdString();
+        blocked.join();
+        ASSERT_FALSE(waited);
+        EXPECT_EQ(no, 1213u);
+        EXPECT_TRUE(theirs.commit());
+        // A careless step goes on as if nothing happened.
+        EXPECT_FALSE(c.exec(QStringLiteral("INSERT INTO t (name) VALUES ('after')")));
+        EXPECT_FALSE(c.execParams(QStringLiteral("INSERT INTO t (name) VALUES (?)"), {QStringLiteral("after")}));
+        Result r;
+        EXPECT_FALSE(c.query(QStringLiteral("SELECT COUNT(*) FROM t"), r));
+        {
+          TransactionGuard inner(c);  // a part of it that starts now fails at once
+          EXPECT_FALSE(inner.ok());
+        }
+        EXPECT_EQ(c.lastErrno(), 1213u);
+      },
+      nullptr, &why);
+  EXPECT_TRUE(saved) << why.toStdString();
+  EXPECT_EQ(attempts, 2);
+  Result r;
+  ASSERT_TRUE(c.query(QStringLiteral("SELECT name, COUNT(*) FROM t WHERE name NOT IN ('a', 'b') GROUP BY name ORDER BY name"), r));
+  ASSERT_EQ(r.rowCount(), 2);
+  EXPECT_EQ(r.value(0, 0).toString(), QStringLiteral("other"));
+  EXPECT_EQ(r.value(0, 1).toInt(), 20);
+  EXPECT_EQ(r.value(1, 0).toString(), QStringLiteral("second run"));
+  // Outside a transaction the connection works as before.
+  EXPECT_TRUE(c.exec(QStringLiteral("DELETE FROM t WHERE name='second run'")));
+}
+
+// A lock-wait timeout undoes only its statement on the server; the transaction is rolled
+// back with it, as it runs again whole: what it wrote before is not committed by a caller
+// that went on.
+TEST_F(ConnectionTest, ALockWaitTimeoutEndsTheTransaction) {
+  ASSERT_TRUE(c.exec(QStringLiteral("INSERT INTO t (id, name) VALUES (1, 'a')")));
+  ASSERT_TRUE(c.exec(QStringLiteral("SET SESSION innodb_lock_wait_timeout=1")));
+  Connection other;
+  ASSERT_TRUE(other.open(db_->params()));
+  TransactionGuard theirs(other);
+  ASSERT_TRUE(other.exec(QStringLiteral("UPDATE t SET n=1 WHERE id=1")));
+  {
+    TransactionGuard tx(c);
+    ASSERT_TRUE(c.exec(QStringLiteral("INSERT INTO t (name) VALUES ('before')")));
+    EXPECT_FALSE(c.exec(QStringLiteral("UPDATE t SET n=2 WHERE id=1")));
+    EXPECT_TRUE(c.lastWasLockConflict());
+    EXPECT_FALSE(c.exec(QStringLiteral("INSERT INTO t (name) VALUES ('after')")));
+    EXPECT_FALSE(tx.commit());
+    EXPECT_TRUE(c.lastTransactionMayRunAgain());
+  }
+  ASSERT_TRUE(theirs.commit());
+  Result r;
+  ASSERT_TRUE(c.query(QStringLiteral("SELECT COUNT(*) FROM t"), r));
+  EXPECT_EQ(r.value(0, 0).toInt(), 1);
 }

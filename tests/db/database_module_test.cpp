@@ -1,9 +1,11 @@
-// The catalogue of the data module and its common record rules, on the real schema.
+// The catalogue the registers add to the data module and its common record rules, on the
+// real schema.
 #include "db/record_rules.h"
 #include "db/sql_literals.h"
 #include "foundation/password_scramble.h"
 #include "foundation/scripted_answers.h"
 #include "module_fixture.h"
+#include "registers/register_list.h"
 
 #include <QDate>
 #include <QSignalSpy>
@@ -22,8 +24,8 @@ TEST_F(DataModule, EveryComponentOfTheCatalogueOpens) {
   EXPECT_EQ(dm->tables().size(), 21);
   EXPECT_EQ(dm->queries().size(), 7);
   ASSERT_EQ(dm->lookupQueries().size(), 10);
-  EXPECT_EQ(dm->lookupQueries().first()->name(), QStringLiteral("CompanyQS"));
-  EXPECT_EQ(dm->lookupQueries().last()->name(), QStringLiteral("AssetQS"));
+  EXPECT_EQ(dm->lookupQueries().first()->name(), QStringLiteral("UserQS"));  // in the register list's order
+  EXPECT_EQ(dm->lookupQueries().last()->name(), QStringLiteral("InvoiceQS"));
   for (const QList<Dataset*>* list : {&dm->tables(), &dm->queries(), &dm->lookupQueries()}) {
     for (Dataset* d : *list) {
       SCOPED_TRACE(d->name().toStdString());
@@ -46,6 +48,25 @@ TEST_F(DataModule, EveryComponentOfTheCatalogueOpens) {
   EXPECT_EQ(dm->ProductTable().rightsKey(), QStringLiteral("product"));
   EXPECT_EQ(dm->ContactQuery().rightsKey(), QStringLiteral("contact"));
   EXPECT_EQ(dm->component(QStringLiteral("NoSuchTable")), nullptr);
+}
+
+// The register list: every area adds its datasets once, the login opens all but the ones
+// only a screen or operation opens, and installing again adds nothing.
+TEST_F(DataModule, TheRegisterListInstallsOnce) {
+  QStringList notAtLogin;
+  for (Dataset* d : dm->catalogue())
+    if (!dm->opensAtLogin(*d)) notAtLogin << d->name();
+  notAtLogin.sort();
+  EXPECT_EQ(notAtLogin, (QStringList{"CalProQuery", "CertificateTable", "CompanyMiniQuery", "DeviationTable",
+                                     "DocumentTable", "ProductCountQuery"}));
+  for (Dataset* q : dm->lookupQueries()) EXPECT_FALSE(dm->loginText(*q).isEmpty()) << q->name().toStdString();
+  const qsizetype datasets = dm->catalogue().size();
+  const size_t lineRules = dm->ItemsQuery().rules().beforeSave.size();
+  const size_t orderRules = dm->OrderTable().rules().newRecord.size();
+  registers::InstallRegisters(*dm);
+  EXPECT_EQ(dm->catalogue().size(), datasets);
+  EXPECT_EQ(dm->ItemsQuery().rules().beforeSave.size(), lineRules);
+  EXPECT_EQ(dm->OrderTable().rules().newRecord.size(), orderRules);
 }
 
 TEST_F(DataModule, NewRecordsGetTheHeaderValues) {
@@ -100,9 +121,10 @@ TEST_F(DataModule, NewRecordsGetTheHeaderValues) {
 }
 
 TEST_F(DataModule, DeleteAsksUnlessConfirmDeletesIsOff) {
-  clear({"company", "product"});
-  ASSERT_TRUE(sql->exec(QStringLiteral("INSERT INTO company (companyname) VALUES ('A'), ('B'), ('C'), ('D'), ('E')")));
-  Dataset& t = dm->CompanyTable();
+  clear({"groups", "product"});
+  // Groups have no rules of their own (companies ask a question naming the company).
+  ASSERT_TRUE(sql->exec(QStringLiteral("INSERT INTO `groups` (group_name) VALUES ('A'), ('B'), ('C'), ('D'), ('E')")));
+  Dataset& t = dm->GroupTable();
   ASSERT_TRUE(t.open());
   struct Case {
     const char* how;
@@ -117,7 +139,7 @@ TEST_F(DataModule, DeleteAsksUnlessConfirmDeletesIsOff) {
     else if (how == QLatin1String("closed")) answers.closeYesNo();
     const int before = t.rowCount();
     ASSERT_TRUE(t.first());
-    const QString name = t.value(QStringLiteral("companyname")).toString();
+    const QString name = t.value(QStringLiteral("group_name")).toString();
     bool removed;
     if (how == QLatin1String("off")) {
       ConfirmDeletesOff off;
@@ -127,7 +149,7 @@ TEST_F(DataModule, DeleteAsksUnlessConfirmDeletesIsOff) {
     }
     EXPECT_EQ(removed, k.deleted);
     EXPECT_EQ(t.rowCount(), before - (k.deleted ? 1 : 0));
-    EXPECT_EQ(one(QStringLiteral("SELECT COUNT(*) FROM company WHERE companyname=") + SqlText(name)).toInt(),
+    EXPECT_EQ(one(QStringLiteral("SELECT COUNT(*) FROM `groups` WHERE group_name=") + SqlText(name)).toInt(),
               k.deleted ? 0 : 1);
     EXPECT_EQ(answers.questions(),
               how == QLatin1String("off") ? QStringList() : QStringList{QStringLiteral("Vil du slette denne posten?")});
@@ -146,12 +168,14 @@ TEST_F(DataModule, DeleteAsksUnlessConfirmDeletesIsOff) {
   EXPECT_FALSE(App().rules.ConfirmDeletes);
   App().rules.ConfirmDeletes = true;
 
-  // Products have a question of their own: the common one is not asked.
+  // Products have a question of their own (naming the product): the common one is not asked.
   ASSERT_TRUE(sql->exec(QStringLiteral("INSERT INTO product (productcode, web) VALUES ('P1', 1)")));
   ASSERT_TRUE(dm->ProductTable().open());
   ScriptedAnswers answers;
+  answers.yes();
   EXPECT_TRUE(dm->ProductTable().remove());
-  EXPECT_TRUE(answers.questions().isEmpty());
+  ASSERT_EQ(answers.questions().size(), 1);
+  EXPECT_TRUE(answers.questions().first().contains(QStringLiteral("P1")));
 }
 
 TEST_F(DataModule, SavesReReadAndRefreshTheLookupQueries) {
@@ -164,14 +188,16 @@ TEST_F(DataModule, SavesReReadAndRefreshTheLookupQueries) {
 
   Dataset& orders = dm->OrderTable();
   ASSERT_TRUE(orders.insert());
-  ASSERT_TRUE(orders.setValue(QStringLiteral("ordernumber"), QStringLiteral("1001")));
   ASSERT_TRUE(orders.setValue(QStringLiteral("status"), QStringLiteral("Ikke startet")));
   ASSERT_TRUE(orders.post());
-  // The new number is in every pick list at once; the saved row shows server values.
+  // The new number (drawn by the order register's rule) is in every pick list at once; the
+  // saved row shows server values.
+  const QString number = orders.value(QStringLiteral("ordernumber")).toString();
+  ASSERT_FALSE(number.isEmpty());
   ASSERT_EQ(dm->OrderQS().rowCount(), 1);
-  EXPECT_EQ(dm->OrderQS().value(QStringLiteral("ordernumber")).toString(), QStringLiteral("1001"));
+  EXPECT_EQ(dm->OrderQS().value(QStringLiteral("ordernumber")).toString(), number);
   EXPECT_EQ(dm->OrderQS().lookup(QStringLiteral("id"), orders.currentId(), QStringLiteral("ordernumber")).toString(),
-            QStringLiteral("1001"));
+            number);
   EXPECT_FALSE(orders.value(QStringLiteral("updated")).isNull());
 
   // Another workstation's order shows after the next save of ours.

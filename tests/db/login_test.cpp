@@ -6,6 +6,7 @@
 #include "foundation/password_scramble.h"
 #include "foundation/scripted_answers.h"
 #include "support/database_suite.h"
+#include "support/registered_module.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -81,7 +82,7 @@ class LoginTest : public test::DatabaseSuite<> {
   static QString kari_, boss_;
   Workstation ws_;
   ScriptedAnswers answers_;
-  DatabaseModule module_;
+  test::RegisteredModule module_;
 };
 QString LoginTest::kari_, LoginTest::boss_;
 
@@ -174,11 +175,11 @@ TEST_F(LoginTest, StaffRowGivesUserValuesRightsAndTablesInOrder) {
       QStringLiteral("Åpner Query document"),
       QStringLiteral("Query på document er utført"),
       QStringLiteral("Åpner Query jobs"),
+      QStringLiteral("Kontoer"),
+      QStringLiteral("Posteringer"),
       QStringLiteral("Åpner Query items"),
       QStringLiteral("Ordrer"),
       QStringLiteral("INGEN TILGANG TIL ") + dbName + QStringLiteral(".orders"),
-      QStringLiteral("Kontoer"),
-      QStringLiteral("Posteringer"),
       QStringLiteral("Innkjøp"),
       QStringLiteral("Tilbud"),
       QStringLiteral("Faktura"),
@@ -204,7 +205,7 @@ TEST_F(LoginTest, StaffRowGivesUserValuesRightsAndTablesInOrder) {
   EXPECT_EQ(progress.steps, 10 + 22);
 
   // Every login counts once more, also from a second data module (another workstation).
-  DatabaseModule other;
+  test::RegisteredModule other;
   Login second(other);
   ASSERT_TRUE(second.Run(Fields(kari_)));
   ASSERT_TRUE(login.Run(Fields(kari_)));

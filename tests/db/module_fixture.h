@@ -1,9 +1,11 @@
 #pragma once
-// A data module on a fresh business database, with a known current user and the log on.
+// A data module with every register installed, on a fresh business database, with a known
+// current user and the log on.
 #include "db/database_module.h"
 #include "foundation/app_context.h"
 #include "foundation/log.h"
 #include "support/database_suite.h"
+#include "support/registered_module.h"
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -21,7 +23,7 @@ class ModuleTest : public DatabaseSuite<> {
     u.CurrentGroupId = 100;
     u.CurrentUserInitials = QStringLiteral("OL");
     u.AdministratorMode = true;
-    dm = std::make_unique<db::DatabaseModule>();
+    dm = std::make_unique<test::RegisteredModule>();
     ASSERT_TRUE(dm->Connect(db_->params())) << dm->connection().lastError().toStdString();
     sql = &db_->connection();
   }

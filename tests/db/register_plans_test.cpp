@@ -2,6 +2,7 @@
 // opening statements are explained on tables with enough rows for the server to care.
 #include "db/dataset.h"
 #include "module_fixture.h"
+#include "registers/planned/calendar.h"
 
 #include <gtest/gtest.h>
 
@@ -85,7 +86,7 @@ TEST_F(RegisterPlansTest, EveryRegisterOpensWithoutSortingTheWholeTable) {
   fill();
   App().user.CurrentGroupId = 7;
   dm->UserTable().setFilter(QStringLiteral("defaultgroup=7"));
-  dm->ApplyCalendarFilter(QString());
+  planned::ApplyCalendarFilter(*dm, QString());
   // The line-item list shown whole in its own order.
   db::Dataset items(dm->connection(), QStringLiteral("ItemsList"));
   items.setSql(QStringLiteral("select * from items order by date,mark"));

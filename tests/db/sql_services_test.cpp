@@ -3,6 +3,12 @@
 #include "db/sql_literals.h"
 #include "foundation/scripted_answers.h"
 #include "module_fixture.h"
+#include "registers/crm/crm_registers.h"
+#include "registers/planned/calendar.h"
+#include "registers/planned/planned_registers.h"
+#include "registers/products/product_registers.h"
+#include "registers/staff/staff_register.h"
+#include "support/registered_module.h"
 
 #include <QTemporaryDir>
 
@@ -65,14 +71,15 @@ TEST_F(Services, QueryRebuildsAndTheOneShotHint) {
   dm->SetDocumentQueryHint(QStringLiteral("ignore key(document_type_index)"));
   ASSERT_TRUE(dm->RebuildDocumentQuery()) << dm->DocumentQuery().lastError().toStdString();
   EXPECT_TRUE(dm->DocumentQuery().sql().contains(QStringLiteral("FROM document ignore key(document_type_index)  LEFT")));
-  EXPECT_TRUE(dm->documentQueryHint().isEmpty());
   ASSERT_TRUE(dm->RebuildDocumentQuery());
   EXPECT_FALSE(dm->DocumentQuery().sql().contains(QStringLiteral("ignore key")));
   // ... and nowhere else.
   dm->SetDocumentQueryHint(QStringLiteral("ignore key(document_type_index)"));
   ASSERT_TRUE(dm->RebuildJobQuery());
   EXPECT_FALSE(dm->JobQuery().sql().contains(QStringLiteral("ignore")));
-  EXPECT_FALSE(dm->documentQueryHint().isEmpty());
+  // ... still waiting for the document query.
+  ASSERT_TRUE(dm->RebuildDocumentQuery());
+  EXPECT_TRUE(dm->DocumentQuery().sql().contains(QStringLiteral("ignore key(document_type_index)")));
 
   // A rebuild that fails leaves the query closed, without a message.
   ScriptedAnswers answers;
@@ -106,7 +113,7 @@ TEST_F(Services, CalendarFilterTexts) {
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.expected);
-    CalendarFilterState& s = dm->CalendarFilter();
+    planned::CalendarFilterState& s = planned::CalendarFilter(*dm);
     s.TimeMode = k.time;
     s.OnlyMine = k.mine;
     s.UserFilterOn = k.userOn;
@@ -114,7 +121,7 @@ TEST_F(Services, CalendarFilterTexts) {
     s.ShowDone = k.done;
     s.ReadFilterOn = k.readOn;
     s.ShowRead = k.read;
-    const QString f = dm->ApplyCalendarFilter(QString::fromLatin1(k.extra));
+    const QString f = planned::ApplyCalendarFilter(*dm, QString::fromLatin1(k.extra));
     EXPECT_EQ(f, perm + QString::fromLatin1(k.expected));
     EXPECT_EQ(dm->CalendarTable().filter(), f);
     EXPECT_EQ(s.ExtraCondition, QString::fromLatin1(k.extra));
@@ -122,10 +129,10 @@ TEST_F(Services, CalendarFilterTexts) {
   // The order is kept, or becomes time_from when there is none.
   EXPECT_EQ(dm->CalendarTable().order(), QStringLiteral("time_from"));
   dm->CalendarTable().setOrder(QString());
-  dm->ApplyCalendarFilter(QString());
+  planned::ApplyCalendarFilter(*dm, QString());
   EXPECT_EQ(dm->CalendarTable().order(), QStringLiteral("time_from"));
   dm->CalendarTable().setOrder(QStringLiteral("subject"));
-  dm->ApplyCalendarFilter(QString());
+  planned::ApplyCalendarFilter(*dm, QString());
   EXPECT_EQ(dm->CalendarTable().order(), QStringLiteral("subject"));
 }
 
@@ -136,7 +143,7 @@ TEST_F(Services, CalendarFilterKeepsOthersRowsOutWhateverTheExtraCondition) {
       "('mine', 7, 100, 7, 0, 0, 0, 5), ('group', 8, 100, 7, 0, 0, 0, 6), ('private', 8, 100, 3, 0, 0, 0, 6), "
       "('other', 9, 200, 7, 0, 0, 0, 6), ('public', 9, 200, 7, 5, 0, 0, 1), ('todo', 7, 100, 7, 0, 0, 1024, 5)")));
   ASSERT_TRUE(dm->CalendarTable().open());
-  dm->ApplyCalendarFilter(QStringLiteral("projectid=5 OR projectid=6"));
+  planned::ApplyCalendarFilter(*dm, QStringLiteral("projectid=5 OR projectid=6"));
   QStringList seen;
   Dataset& cal = dm->CalendarTable();
   for (cal.first(); !cal.eof(); cal.next()) seen << cal.value(QStringLiteral("subject")).toString();
@@ -167,8 +174,8 @@ TEST_F(Services, HourSummaries) {
     double hours, total;
   } cases[] = {{false, "", 2, 5, 6.5}, {true, " and calendar.userid=7", 1, 2, 3}};
   for (const Case& k : cases) {
-    dm->CalendarFilter().OnlyMine = k.mine;
-    EXPECT_EQ(dm->HoursByProject(), head + QString::fromLatin1(k.condition) + period);
+    planned::CalendarFilter(*dm).OnlyMine = k.mine;
+    EXPECT_EQ(planned::HoursByProject(*dm), head + QString::fromLatin1(k.condition) + period);
     Dataset& q = dm->CalProQuery();
     ASSERT_TRUE(q.isOpen());
     ASSERT_EQ(q.rowCount(), 1);
@@ -183,15 +190,15 @@ TEST_F(Services, HourSummaries) {
       "sum(hours) AS Timer,sum(hours_50) AS \"50%\",sum(hours_100) AS \"100%\",sum(hours)+sum(hours_50)+"
       "sum(hours_100) AS Total FROM calendar ");
   const QString span = QStringLiteral(" AND (time_from>='2013.01.01' AND time_to<='2013.12.31 23:59:59')");
-  dm->CalendarFilter().OnlyMine = true;
-  EXPECT_EQ(dm->HoursByAsset(),
+  planned::CalendarFilter(*dm).OnlyMine = true;
+  EXPECT_EQ(planned::HoursByAsset(*dm),
             QStringLiteral("SELECT count(*) AS Antall, asset.serial as Serienummer, asset.assetnumber AS Utstyrnummer,"
                            "asset.assetname AS Utstyr,") +
                 sums + QStringLiteral("LEFT JOIN asset ON calendar.assetid=asset.id where assetid>0 and calendar.userid=7") +
                 span + QStringLiteral("GROUP BY assetid"));
   EXPECT_TRUE(dm->CalProQuery().isOpen());
-  dm->CalendarFilter().OnlyMine = false;
-  EXPECT_EQ(dm->HoursByOrder(),
+  planned::CalendarFilter(*dm).OnlyMine = false;
+  EXPECT_EQ(planned::HoursByOrder(*dm),
             QStringLiteral("SELECT count(*) AS Antall,orders.department as Avdeling,orders.ordernumber AS Ordrenummer,"
                            "orders.subject AS Ordre,") +
                 sums + QStringLiteral("LEFT JOIN orders ON calendar.orderid=orders.id where orderid>0") + span +
@@ -244,7 +251,7 @@ TEST_F(Services, ScriptsRunStatementByStatementAndStopAtTheFirstError) {
 
   // The schema itself loads through the script runner.
   test::TestDatabase empty(QStringLiteral("script_schema"), test::TestDatabase::Empty);
-  DatabaseModule other;
+  test::RegisteredModule other;
   ASSERT_TRUE(other.Connect(empty.params()));
   EXPECT_TRUE(other.RunSqlScript(test::SourcePath(QStringLiteral("schema/bedrivo.sql"))));
   db::Result r;
@@ -272,27 +279,27 @@ TEST_F(Services, IdsByNumberLeaveTheSharedTablesAlone) {
   ASSERT_TRUE(projects.open());  // filtered on projectstatus=10
   ASSERT_TRUE(projects.last());
   const qint64 at = projects.currentId();
-  EXPECT_EQ(dm->FindProjectId(QStringLiteral("p-100")), 1);  // no case, the first id
-  EXPECT_EQ(dm->FindProjectId(QStringLiteral("P-300")), 3);  // outside the table's filter
+  EXPECT_EQ(planned::FindProjectId(*dm, QStringLiteral("p-100")), 1);  // no case, the first id
+  EXPECT_EQ(planned::FindProjectId(*dm, QStringLiteral("P-300")), 3);  // outside the table's filter
   EXPECT_EQ(projects.filter(), QStringLiteral("projectstatus=10"));
   EXPECT_EQ(projects.currentId(), at);
-  EXPECT_EQ(dm->FindProjectId(QString()), 0);
-  EXPECT_EQ(dm->FindProjectId(QStringLiteral("P-999")), 0);
-  EXPECT_EQ(dm->FindProjectId(QStringLiteral("' OR 1=1 --")), 0);
-  EXPECT_EQ(dm->FindProjectId(QStringLiteral("P-%")), 0);  // no wildcards in an exact lookup
+  EXPECT_EQ(planned::FindProjectId(*dm, QString()), 0);
+  EXPECT_EQ(planned::FindProjectId(*dm, QStringLiteral("P-999")), 0);
+  EXPECT_EQ(planned::FindProjectId(*dm, QStringLiteral("' OR 1=1 --")), 0);
+  EXPECT_EQ(planned::FindProjectId(*dm, QStringLiteral("P-%")), 0);  // no wildcards in an exact lookup
 
-  EXPECT_EQ(dm->FindUserId(QStringLiteral("kar")), 1);   // three letters: initials
-  EXPECT_EQ(dm->FindUserId(QStringLiteral("kari")), 2);  // four: full name
-  EXPECT_EQ(dm->FindUserId(QStringLiteral("KARIANNE")), 3);
+  EXPECT_EQ(staff::FindUserId(*dm, QStringLiteral("kar")), 1);   // three letters: initials
+  EXPECT_EQ(staff::FindUserId(*dm, QStringLiteral("kari")), 2);  // four: full name
+  EXPECT_EQ(staff::FindUserId(*dm, QStringLiteral("KARIANNE")), 3);
 
   dm->ContactQueryParts().filter = QStringLiteral("companyid=4");
   ASSERT_TRUE(dm->RebuildContactQuery());
-  EXPECT_EQ(dm->FindContactId(QStringLiteral("per olsen")), 5);
+  EXPECT_EQ(crm::FindContactId(*dm, QStringLiteral("per olsen")), 5);
   EXPECT_EQ(dm->ContactQueryParts().filter, QStringLiteral("companyid=4"));
   EXPECT_EQ(dm->ContactQuery().rowCount(), 0);
-  EXPECT_EQ(dm->FindSubProjectId(QStringLiteral("s-1")), 6);
-  EXPECT_EQ(dm->FindAssetId(QStringLiteral("u-1")), 7);
-  EXPECT_EQ(dm->FindProductId(QStringLiteral("abc-1")), 8);
+  EXPECT_EQ(planned::FindSubProjectId(*dm, QStringLiteral("s-1")), 6);
+  EXPECT_EQ(planned::FindAssetId(*dm, QStringLiteral("u-1")), 7);
+  EXPECT_EQ(products::FindProductId(*dm, QStringLiteral("abc-1")), 8);
   EXPECT_TRUE(logLinesWith(QStringLiteral("SQL ERROR")).isEmpty());
 }
 

@@ -20,7 +20,6 @@ class LedgerEntries : public test::ModuleTest {
     if (HasFatalFailure()) return;
     ResetSettingsStore();
     ledger::ResetLedgerState();
-    ledger::InstallLedgerRules(*dm);
     for (db::Dataset* qs : dm->lookupQueries()) ASSERT_TRUE(qs->open());
     clear({"entries", "accounts"});
     answers = std::make_unique<ScriptedAnswers>();

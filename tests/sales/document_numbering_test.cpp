@@ -8,6 +8,7 @@
 #include "registers/sales/due_date.h"
 #include "registers/sales/invoices.h"
 #include "registers/sales/orders.h"
+#include "support/registered_module.h"
 
 #include <QDate>
 
@@ -71,9 +72,8 @@ TEST_F(DocumentNumbering, ANumberThatIsNotAWholeNumberStopsTheInsert) {
 TEST_F(DocumentNumbering, ANumberTakenElsewhereMeanwhileIsNotUsedTwice) {
   rows(DocumentKind::Order, {QStringLiteral("500")});
   // A second workstation on its own connection.
-  db::DatabaseModule other;
+  test::RegisteredModule other;
   ASSERT_TRUE(other.Connect(db_->params()));
-  InstallSalesRules(other);
 
   db::Dataset& mine = dm->OrderTable();
   ASSERT_TRUE(db::OpenTable(mine));
@@ -90,9 +90,8 @@ TEST_F(DocumentNumbering, ANumberTakenElsewhereMeanwhileIsNotUsedTwice) {
 
 TEST_F(DocumentNumbering, ATransactionBegunBeforeTheLockStillSeesTheLastNumber) {
   rows(DocumentKind::Order, {QStringLiteral("10")});
-  db::DatabaseModule other;
+  test::RegisteredModule other;
   ASSERT_TRUE(other.Connect(db_->params()));
-  InstallSalesRules(other);
   db::Dataset& mine = dm->OrderTable();
   ASSERT_TRUE(db::OpenTable(mine));
   {

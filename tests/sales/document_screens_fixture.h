@@ -35,7 +35,6 @@ class DocumentScreensTest : public LinesTest {
     LinesTest::SetUp();
     if (HasFatalFailure()) return;
     Settings().SetSettingsFolder(appData.path() + QStringLiteral("/"));
-    ledger::InstallLedgerRules(*dm);
     ledger::ResetLedgerState();
     clear({"entries", "accounts", "contact"});
     App().user.AdministratorMode = true;

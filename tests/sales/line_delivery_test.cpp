@@ -3,6 +3,7 @@
 #include "lines_fixture.h"
 #include "registers/sales/delivery.h"
 #include "registers/sales/line_rules.h"
+#include "support/registered_module.h"
 
 #include <QDate>
 #include <thread>
@@ -188,10 +189,9 @@ TEST_F(LineDelivery, ConcurrentDeliveriesFromTwoConnectionsLeaveTheRightStock) {
   }
   App().doc.CurrentOrderId = 1;  // an order context on both workstations
   const auto station = [&](qint64 order, bool* ok) {
-    db::DatabaseModule module;
+    test::RegisteredModule module;
     *ok = module.Connect(db_->params());
     if (!*ok) return;
-    InstallSalesRules(module);
     *ok = SetItemsFilter(module, DocumentLineFilter(DocumentKind::Order, order)) && DeliverLines(module, true);
   };
   bool ok[2] = {false, false};

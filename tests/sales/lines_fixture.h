@@ -1,5 +1,5 @@
 #pragma once
-// A data module with the line and product rules installed, on a fresh business database,
+// A data module with every register installed (ModuleTest), on a fresh business database,
 // and helpers that make documents, products and lines directly in the database.
 #include "db/module_fixture.h"
 #include "db/open_table.h"
@@ -7,7 +7,6 @@
 #include "foundation/scripted_answers.h"
 #include "foundation/settings_store.h"
 #include "registers/products/product_rules.h"
-#include "registers/sales/items_list.h"
 #include "registers/sales/line_query.h"
 
 #include <QTemporaryDir>
@@ -22,8 +21,6 @@ class LinesTest : public ModuleTest {
     ResetSettingsStore();
     products::ResetProductState();
     qputenv("APPDATA", appData.path().toUtf8());
-    sales::InstallSalesRules(*dm);
-    products::InstallProductRules(*dm);
     for (db::Dataset* qs : dm->lookupQueries()) ASSERT_TRUE(qs->open()) << qs->lastError().toStdString();
     clear({"items", "product", "package", "orders", "po", "offer", "invoice", "calendar", "users", "company"});
     answers = std::make_unique<ScriptedAnswers>();

@@ -1,5 +1,8 @@
 #include "db/connection.h"
 #include "db/embedded_database.h"
+#include "foundation/app_context.h"
+#include "registers/planned/calendar.h"
+#include "support/registered_module.h"
 #include "support/database_suite.h"
 #include "expected_tables.h"
 
@@ -207,76 +210,45 @@ TEST_F(BusinessSchemaTest, ARowOfDefaultsInsertsAndSavesMoveUpdated) {
   }
 }
 
-// The statements the registers send, as they send them (dates in SQL as YYYY.MM.DD), run
-// against empty defaults: none may fail on a missing column or a NOT NULL without default.
+// The catalogue as the registers add it (registers/register_list.h), every table, query and
+// pick list as the login sends it, and the hour summaries, against empty defaults: none may
+// fail on a missing column.
+TEST_F(BusinessSchemaTest, TheCatalogueRunsOnTheSchema) {
+  ResetAppContext();
+  App().user.CurrentUserId = 1;
+  App().user.CurrentGroupId = 100;
+  ASSERT_TRUE(SetReportPeriod(QStringLiteral("2026.01.01"), QStringLiteral("2026.12.31")));
+  test::RegisteredModule dm;
+  ASSERT_TRUE(dm.Connect(db_->params())) << dm.connection().lastError().toStdString();
+  ASSERT_EQ(dm.catalogue().size() + dm.lookupQueries().size(), 38);
+  for (const QList<db::Dataset*>* list : {&dm.catalogue(), &dm.lookupQueries()}) {
+    for (db::Dataset* d : *list) {
+      dm.runLoginStep(*d, true);
+      db::Result r;
+      EXPECT_TRUE(c.query(d->selectText(), r)) << d->name().toStdString() << "\n"
+                                               << d->selectText().toStdString() << "\n"
+                                               << c.lastError().toStdString();
+    }
+  }
+  for (const bool mine : {true, false}) {
+    planned::CalendarFilter(dm).OnlyMine = mine;
+    for (QString (*summary)(db::DatabaseModule&) : {planned::HoursByAsset, planned::HoursByProject, planned::HoursByOrder}) {
+      const QString sql = summary(dm);
+      EXPECT_TRUE(dm.CalProQuery().isOpen()) << sql.toStdString() << "\n" << dm.CalProQuery().lastError().toStdString();
+    }
+  }
+  ResetAppContext();
+}
+
+// Statements of the registers that are not in the catalogue, as they send them (dates in SQL
+// as YYYY.MM.DD), run against empty defaults: none may fail on a missing column or a NOT NULL
+// without default.
 TEST_F(BusinessSchemaTest, TheRegistersStatementsRunOnTheSchema) {
   const char* const statements[] = {
-      // catalogue tables with their default order and filter
-      "SELECT * FROM company ORDER BY companyname",
-      "SELECT * FROM users WHERE defaultgroup=100 ORDER BY realname",
-      "SELECT * FROM calendar WHERE status<20 ORDER BY time_from",
-      "SELECT * FROM project WHERE projectstatus=10 ORDER BY startdate,projectnumber",
-      "SELECT * FROM subproject WHERE project=1 ORDER BY systemnumber",
-      "SELECT * FROM product WHERE web=1 OR sale=1 OR rwx_all=5 ORDER BY productcode",
-      "SELECT * FROM productview ORDER BY productname",
-      "SELECT * FROM package",
-      "SELECT * FROM news WHERE status=1 ORDER BY newsdate",
-      "SELECT * FROM banner ORDER BY time_from",
-      "SELECT * FROM asset WHERE status<5 ORDER BY assetnumber",
-      "SELECT * FROM `groups` ORDER BY group_id",
-      "SELECT * FROM orders WHERE status<>'Ferdig' AND status<>'Faktura' AND status<>'Balanse' AND "
-      "status<>'Kontant' ORDER BY id",
-      "SELECT * FROM offer WHERE status='Ikke utsendt' OR status='Utsendt' ORDER BY id",
-      "SELECT * FROM po WHERE status<>'Alt mottatt' AND status<>'Faktura inn' AND status<>'Betalt' AND "
-      "status<>'Kansellert' ORDER BY id",
-      "SELECT * FROM invoice WHERE status<>'Betalt' AND status<>'Kreditert' AND status<>'Kreditnota' ORDER BY id",
-      "SELECT * FROM accounts ORDER BY account",
-      "SELECT * FROM entries WHERE entrydate<='2026.12.31' AND entrydate>='2026.01.01' ORDER BY entryno",
-      "SELECT * FROM deviations",
-      "SELECT * FROM certificate ORDER BY date_expire",
-      "SELECT * FROM document",
-      // queries and lookup queries
-      "SELECT contact.*, companyname FROM contact LEFT JOIN company ON contact.companyid=company.id ORDER BY realname",
-      "SELECT document.created,document.document_created,document.updated,document.subject,document.category,"
-      "document.userid,document.companyid,document.document_name,document.document_path,document.user,"
-      "document.usergroup,document.id,document.systemid,document.jobid,document.productid,document.assetid,"
-      "document.projectid,document.persons,document.document_size,document.document_type,document.regnumber,"
-      "document.object_text,document.document_info,document.dataincluded,document.document_mime,"
-      "document.document_info, document.rwx_group, document.rwx_all, initials,document.offerid,document.poid,"
-      "document.orderid,document.invoiceid,document.entryid,document.newsid,document.bannerid,"
-      "document.calendarid,document.otherid,document.object_tag FROM document LEFT JOIN users ON "
-      "document.user=users.id ORDER BY updated DESC LIMIT 10",
-      "select * from jobs ORDER BY job",
-      "SELECT * FROM items WHERE orderid=1 ORDER BY date,mark",
-      "select product.vendor,companyname, COUNT(*) from product\nLEFT JOIN company ON product.vendor=company.id\n"
-      "group by product.vendor, companyname",
+      // the product consumption a register builds from the line table
       "select productcode as varenummer,COUNT(*) as varelinjer, sum(itemcount) as antall, producttext as tekst "
       "from items WHERE (date>='2026.01.01' AND date<='2026.12.31') AND orderid>0 GROUP by productcode ORDER by "
       "antall DESC",
-      "select id,companyname from company order by companyname",
-      "select id, realname from contact order by realname",
-      "select id,realname,initials from users order by initials",
-      "select id,projectnumber,projectname from project order by projectnumber",
-      "select id,systemnumber,systemname from subproject order by systemnumber",
-      "select id,ordernumber from orders order by ordernumber",
-      "select id,ordernumber from offer order by ordernumber",
-      "select id,ordernumber from invoice order by ordernumber",
-      "select id,ordernumber from po order by ordernumber",
-      "select id,assetnumber,assetname from asset order by assetnumber",
-      // hour summaries, joined exactly as they are sent
-      "SELECT count(*) AS Antall, asset.serial as Serienummer, asset.assetnumber AS Utstyrnummer,asset.assetname AS "
-      "Utstyr,sum(hours) AS Timer,sum(hours_50) AS \"50%\",sum(hours_100) AS \"100%\",sum(hours)+sum(hours_50)+"
-      "sum(hours_100) AS Total FROM calendar LEFT JOIN asset ON calendar.assetid=asset.id where assetid>0 and "
-      "calendar.userid=1 AND (time_from>='2026.01.01' AND time_to<='2026.12.31 23:59:59')GROUP BY assetid",
-      "SELECT count(*) AS Antall,project.department as Avdeling,project.projectnumber AS Prosjektnummer,"
-      "project.projectname AS Prosjekt,sum(hours) AS Timer,sum(hours_50) AS \"50%\",sum(hours_100) AS \"100%\","
-      "sum(hours)+sum(hours_50)+sum(hours_100) AS Total FROM calendar LEFT JOIN project ON "
-      "calendar.projectid=project.id where projectid>0 AND (time_from>='2026.01.01' AND "
-      "time_to<='2026.12.31 23:59:59')GROUP BY projectid",
-      "SELECT count(*) AS Antall,orders.department as Avdeling,orders.ordernumber AS Ordrenummer,orders.subject AS "
-      "Ordre,sum(hours) AS Timer,sum(hours_50) AS \"50%\",sum(hours_100) AS \"100%\",sum(hours)+sum(hours_50)+"
-      "sum(hours_100) AS Total FROM calendar LEFT JOIN orders ON calendar.orderid=orders.id where orderid>0 AND "
-      "(time_from>='2026.01.01' AND time_to<='2026.12.31 23:59:59')GROUP BY orderid",
       "SELECT * FROM items ORDER BY usertag DESC LIMIT 1",
       // writes: price import, stock bookings, line updates, package roll-up, order to invoice
       "INSERT INTO product (productcode,producttext,cost,piece,productgroup,vendor) VALUES "

@@ -18,6 +18,7 @@
 #include "shell/last_record_ids.h"
 #include "support/database_suite.h"
 #include "support/widgets.h"
+#include "support/registered_module.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -78,7 +79,7 @@ class LoginWindowTest : public test::DatabaseSuite<> {
   static QString kari_, boss_;
   Workstation ws_;
   ScriptedAnswers answers_;
-  db::DatabaseModule module_;
+  test::RegisteredModule module_;
 };
 QString LoginWindowTest::kari_, LoginWindowTest::boss_;
 

@@ -13,6 +13,7 @@
 #include "shell/ui/related_lists.h"
 #include "support/database_suite.h"
 #include "support/widgets.h"
+#include "support/registered_module.h"
 
 #include <QAbstractItemModelTester>
 #include <QAction>
@@ -119,7 +120,7 @@ class ScreensTest : public test::DatabaseSuite<test::FoundationEnv> {
     ASSERT_TRUE(companies().locateWhere(QStringLiteral("companyname='%1'").arg(QString::fromLatin1(name))));
   }
 
-  db::DatabaseModule module;
+  test::RegisteredModule module;
   std::unique_ptr<ScriptedAnswers> answers;
   std::unique_ptr<ListForm> list;
   std::unique_ptr<QAbstractItemModelTester> tester;
@@ -523,7 +524,8 @@ TEST_F(ScreensTest, SortingScrollsToTheCurrentRow) {
   }
 }
 
-TEST_F(ScreensTest, DeleteAsksTheCommonQuestion) {
+// The list asks the table's delete question (the company register's names the company).
+TEST_F(ScreensTest, DeleteAsksTheTablesQuestion) {
   list->showList();
   moveTo("Beta AS");
   answers->no();
@@ -533,8 +535,8 @@ TEST_F(ScreensTest, DeleteAsksTheCommonQuestion) {
   list->deleteAction()->trigger();
   EXPECT_EQ(count(), 2);
   EXPECT_EQ(count(QStringLiteral("companyname='Beta AS'")), 0);
-  EXPECT_EQ(answers->questions(), (QStringList{QStringLiteral("Vil du slette denne posten?"),
-                                               QStringLiteral("Vil du slette denne posten?")}));
+  EXPECT_EQ(answers->questions(), (QStringList{QStringLiteral("Slette firmaet «Beta AS»?"),
+                                               QStringLiteral("Slette firmaet «Beta AS»?")}));
   EXPECT_EQ(list->model()->rowCount(), 2);
 }
 

@@ -13,6 +13,7 @@
 #include "shell/web_edition.h"
 #include "support/http_server.h"
 #include "support/database_suite.h"
+#include "support/registered_module.h"
 
 #include <QDir>
 #include <QFile>
@@ -195,7 +196,7 @@ class RecordsTest : public test::DatabaseSuite<> {
   static db::Connection& sql() { return db_->connection(); }
   Workstation ws_;
   ScriptedAnswers answers_;
-  db::DatabaseModule module_;
+  test::RegisteredModule module_;
 };
 
 TEST_F(RecordsTest, RememberedIdsAndTheirWindowEntries) {

@@ -1,7 +1,8 @@
 #include "access/ui/staff_screens.h"
 
 #include "access/password_change.h"
-#include "access/ui/staff_registers.h"
+#include "db/rights.h"
+#include "registers/staff/staff_register.h"
 #include "access/ui/user_access_form.h"
 #include "access/ui/user_data_form.h"
 #include "access/ui/user_list_form.h"
@@ -20,7 +21,7 @@ StaffScreens::StaffScreens(db::DatabaseModule& module, QObject* parent) : QObjec
   connect(list_.get(), &UserListForm::accessRequested, this, &StaffScreens::ShowUserAccess);
   connect(data_.get(), &UserDataForm::accessRequested, this, &StaffScreens::ShowUserAccess);
 
-  groups_ = std::make_unique<bedrivo::ui::ListForm>(GroupRegister(), module.GroupTable());
+  groups_ = std::make_unique<bedrivo::ui::ListForm>(staff::GroupRegister(), module.GroupTable());
   // The groups are kept by whoever keeps the staff register.
   groups_->mayWrite = [] { return db::CanAdmin(QStringLiteral("users")) || db::CanWrite(QStringLiteral("groups")); };
 

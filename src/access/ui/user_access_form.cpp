@@ -1,7 +1,8 @@
 #include "access/ui/user_access_form.h"
 
 #include "access/server_account.h"
-#include "access/ui/staff_registers.h"
+#include "db/table_keys.h"
+#include "registers/staff/staff_register.h"
 #include "db/database_module.h"
 #include "db/table_keys.h"
 #include "shell/ui/record_binder.h"
@@ -38,7 +39,7 @@ const QStringList kLetterCaptions = {QStringLiteral("Les"),   QStringLiteral("Sk
 }  // namespace
 
 UserAccessForm::UserAccessForm(db::DatabaseModule& module, db::Dataset& users, QWidget* parent)
-    : RecordForm(UserAccessRegister(), users, AccessCommands(), parent), module_(module) {
+    : RecordForm(staff::UserAccessRegister(), users, AccessCommands(), parent), module_(module) {
   bedrivo::ui::RecordBinder& bind = binder();
 
   heading_ = new QLabel(this);

@@ -1,6 +1,7 @@
 #include "access/ui/user_data_form.h"
 
-#include "access/ui/staff_registers.h"
+#include "db/rights.h"
+#include "registers/staff/staff_register.h"
 #include "db/dataset.h"
 #include "db/rights.h"
 #include "foundation/start_program.h"
@@ -10,18 +11,18 @@
 
 namespace bedrivo::access::ui {
 
-UserDataForm::UserDataForm(db::Dataset& users, QWidget* parent) : RecordForm(StaffRegister(), users, parent) {
+UserDataForm::UserDataForm(db::Dataset& users, QWidget* parent) : RecordForm(staff::StaffRegister(), users, parent) {
   access_ = new QAction(QStringLiteral("Brukertilgang"), this);
   connect(access_, &QAction::triggered, this, [this] {
     if (leaveRow()) Q_EMIT accessRequested();
   });
   addCommand(access_);
   // The desktop's mail program and browser.
-  connect(fieldButton(QString::fromUtf8(kSendMailButton)), &QToolButton::clicked, this, [this] {
+  connect(fieldButton(QString::fromUtf8(staff::kSendMailButton)), &QToolButton::clicked, this, [this] {
     const QString address = dataset().value(QStringLiteral("email")).toString().trimmed();
     if (!address.isEmpty()) StartProgram(QStringLiteral("mailto:") + address);
   });
-  connect(fieldButton(QString::fromUtf8(kOpenHomepageButton)), &QToolButton::clicked, this, [this] {
+  connect(fieldButton(QString::fromUtf8(staff::kOpenHomepageButton)), &QToolButton::clicked, this, [this] {
     QString page = dataset().value(QStringLiteral("homepage")).toString().trimmed();
     if (page.isEmpty()) return;
     if (!page.contains(QStringLiteral("://"))) page.prepend(QStringLiteral("http://"));

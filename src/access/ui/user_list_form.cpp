@@ -1,6 +1,7 @@
 #include "access/ui/user_list_form.h"
 
-#include "access/ui/staff_registers.h"
+#include "db/rights.h"
+#include "registers/staff/staff_register.h"
 #include "access/user_switch.h"
 #include "db/dataset.h"
 #include "db/rights.h"
@@ -10,7 +11,7 @@
 
 namespace bedrivo::access::ui {
 
-UserListForm::UserListForm(db::Dataset& users, QWidget* parent) : ListForm(StaffRegister(), users, parent) {
+UserListForm::UserListForm(db::Dataset& users, QWidget* parent) : ListForm(staff::StaffRegister(), users, parent) {
   mayWrite = [] { return db::CanAdmin(QStringLiteral("users")) || db::CanWrite(QStringLiteral("users")); };
   access_ = new QAction(QStringLiteral("Brukertilgang"), this);
   connect(access_, &QAction::triggered, this, [this] {

@@ -1,9 +1,11 @@
 #include "registers/crm/contact_files.h"
 
+#include "db/batch_insert.h"
 #include "db/database_module.h"
 #include "db/dataset.h"
 #include "db/open_table.h"
 #include "db/rights.h"
+#include "db/sql_literals.h"
 #include "foundation/app_context.h"
 #include "foundation/ask.h"
 #include "foundation/folders.h"
@@ -15,6 +17,7 @@
 
 #include <QFile>
 #include <QHash>
+#include <QMap>
 #include <QSaveFile>
 #include <QStringDecoder>
 #include <cerrno>
@@ -165,20 +168,22 @@ ContactFileResult Export(db::DatabaseModule& dm, const QString& file, const QByt
   return result;
 }
 
-// The first company with exactly this name, case ignored; 0 when none, -1 when the query
-// failed. The server's
-// collation finds the candidates (by the index), the exact comparison picks among them
-// (the collation would also take "Sor" for "Sør").
-qint64 FindCompanyByName(db::Connection& c, const QString& name) {
+// Every company by its name folded (the first by id where names differ only in case), read
+// once for an import instead of a look-up per name: the server's collation would also take
+// "Sor" for "Sør", so names are compared exactly, case aside. False when the query failed.
+bool CompaniesByName(db::Connection& c, QHash<QString, qint64>* out) {
   db::Result r;
-  if (!c.queryParams(QStringLiteral("SELECT id, companyname FROM company WHERE companyname=? ORDER BY id"), {name}, r)) {
-    WriteLog(QStringLiteral("SQL ERROR: SELECT id FROM company WHERE companyname=..."));
+  if (!c.query(QStringLiteral("SELECT id, companyname FROM company WHERE companyname IS NOT NULL ORDER BY id"), r)) {
+    WriteLog(QStringLiteral("SQL ERROR: SELECT id, companyname FROM company ..."));
     WriteLog(QStringLiteral("DB: ") + c.lastError());
-    return -1;
+    return false;
   }
-  for (int i = 0; i < r.rowCount(); ++i)
-    if (Text(r.value(i, 1)).compare(name, Qt::CaseInsensitive) == 0) return r.value(i, 0).toLongLong();
-  return 0;
+  out->reserve(r.rowCount());
+  for (int i = 0; i < r.rowCount(); ++i) {
+    const QString key = Text(r.value(i, 1)).toCaseFolded();
+    if (!key.isEmpty() && !out->contains(key)) out->insert(key, r.value(i, 0).toLongLong());
+  }
+  return true;
 }
 
 // The file's bytes as the card reader takes them: UTF-16 (by its byte-order mark) becomes
@@ -213,8 +218,8 @@ bool VCardText(const QString& file, QByteArray* bytes, QString* error) {
 // A new company with the header values of the company table's new-record rule.
 qint64 CreateCompany(db::Connection& c, const QString& name) {
   const CurrentUserValues& u = App().user;
-  if (!c.execParams(QStringLiteral("INSERT INTO company (companyname, `user`, usergroup, rwx_all) VALUES (?,?,?,0)"),
-                    {name, u.CurrentUserId, u.CurrentGroupId})) {
+  if (!c.exec(QStringLiteral("INSERT INTO company (companyname, `user`, usergroup, rwx_all) VALUES (%1,%2,%3,0)")
+                  .arg(db::SqlText(name), db::SqlInt(u.CurrentUserId), db::SqlInt(u.CurrentGroupId)))) {
     WriteLog(QStringLiteral("SQL ERROR: INSERT INTO company (companyname, ...)"));
     WriteLog(QStringLiteral("DB: ") + c.lastError());
     return 0;
@@ -298,15 +303,27 @@ ContactFileResult ImportContactsVCard(db::DatabaseModule& dm, const QString& fil
     Tell(result.error);
     return result;
   }
-  int done = 0;
-  // Companies already looked up (or made) in this import, by folded name: most files name
-  // the same companies again and again.
+  // Refusals by the card's line, reported in the file's order whenever they were found.
+  QMap<int, QString> refused;
+  const auto refuse = [&](int line, const QString& why) {
+    refused.insert(line, why);
+    WriteLog(QStringLiteral("FEIL: vCard ") + file + QStringLiteral(" linje %1: ").arg(line) + why);
+  };
+  // The cards go to the server in multi-row statements; a card the server refuses is found
+  // and reported by its line, the others are written.
+  db::BatchInsert batch(c, q.tableName(), refuse);
+  // Companies by folded name, read once when the first card names one; those made by this
+  // import are added.
   QHash<QString, qint64> companies;
+  bool companiesRead = false;
+  QString failure;  // the import stops: nothing of it is kept
+  int done = 0;
   ForEachVCard(bytes, [&](const ParsedCard& card) {
+    if (!failure.isEmpty()) return;
     const CardValues values = ValuesOfCard(card);
     ++done;
     if (!q.insert()) {
-      result.rejected << QStringLiteral("Linje %1: %2").arg(card.line).arg(q.lastError());
+      refuse(card.line, q.lastError());
       return;
     }
     bool ok = true;
@@ -319,16 +336,19 @@ ContactFileResult ImportContactsVCard(db::DatabaseModule& dm, const QString& fil
       qint64 companyId = 0;
       const QString key = values.companyName.toCaseFolded();
       if (!values.companyName.isEmpty()) {
-        const auto known = companies.constFind(key);
-        companyId = known != companies.constEnd() ? *known : FindCompanyByName(c, values.companyName);
-        if (companyId < 0) {
+        if (!companiesRead && !CompaniesByName(c, &companies)) {
           ok = false;
           why = QStringLiteral("kan ikke lete etter firmaet %1: %2").arg(values.companyName, c.lastError());
-        } else if (companyId == 0 && createCompanies) {
+        }
+        companiesRead = ok;
+        companyId = companies.value(key);
+        if (ok && companyId == 0 && createCompanies) {
           // Asked to create it: a contact left without its company would be a silent loss.
           companyId = mayCreate ? CreateCompany(c, values.companyName) : 0;
-          if (companyId != 0) ++result.companiesCreated;
-          else {
+          if (companyId != 0) {
+            ++result.companiesCreated;
+            companies.insert(key, companyId);
+          } else {
             ok = false;
             why = mayCreate ? QStringLiteral("firmaet %1 kunne ikke opprettes: %2").arg(values.companyName, c.lastError())
                             : QStringLiteral("firmaet %1 finnes ikke, og brukeren har ikke skrivetilgang til "
@@ -338,30 +358,30 @@ ContactFileResult ImportContactsVCard(db::DatabaseModule& dm, const QString& fil
         }
       }
       if (ok) {
-        if (!key.isEmpty()) companies.insert(key, companyId);
         ok = q.setValue(QStringLiteral("companyid"), companyId);
         if (!ok) why = q.lastError();
       }
     }
-    if (ok && !q.post()) {
-      ok = false;
-      why = q.lastError();
-    }
     if (!ok) {
       q.cancel();
-      result.rejected << QStringLiteral("Linje %1: %2").arg(card.line).arg(why);
-      WriteLog(QStringLiteral("FEIL: vCard ") + file + QStringLiteral(" linje %1: ").arg(card.line) + why);
-      return;
+      refuse(card.line, why);
+    } else if (!batch.addFromDataset(q, card.line, &why)) {
+      if (!batch.error().isEmpty()) failure = batch.error();
+      else refuse(card.line, why);
     }
-    ++result.contacts;
     if (progress) progress(values.fields.value(QStringLiteral("realname")), done, total);
   });
-  if (!tx.commit()) {
-    result.error = QStringLiteral("Importen kunne ikke lagres: ") + c.lastError();
+  if (failure.isEmpty() && !batch.flush()) failure = batch.error();
+  if (failure.isEmpty() && !tx.commit()) failure = c.lastError();
+  if (!failure.isEmpty()) {
+    result.error = QStringLiteral("Importen kunne ikke lagres: ") + failure;
     Tell(result.error);
     q.refresh();
     return result;
   }
+  result.contacts = batch.written();
+  for (auto it = refused.cbegin(); it != refused.cend(); ++it)
+    result.rejected << QStringLiteral("Linje %1: %2").arg(it.key()).arg(it.value());
   q.refresh();
   if (result.companiesCreated > 0 && dm.CompanyTable().isOpen() && !dm.CompanyTable().isEditing())
     dm.CompanyTable().refresh();

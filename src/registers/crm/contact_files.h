@@ -44,7 +44,9 @@ ContactFileResult ExportContactsAddressFile(db::DatabaseModule& dm, const QStrin
 // belongs to CurrentCompanyId unless its ORG line says otherwise). ORG names a company,
 // looked up by name without regard to case; a company not found is created when
 // createCompanies is set and the user may write companies, else the contact gets
-// companyid 0. A card the database refuses is reported by its line and skipped. A file
+// companyid 0. A card the database refuses is reported by its line and skipped (the rest
+// are imported); any other failure (the connection, a conflict with another workstation)
+// keeps nothing of the import: it is one transaction. A file
 // without any BEGIN:VCARD changes nothing. A file that cannot be opened shows
 // "Feil under åpning av " + name + "  (FEILNR.: " + code + ")".
 ContactFileResult ImportContactsVCard(db::DatabaseModule& dm, const QString& file, bool createCompanies,

@@ -9,35 +9,12 @@
 #include "registers/sales/line_query.h"
 #include "registers/sales/line_support.h"
 
-#include <QDate>
-#include <QDateTime>
 #include <QHash>
-#include <QMetaType>
 #include <algorithm>
 
 namespace bedrivo::sales {
 
 namespace {
-
-// A value as an SQL literal, through the literal helpers.
-QString literal(const QVariant& v) {
-  if (v.isNull() || !v.isValid()) return QStringLiteral("NULL");
-  switch (v.metaType().id()) {
-    case QMetaType::Bool: return v.toBool() ? QStringLiteral("1") : QStringLiteral("0");
-    case QMetaType::Int: case QMetaType::UInt: case QMetaType::LongLong: case QMetaType::ULongLong:
-    case QMetaType::Short: case QMetaType::UShort:
-      return db::SqlInt(v.toLongLong());
-    case QMetaType::Double: case QMetaType::Float: return db::SqlNumber(v.toDouble());
-    case QMetaType::QDate: return db::SqlText(v.toDate().toString(QStringLiteral("yyyy-MM-dd")));
-    case QMetaType::QDateTime:
-      return db::SqlText(v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
-    case QMetaType::QByteArray: {
-      const QByteArray b = v.toByteArray();
-      return b.isEmpty() ? QStringLiteral("''") : QStringLiteral("X'") + QString::fromLatin1(b.toHex()) + QLatin1Char('\'');
-    }
-    default: return db::SqlText(v.toString());
-  }
-}
 
 // Rows sharing the same set of written columns go into one statement, so that a column a
 // row leaves unset keeps its default as it would with a single insert.
@@ -62,6 +39,7 @@ int AddLinesInBulk(db::DatabaseModule& dm, int count, const std::function<void(d
   db::WaitCursor wait;
   QList<Batch> batches;
   QHash<QString, int> batchOf;
+  QStringList orders;  // the orders the new lines go on, for "I ordre"
   for (int i = 0; i < count; ++i) {
     if (!items.insert()) {
       ShowFailure(QStringLiteral("Kan ikke legge inn varelinjene: ") + items.lastError(), QStringLiteral("Feil"));
@@ -85,8 +63,10 @@ int AddLinesInBulk(db::DatabaseModule& dm, int count, const std::function<void(d
       const QVariant v = items.value(f);
       if (v.isNull()) continue;
       columns << db::SqlIdent(field.column);
-      values << literal(v);
+      values << db::SqlValue(v);
     }
+    const qint64 orderId = items.value(QStringLiteral("orderid")).toLongLong();
+    if (orderId > 0 && !orders.contains(db::SqlInt(orderId))) orders << db::SqlInt(orderId);
     items.cancel();
     const QString key = columns.join(QLatin1Char(','));
     auto it = batchOf.constFind(key);
@@ -101,6 +81,12 @@ int AddLinesInBulk(db::DatabaseModule& dm, int count, const std::function<void(d
   {
     db::TransactionGuard tx(dm.connection());
     if (!tx.ok()) error = dm.connection().lastError();
+    // What the orders' lines hold before and after: the new lines' ids are not a range one
+    // can count on (a cluster node numbers every third id; interleaved numbering on a busy
+    // server leaves gaps).
+    InsaleChange insale(dm.connection(), ProductTableIdent(dm));
+    const QString onOrders = QStringLiteral("i.orderid IN (") + orders.join(QLatin1Char(',')) + QLatin1Char(')');
+    if (error.isEmpty() && !orders.isEmpty()) insale.Before(onOrders, {}, &error);
     for (const Batch& b : batches) {
       for (qsizetype from = 0; error.isEmpty() && from < b.rows.size(); from += kRowsPerStatement) {
         const QString sql = QStringLiteral("INSERT INTO items (") + b.columns.join(QLatin1Char(',')) +
@@ -111,14 +97,9 @@ int AddLinesInBulk(db::DatabaseModule& dm, int count, const std::function<void(d
           WriteLog(QStringLiteral("DB: ") + error);
           break;
         }
-        // A multi-row INSERT numbers its rows one after the other from the first id; what
-        // the new lines hold on an open order goes into "I ordre" with them.
-        const qint64 first = static_cast<qint64>(dm.connection().lastInsertId());
-        const qint64 rows = std::min<qint64>(kRowsPerStatement, b.rows.size() - from);
-        InsaleChange insale(dm.connection(), ProductTableIdent(dm));
-        insale.Apply(QStringLiteral("i.id BETWEEN ? AND ?"), {first, first + rows - 1}, &error);
       }
     }
+    if (error.isEmpty() && !orders.isEmpty()) insale.Apply(onOrders, {}, &error);
     if (error.isEmpty() && !tx.commit()) error = dm.connection().lastError();
   }
   if (!error.isEmpty()) {

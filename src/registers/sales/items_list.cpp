@@ -1,11 +1,6 @@
 #include "registers/sales/items_list.h"
 
 #include "db/sql_literals.h"
-#include "registers/ledger/entries.h"
-#include "registers/sales/document_rules.h"
-#include "registers/sales/insale.h"
-#include "registers/sales/line_rules.h"
-#include "registers/sales/package_list.h"
 
 namespace bedrivo::sales {
 
@@ -25,15 +20,6 @@ QString ItemsOrderForField(const QString& field) {
   for (const auto& k : keys)
     if (field.compare(QLatin1String(k.shown), Qt::CaseInsensitive) == 0) return QString::fromLatin1(k.key);
   return db::IsSqlIdent(field) ? field : QString();
-}
-
-void InstallSalesRules(db::DatabaseModule& dm) {
-  InstallLineRules(dm);
-  InstallPackageRules(dm);
-  InstallDocumentRules(dm);
-  InstallInsaleRules(dm);
-  // Invoices post to the ledger: its rules come with the documents'.
-  ledger::InstallLedgerRules(dm);
 }
 
 }  // namespace bedrivo::sales

@@ -2,10 +2,6 @@
 // The item transactions list over the line query: its search and its column order.
 #include <QString>
 
-namespace bedrivo::db {
-class DatabaseModule;
-}
-
 namespace bedrivo::sales {
 
 // "Filtrer etter ...": lines whose text, code, customer's order reference or EAN contain
@@ -15,9 +11,5 @@ QString ItemsSearchFilter(const QString& text);
 // A click on a column title: the field to order by. The looked-up document numbers order
 // by their id columns ("ordernumber" -> "orderid" and the like).
 QString ItemsOrderForField(const QString& field);
-
-// Installs every record rule of this area: the line query's, the package list's, the
-// document tables' (numbering, defaults) and the ledger postings' the invoices make.
-void InstallSalesRules(db::DatabaseModule& dm);
 
 }  // namespace bedrivo::sales

@@ -40,11 +40,14 @@ QString failText(const db::Dataset& d) {
   return d.lastError().isEmpty() ? QStringLiteral("avbrutt") : d.lastError();
 }
 
-// Puts a document table back on the rows the server holds after a rollback.
+// Puts a document table back on the rows the server holds after a rollback. A table a step
+// of the undone transaction could not open again (its statements were refused once a
+// conflict had ended it) is opened here, so that the next run finds it open.
 void rereadAfterRollback(db::DatabaseModule& dm, std::initializer_list<db::Dataset*> tables) {
   for (db::Dataset* t : tables) {
     t->cancel();
     if (t->isOpen()) t->refresh();
+    else db::OpenTable(*t);
   }
   RefreshItems(dm);
 }

@@ -10,7 +10,7 @@
 #include "registers/crm/crm_context.h"
 #include "registers/crm/postal_codes.h"
 #include "registers/crm/related_records.h"
-#include "registers/crm/ui/crm_registers.h"
+#include "registers/crm/crm_registers.h"
 #include "registers/crm/ui/related_chooser.h"
 #include "shell/ui/header_band.h"
 #include "shell/ui/record_binder.h"

@@ -31,7 +31,6 @@ CrmScreens::CrmScreens(db::DatabaseModule& dm, QObject* parent)
       contactFormat_(std::make_unique<FormatForm>(dm, FormatForm::Register::Contacts)),
       importExport_(std::make_unique<ContactImportExportForm>(dm)),
       vendors_(std::make_unique<CompanySelectForm>(dm)) {
-  InstallCompanyRules(dm);
   companyList_->setRecordForm(companyData_.get());
   contactList_->setRecordForm(contactData_.get());
   connect(companyList_.get(), &CompanyListForm::contactsRequested, this, &CrmScreens::ShowCompanyContacts);

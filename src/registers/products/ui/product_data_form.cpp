@@ -2,7 +2,7 @@
 
 #include "db/database_module.h"
 #include "registers/products/ean_barcode.h"
-#include "registers/products/ui/product_registers.h"
+#include "registers/products/product_registers.h"
 #include "shell/ui/list_host.h"
 #include "shell/ui/record_binder.h"
 #include "shell/ui/related_lists.h"

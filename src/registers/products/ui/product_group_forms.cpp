@@ -4,7 +4,7 @@
 #include "db/database_module.h"
 #include "foundation/settings_store.h"
 #include "foundation/start_program.h"
-#include "registers/products/ui/product_registers.h"
+#include "registers/products/product_registers.h"
 #include "shell/ui/record_binder.h"
 
 #include <QAction>

@@ -5,7 +5,7 @@
 #include "foundation/ask.h"
 #include "foundation/folders.h"
 #include "foundation/settings_store.h"
-#include "registers/products/ui/product_registers.h"
+#include "registers/products/product_registers.h"
 #include "shell/ui/record_binder.h"
 #include "shell/ui/related_lists.h"
 
@@ -21,34 +21,12 @@ namespace bedrivo::products::ui {
 
 namespace {
 
-shell::RegisterDescription technicalRegister() {
-  using shell::RecordField;
-  shell::RegisterDescription d = ProductRegister();
-  d.recordWindowName = QStringLiteral("ProductTecDataForm");
-  d.recordCaption = QStringLiteral("Tekniske varedata");
-  d.recordTitle = QStringLiteral("Tekniske varedata");
-  d.lastRecordKey.clear();
-  d.fields = {
-      RecordField::Line(QStringLiteral("Tegningsfil"), QStringLiteral("drawing"), QString::fromUtf8(kDrawingButton)),
-      RecordField::Line(QStringLiteral("Mappe"), QStringLiteral("folder"), QString::fromUtf8(kFolderButton)),
-      RecordField::Line(QStringLiteral("Høyde"), QStringLiteral("height")),
-      RecordField::Line(QStringLiteral("Bredde"), QStringLiteral("width")),
-      RecordField::Line(QStringLiteral("Dybde"), QStringLiteral("deepth")),
-      RecordField::Line(QStringLiteral("Volum"), QStringLiteral("volume")),
-      RecordField::Line(QStringLiteral("Vekt"), QStringLiteral("weight")),
-      RecordField::Line(QStringLiteral("Standard"), QStringLiteral("standard")),
-      RecordField::Line(QStringLiteral("Systemkrav"), QStringLiteral("requirement")),
-      RecordField::Line(QStringLiteral("Bildefil"), QStringLiteral("picture"), QString::fromUtf8(kPictureButton)),
-  };
-  return d;
-}
-
 QString docLocal() { return ReadSectionString(QString::fromLatin1(kStandardSection), QStringLiteral("DOC_LOCAL")); }
 
 }  // namespace
 
 ProductTecDataForm::ProductTecDataForm(db::DatabaseModule& dm, QWidget* parent)
-    : RecordForm(technicalRegister(), dm.ProductTable(), Commands{false, true, true}, parent), dm_(dm) {
+    : RecordForm(ProductTechnicalRegister(), dm.ProductTable(), Commands{false, true, true}, parent), dm_(dm) {
   picture_ = new QLabel(this);
   picture_->setObjectName(QStringLiteral("Picture"));
   picture_->setAlignment(Qt::AlignCenter);

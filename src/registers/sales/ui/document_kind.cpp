@@ -4,6 +4,7 @@
 #include "registers/sales/due_date.h"
 #include "registers/sales/invoices.h"
 #include "registers/sales/orders.h"
+#include "registers/sales/sales_register.h"
 
 namespace bedrivo::sales::ui {
 
@@ -35,13 +36,7 @@ DocumentDescriptor MakeOrder() {
   d.persons = true;
   d.startDate = true;
   d.navigation = true;
-  d.record.dataset = QStringLiteral("OrderTable");
-  d.record.recordWindowName = QStringLiteral("OrderDataForm");
-  d.record.recordCaption = d.recordCaption;
-  d.record.recordTitle = QStringLiteral("Ordredata");
-  d.record.linkCodes = QStringLiteral("136A");
-  d.record.linkHeadingField = QStringLiteral("ordernumber");
-  d.record.lastRecordKey = QStringLiteral("LastOrderID");
+  d.record = OrderRegister();
   return d;
 }
 
@@ -59,13 +54,7 @@ DocumentDescriptor MakeInvoice() {
   d.statuses = InvoiceStatuses();
   d.paymentTerms = InvoicePaymentTerms();
   d.dueDate = true;
-  d.record.dataset = QStringLiteral("InvoiceTable");
-  d.record.recordWindowName = QStringLiteral("InvoiceDataForm");
-  d.record.recordCaption = d.recordCaption;
-  d.record.recordTitle = QStringLiteral("Fakturadata");
-  d.record.linkCodes = QStringLiteral("1A");
-  d.record.linkHeadingField = QStringLiteral("ordernumber");
-  d.record.lastRecordKey = QStringLiteral("LastInvoiceID");
+  d.record = InvoiceRegister();
   return d;
 }
 

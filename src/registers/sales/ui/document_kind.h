@@ -31,7 +31,7 @@ struct DocumentDescriptor {
   bool startDate = false;     // "Startdato:" (orders)
   bool dueDate = false;       // "Forfallsdato:" (invoices)
   bool navigation = false;    // "Ny post", "Forrige post", "Neste post" (orders)
-  // A description of the record screen for the shared framework (dataset, window names).
+  // The register's description of the record screen (sales_register.h).
   shell::RegisterDescription record;
 };
 

@@ -11,19 +11,6 @@
 
 namespace bedrivo::sales::ui {
 
-void FillDocumentListBasics(shell::RegisterDescription& d, const DocumentDescriptor& kind) {
-  d.dataset = kind.record.dataset;
-  d.recordWindowName = kind.record.recordWindowName;
-  d.recordCaption = kind.record.recordCaption;
-  d.recordTitle = kind.record.recordTitle;
-  d.searchColumns = {QStringLiteral("ordernumber"), QStringLiteral("subject")};
-  d.searchPrompt = QStringLiteral("Filtrer etter ...");
-  d.goToLast = true;
-  d.linkCodes = kind.record.linkCodes;
-  d.linkHeadingField = kind.record.linkHeadingField;
-  d.lastRecordKey = kind.record.lastRecordKey;
-}
-
 DocumentListForm::DocumentListForm(db::DatabaseModule& dm, const DocumentDescriptor& kind,
                                    const shell::RegisterDescription& d, QWidget* parent)
     : ListForm(d, DocumentTable(dm, kind.kind), parent), dm_(dm), kind_(kind) {

@@ -22,11 +22,6 @@ struct DynamicFilter {
   std::function<QString()> condition;
 };
 
-// What every document list describes alike, taken from the kind: its table and record
-// screen, search over number and text, the related-records codes, the remembered record,
-// opening on the last document.
-void FillDocumentListBasics(shell::RegisterDescription& d, const DocumentDescriptor& kind);
-
 class DocumentListForm : public bedrivo::ui::ListForm {
   Q_OBJECT
  public:

@@ -17,6 +17,8 @@
 #include "registers/sales/document_rules.h"
 #include "registers/sales/due_date.h"
 #include "registers/sales/invoice_settings.h"
+#include "registers/sales/document_filters.h"
+#include "registers/sales/sales_register.h"
 #include "shell/ui/header_band.h"
 #include "shell/ui/record_binder.h"
 
@@ -48,36 +50,8 @@ bool Overdue(const db::Dataset& d) {
 
 }  // namespace
 
-shell::RegisterDescription InvoiceListDescription() {
-  shell::RegisterDescription d;
-  d.listWindowName = QStringLiteral("InvoiceListForm");
-  d.listCaption = QStringLiteral("Fakturaer");
-  d.gridName = QStringLiteral("InvoiceListGrid");
-  d.columns = {{QStringLiteral("Fakturanr."), QStringLiteral("ordernumber"), 70},
-               {QStringLiteral("Dato"), QStringLiteral("orderdate"), 80},
-               {QStringLiteral("Navn"), QStringLiteral("companyname"), 200, QStringLiteral("companyid")},
-               {QStringLiteral("Status"), QStringLiteral("status"), 90},
-               {QStringLiteral("Fakturasum"), QStringLiteral("ordertotal"), 90},
-               {QStringLiteral("Inkl. mva"), QStringLiteral("SumInclVAT"), 90},
-               {QStringLiteral("Tekst"), QStringLiteral("subject"), 200}};
-  // "Navn" sorts by the company's name, not by its number.
-  d.columns[2].sortSql = QStringLiteral("(SELECT companyname FROM company WHERE company.id=invoice.companyid)");
-  // Paid is grey; overdue and unpaid is red (the later colour wins where both would).
-  d.rowColours = {{QStringLiteral("ListGrey"), QColor(Qt::gray)}, {QStringLiteral("ListRed"), QColor(Qt::red)}};
-  for (const char* s : {kInvoiceNew, kInvoiceApproved, kInvoiceReminded, kInvoicePaid, kInvoiceWrong})
-    d.statusFilters << shell::StatusFilter(QString::fromUtf8(s), DocumentStatusFilter(QString::fromUtf8(s)));
-  // Made when chosen (see InvoiceListForm).
-  d.statusFilters << shell::StatusFilter(QStringLiteral("Utestående"), QStringLiteral("payd=-1"));
-  d.statusFilters << shell::StatusFilter(QStringLiteral("Forfalt"), QStringLiteral("payd=-2"));
-  d.statusFilters << shell::StatusFilter(QStringLiteral("Denne kunden"), QStringLiteral("companyid=-1"));
-  d.statusFilters << shell::StatusFilter(QStringLiteral("Siste uke"), QStringLiteral("id=-1"));
-  FillDocumentListBasics(d, InvoiceDocument());
-  d.searchKey = QStringLiteral("InvoiceSearchStr");
-  return d;
-}
-
 InvoiceListForm::InvoiceListForm(db::DatabaseModule& dm, QWidget* parent)
-    : DocumentListForm(dm, InvoiceDocument(), InvoiceListDescription(), parent) {
+    : DocumentListForm(dm, InvoiceDocument(), InvoiceListRegister(), parent) {
   db::Dataset& t = dataset();
   if (!t.hasField(QStringLiteral("ListGrey"))) {
     t.addCalculatedField(QStringLiteral("ListGrey"), db::FieldKind::Integer);

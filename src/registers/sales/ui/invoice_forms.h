@@ -15,7 +15,6 @@ class QPushButton;
 
 namespace bedrivo::sales::ui {
 
-shell::RegisterDescription InvoiceListDescription();
 
 class InvoiceDataForm;
 

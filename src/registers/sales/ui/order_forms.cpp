@@ -10,6 +10,8 @@
 #include "registers/sales/document_filters.h"
 #include "registers/sales/document_totals.h"
 #include "registers/sales/orders.h"
+#include "registers/sales/document_filters.h"
+#include "registers/sales/sales_register.h"
 #include "registers/sales/ui/order_print_forms.h"
 #include "shell/screen_registry.h"
 #include "shell/ui/header_band.h"
@@ -23,38 +25,8 @@
 
 namespace bedrivo::sales::ui {
 
-shell::RegisterDescription OrderListDescription() {
-  shell::RegisterDescription d;
-  d.listWindowName = QStringLiteral("OrderListForm");
-  d.listCaption = QStringLiteral("Ordrer");
-  d.gridName = QStringLiteral("OrderListGrid");
-  d.columns = {{QStringLiteral("Ordrenr."), QStringLiteral("ordernumber"), 70},
-               {QStringLiteral("Dato"), QStringLiteral("orderdate"), 80},
-               {QStringLiteral("Navn"), QStringLiteral("companyname"), 200, QStringLiteral("companyid")},
-               {QStringLiteral("Status"), QStringLiteral("status"), 90},
-               {QStringLiteral("Tekst"), QStringLiteral("subject"), 200},
-               {QStringLiteral("Vår kontakt"), QStringLiteral("contact_int"), 120, QStringLiteral("userid")},
-               {QStringLiteral("Deres kontakt"), QStringLiteral("contact_ex"), 120, QStringLiteral("external_contact")},
-               {QStringLiteral("Ordresum"), QStringLiteral("ordertotal"), 90},
-               {QStringLiteral("Startdato"), QStringLiteral("startdate"), 80},
-               {QStringLiteral("Lever.dato"), QStringLiteral("deliverydate"), 80}};
-  // "Navn" sorts by the company's name, not by its number.
-  d.columns[2].sortSql = QStringLiteral("(SELECT companyname FROM company WHERE company.id=orders.companyid)");
-  d.rowColours = {{QStringLiteral("ListGrey"), QColor(Qt::gray)}};
-  for (const char* s : {kOrderNew, kOrderInProgress, kOrderPostponed, kOrderFinished, kOrderInvoiced, kOrderCash,
-                        kOrderWaitingForInspection})
-    d.statusFilters << shell::StatusFilter(QString::fromUtf8(s), DocumentStatusFilter(QString::fromUtf8(s)));
-  d.statusFilters << shell::StatusFilter(QStringLiteral("Ikke ferdig"), OrdersNotFinishedFilter());
-  // Made when chosen (see OrderListForm).
-  d.statusFilters << shell::StatusFilter(QStringLiteral("Denne kunden"), QStringLiteral("companyid=-1"));
-  d.statusFilters << shell::StatusFilter(QStringLiteral("Mine pågående"), QStringLiteral("userid=-1"));
-  FillDocumentListBasics(d, OrderDocument());
-  d.searchKey = QStringLiteral("OrderSearchStr");
-  return d;
-}
-
 OrderListForm::OrderListForm(db::DatabaseModule& dm, QWidget* parent)
-    : DocumentListForm(dm, OrderDocument(), OrderListDescription(), parent) {
+    : DocumentListForm(dm, OrderDocument(), OrderListRegister(), parent) {
   db::Dataset& t = dataset();
   if (!t.hasField(QStringLiteral("ListGrey"))) {
     t.addCalculatedField(QStringLiteral("ListGrey"), db::FieldKind::Integer);

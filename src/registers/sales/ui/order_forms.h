@@ -6,8 +6,6 @@
 
 namespace bedrivo::sales::ui {
 
-// The order list's description: columns, status filters, search.
-shell::RegisterDescription OrderListDescription();
 
 class OrderListForm : public DocumentListForm {
   Q_OBJECT

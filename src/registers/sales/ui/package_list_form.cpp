@@ -5,6 +5,7 @@
 #include "foundation/app_context.h"
 #include "registers/sales/add_product_line.h"
 #include "registers/sales/package_list.h"
+#include "registers/sales/sales_register.h"
 #include "registers/sales/ui/line_hooks.h"
 #include "shell/ui/header_band.h"
 
@@ -12,28 +13,8 @@
 
 namespace bedrivo::sales::ui {
 
-namespace {
-
-shell::RegisterDescription packageRegister() {
-  shell::RegisterDescription d;
-  d.dataset = QStringLiteral("PackageTable");
-  d.listWindowName = QStringLiteral("PackageListForm");
-  d.listCaption = QStringLiteral("Pakkeliste");
-  d.editableGrid = true;
-  d.filterBand = false;
-  d.columns = {{QStringLiteral("Pos/Nr"), QStringLiteral("packagecode"), 80},
-               {QStringLiteral("Varenr."), QStringLiteral("productcode"), 140},
-               {QStringLiteral("Tekst"), QStringLiteral("packagetext"), 300},
-               {QStringLiteral("Antall"), QStringLiteral("itemcount"), 80},
-               {QStringLiteral("Kostpris"), QStringLiteral("cost"), 100},
-               {QStringLiteral("Sum kostpris"), QStringLiteral("sumcost"), 100}};
-  return d;
-}
-
-}  // namespace
-
 PackageListForm::PackageListForm(db::DatabaseModule& dm, QWidget* parent)
-    : ListForm(packageRegister(), dm.PackageTable(), parent), dm_(dm) {
+    : ListForm(PackageRegister(), dm.PackageTable(), parent), dm_(dm) {
   mayWrite = [] { return db::CanWrite(QStringLiteral("package")); };
   products_ = new QAction(QStringLiteral("Vareregister"), this);
   connect(products_, &QAction::triggered, this, [] {

@@ -1,0 +1,104 @@
+#include "registers/planned/calendar.h"
+
+#include "db/database_module.h"
+#include "db/record_filter.h"
+#include "db/sql_literals.h"
+#include "foundation/app_context.h"
+#include "foundation/log.h"
+
+namespace bedrivo::planned {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The switches live with the data module they filter.
+class CalendarFilterHolder : public QObject {
+ public:
+  explicit CalendarFilterHolder(QObject* parent) : QObject(parent) { setObjectName(kName); }
+  static inline const QString kName = u"CalendarFilterState"_s;
+  CalendarFilterState state;
+};
+
+QString HoursSummary(db::DatabaseModule& dm, const QString& head, const QString& groupBy) {
+  const QString mine = CalendarFilter(dm).OnlyMine
+                           ? u" and calendar.userid="_s + db::SqlInt(App().user.CurrentUserId)
+                           : QString();
+  const PeriodContext& p = App().period;
+  // The pieces join without blanks: ")" ends a token, so ")GROUP BY" is valid SQL.
+  const QString sql = head + mine + u" AND (time_from>="_s + db::SqlText(p.ReportPeriodFrom) + u" AND time_to<="_s +
+                      db::SqlText(p.ReportPeriodTo + u" 23:59:59"_s) + u")"_s + groupBy;
+  db::Dataset& q = dm.CalProQuery();
+  q.close();
+  q.setSql(sql);
+  if (!q.open()) {
+    WriteLog(u"SQLERROR: "_s + sql);
+    WriteLog(u"DB: "_s + q.lastError());
+  }
+  return sql;
+}
+
+}  // namespace
+
+CalendarFilterState& CalendarFilter(db::DatabaseModule& dm) {
+  auto* holder = static_cast<CalendarFilterHolder*>(
+      dm.findChild<QObject*>(CalendarFilterHolder::kName, Qt::FindDirectChildrenOnly));
+  if (!holder) holder = new CalendarFilterHolder(&dm);
+  return holder->state;
+}
+
+QString ApplyCalendarFilter(db::DatabaseModule& dm, const QString& extraCondition) {
+  CalendarFilterState& s = CalendarFilter(dm);
+  QString f = u"event_type<>1024"_s;
+  if (s.TimeMode) {
+    const PeriodContext& p = App().period;
+    f += u" AND timetype>0"_s;
+    f += u" AND (time_from>="_s + db::SqlText(p.ReportPeriodFrom) + u" AND time_to<="_s +
+         db::SqlText(p.ReportPeriodTo + u" 23:59:59"_s) + u")"_s;
+  } else {
+    f += u" AND timetype=0"_s;
+  }
+  if (s.OnlyMine && s.UserFilterOn) f += u" AND userid="_s + db::SqlInt(App().user.CurrentUserId);
+  if (s.StatusFilterOn) f += s.ShowDone ? u" AND status=20"_s : u" AND status<20"_s;
+  if (s.ReadFilterOn) f += s.ShowRead ? u" AND read_order=1"_s : u" AND read_order=0"_s;
+  // Bracketed, so that an OR in it stays under the permission condition.
+  if (!extraCondition.trimmed().isEmpty()) f += u" AND ("_s + extraCondition + QLatin1Char(')');
+  f = db::RecordFilter(u"calendar"_s, false) + u" AND "_s + f;
+  s.ExtraCondition = extraCondition;
+  db::Dataset& calendar = dm.CalendarTable();
+  const QString order = calendar.order().isEmpty() ? u"time_from"_s : calendar.order();
+  calendar.setView(f, order);
+  return f;
+}
+
+QString HoursByAsset(db::DatabaseModule& dm) {
+  return HoursSummary(
+      dm,
+      u"SELECT count(*) AS Antall, asset.serial as Serienummer, asset.assetnumber AS Utstyrnummer,"
+      "asset.assetname AS Utstyr,sum(hours) AS Timer,sum(hours_50) AS \"50%\",sum(hours_100) AS "
+      "\"100%\",sum(hours)+sum(hours_50)+sum(hours_100) AS Total FROM calendar LEFT JOIN asset ON "
+      "calendar.assetid=asset.id where assetid>0"_s,
+      u"GROUP BY assetid"_s);
+}
+
+QString HoursByProject(db::DatabaseModule& dm) {
+  return HoursSummary(
+      dm,
+      u"SELECT count(*) AS Antall,project.department as Avdeling,project.projectnumber AS "
+      "Prosjektnummer,project.projectname AS Prosjekt,sum(hours) AS Timer,sum(hours_50) AS \"50%\","
+      "sum(hours_100) AS \"100%\",sum(hours)+sum(hours_50)+sum(hours_100) AS Total FROM calendar LEFT "
+      "JOIN project ON calendar.projectid=project.id where projectid>0"_s,
+      u"GROUP BY projectid"_s);
+}
+
+QString HoursByOrder(db::DatabaseModule& dm) {
+  return HoursSummary(
+      dm,
+      u"SELECT count(*) AS Antall,orders.department as Avdeling,orders.ordernumber AS Ordrenummer,"
+      "orders.subject AS Ordre,sum(hours) AS Timer,sum(hours_50) AS \"50%\",sum(hours_100) AS "
+      "\"100%\",sum(hours)+sum(hours_50)+sum(hours_100) AS Total FROM calendar LEFT JOIN orders ON "
+      "calendar.orderid=orders.id where orderid>0"_s,
+      u"GROUP BY orderid"_s);
+}
+
+}  // namespace bedrivo::planned

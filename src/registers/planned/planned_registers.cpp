@@ -1,0 +1,135 @@
+#include "registers/planned/planned_registers.h"
+
+#include "db/database_module.h"
+#include "db/record_rules.h"
+#include "foundation/app_context.h"
+#include "registers/planned/calendar.h"
+
+#include <QDate>
+#include <QDateTime>
+
+namespace bedrivo::planned {
+
+using namespace Qt::StringLiterals;
+using M = db::DatabaseModule;
+
+const char* const kDocumentColumns =
+    "document.created,document.document_created,document.updated,document.subject,document.category,"
+    "document.userid,document.companyid,document.document_name,document.document_path,document.user,"
+    "document.usergroup,document.id,document.systemid,document.jobid,document.productid,document.assetid,"
+    "document.projectid,document.persons,document.document_size,document.document_type,document.regnumber,"
+    "document.object_text,document.document_info,document.dataincluded,document.document_mime,"
+    "document.document_info, document.rwx_group, document.rwx_all, initials,document.offerid,document.poid,"
+    "document.orderid,document.invoiceid,document.entryid,document.newsid,document.bannerid,document.calendarid,"
+    "document.otherid,document.object_tag";
+
+void AddCalendarDatasets(db::DatabaseModule& dm) {
+  db::Dataset& calendar = dm.addTable(u"CalendarTable"_s, u"calendar"_s, u"time_from"_s, u"status<20"_s, M::kNoHeader);
+  // Only calendar records carry their creation date and creator.
+  calendar.setRequiredFields({u"id"_s, u"user"_s, u"usergroup"_s, u"rwx_all"_s, u"created"_s, u"user_created"_s});
+  db::DatabaseModule* module = &dm;
+  // Every login starts with every switch off.
+  dm.setLoginSteps(calendar, [module](db::Dataset&) {
+    CalendarFilter(*module) = CalendarFilterState();
+    ApplyCalendarFilter(*module, QString());
+  });
+  dm.addQuery(u"CalProQuery"_s,
+              u"SELECT count(*) AS Antall,projectid,project.projectnumber AS Prosjektnummer,sum(hours) AS Timer,"
+              "sum(hours_50) AS \"50%\",sum(hours_100) AS \"100%\","
+              "sum(hours)+sum(hours_50)+sum(hours_100) AS Total FROM calendar LEFT JOIN project ON "
+              "calendar.projectid=project.id where projectid>0 GROUP BY projectid"_s,
+              u"calendar"_s, M::kNoHeader | M::kNotAtLogin)
+      .setReadOnly(true);
+}
+
+void AddProjectDatasets(db::DatabaseModule& dm) {
+  dm.addTable(u"ProjectTable"_s, u"project"_s, u"startdate,projectnumber"_s, u"projectstatus=10"_s,
+              M::kRereadAfterSave);
+  dm.addTable(u"SubProjectTable"_s, u"subproject"_s, u"systemnumber"_s, {}, M::kRereadAfterSave);
+  dm.addLookup(u"ProjectQS"_s, u"select id,projectnumber,projectname from project order by projectnumber"_s,
+               u"Henter prosjekt for oppslag..."_s);
+  dm.addLookup(u"SystemQS"_s, u"select id,systemnumber,systemname from subproject order by systemnumber"_s,
+               u"Henter system for oppslag..."_s);
+}
+
+void AddWebDatasets(db::DatabaseModule& dm) {
+  dm.addTable(u"NewsTable"_s, u"news"_s, u"newsdate"_s, u"status=1"_s);
+  dm.addTable(u"BannerTable"_s, u"banner"_s, u"time_from"_s, {});
+}
+
+void AddDocumentDatasets(db::DatabaseModule& dm) {
+  const db::QueryParts parts = {QString::fromLatin1(kDocumentColumns), u"document"_s, u"users"_s,
+                                u"document.user=users.id"_s, {}, {}, u"updated DESC LIMIT 10"_s};
+  db::Dataset& query = dm.addRebuildableQuery(u"DocumentQuery"_s, parts, {}, u"document"_s,
+                                              M::kNoHeader | M::kDeleteQuestion);
+  db::DatabaseModule* module = &dm;
+  dm.setLoginSteps(query, [module, parts](db::Dataset& q) {
+    module->queryParts(q) = parts;
+    q.setSql(db::BuildSelect(parts));
+  });
+  db::Dataset& table = dm.addTable(u"DocumentTable"_s, u"document"_s, {}, {}, M::kNoHeader | M::kNotAtLogin);
+  // Its rows carry the stored files: small pages, few kept.
+  table.setPageSize(10);
+  table.setCacheLimit(30);
+}
+
+void AddAssetDatasets(db::DatabaseModule& dm) {
+  dm.addTable(u"AssetTable"_s, u"asset"_s, u"assetnumber"_s, u"status<5"_s, M::kRereadAfterSave);
+  dm.addLookup(u"AssetQS"_s, u"select id,assetnumber,assetname from asset order by assetnumber"_s,
+               u"Henter utstyr for oppslag..."_s);
+}
+
+void AddJobDatasets(db::DatabaseModule& dm) {
+  const QString sql = u"select * from jobs"_s;
+  db::Dataset& jobs = dm.addRebuildableQuery(u"JobQuery"_s, {u"*"_s, u"jobs"_s, {}, {}, {}, {}, u"job"_s}, sql,
+                                             u"jobs"_s, M::kDeleteQuestion);
+  dm.setLoginSteps(jobs, [sql](db::Dataset& q) { q.setSql(sql); });
+}
+
+void AddQualityDatasets(db::DatabaseModule& dm) {
+  dm.addTable(u"DeviationTable"_s, u"deviations"_s, {}, {}, M::kNoHeader | M::kNotAtLogin);
+  dm.addTable(u"CertificateTable"_s, u"certificate"_s, u"date_expire"_s, {}, M::kNoHeader | M::kNotAtLogin);
+}
+
+void InstallPlannedRules(db::DatabaseModule& dm) {
+  dm.CalendarTable().rules().newRecord.push_back([](db::Dataset& d) {
+    db::ApplyHeaderDefaults(d);
+    // Written as DD.MM.YYYY whatever the desktop's date format is.
+    d.setValue(u"created"_s, QDate::currentDate().toString(u"dd.MM.yyyy"_s));
+    d.setValue(u"user_created"_s, App().user.CurrentUserId);
+  });
+
+  // The document query: its own creation date and flags around the header values, the
+  // change time written before every save, the revision shown from document_info.
+  db::Dataset& documents = dm.DocumentQuery();
+  documents.addCalculatedField(u"Rev"_s, db::FieldKind::Text, 20);
+  documents.rules().calcFields.push_back(
+      [](db::Dataset& d) { d.setValue(u"Rev"_s, d.value(u"document_info"_s).toString().left(20)); });
+  documents.rules().newRecord.push_back([](db::Dataset& d) {
+    d.setValue(u"document_created"_s, QDate::currentDate());
+    db::ApplyHeaderDefaults(d);
+    d.setValue(u"dataincluded"_s, 0);
+  });
+  documents.rules().beforeSave.push_back([](db::Dataset& d) {
+    d.setValue(u"updated"_s, QDateTime::currentDateTime());
+    return true;
+  });
+
+  dm.refreshLookupWith(dm.ProjectTable(), dm.ProjectQS());
+  dm.refreshLookupWith(dm.SubProjectTable(), dm.SystemQS());
+  dm.refreshLookupWith(dm.AssetTable(), dm.AssetQS());
+}
+
+int FindProjectId(db::DatabaseModule& dm, const QString& number) {
+  return db::FindIdByNumber(dm.connection(), u"project"_s, u"projectnumber"_s, number);
+}
+
+int FindSubProjectId(db::DatabaseModule& dm, const QString& number) {
+  return db::FindIdByNumber(dm.connection(), u"subproject"_s, u"systemnumber"_s, number);
+}
+
+int FindAssetId(db::DatabaseModule& dm, const QString& number) {
+  return db::FindIdByNumber(dm.connection(), u"asset"_s, u"assetnumber"_s, number);
+}
+
+}  // namespace bedrivo::planned

@@ -1,0 +1,44 @@
+#pragma once
+// The tables of registers that are not built yet. Each block names the register that will
+// own it; that register takes its block (and its look-ups) into its own folder when it is
+// built. Until then the screens and operations that exist (the record screens' lookups,
+// "SIST ÅPNET", the quick find of documents) find the tables here.
+#include <QString>
+
+namespace bedrivo::db {
+class DatabaseModule;
+}
+
+namespace bedrivo::planned {
+
+// Calendar and time register: CalendarTable (with its creation date and creator) and the
+// hour summary CalProQuery; its filter and summaries are in calendar.h.
+void AddCalendarDatasets(db::DatabaseModule& dm);
+// Project register: ProjectTable, SubProjectTable and their pick lists ProjectQS, SystemQS.
+void AddProjectDatasets(db::DatabaseModule& dm);
+// Web publishing register: NewsTable and BannerTable.
+void AddWebDatasets(db::DatabaseModule& dm);
+// Document archive: DocumentQuery (rebuilt from its parts; the stored files' columns left
+// out) and DocumentTable (small pages: its rows carry the files).
+void AddDocumentDatasets(db::DatabaseModule& dm);
+// Equipment register: AssetTable and its pick list AssetQS.
+void AddAssetDatasets(db::DatabaseModule& dm);
+// Job register: JobQuery (rebuilt from its parts).
+void AddJobDatasets(db::DatabaseModule& dm);
+// Quality register: DeviationTable and CertificateTable.
+void AddQualityDatasets(db::DatabaseModule& dm);
+
+// The rules of every table above (the register list runs it with the calendar): the calendar's and the document query's own header
+// values, the pick lists that follow their tables.
+void InstallPlannedRules(db::DatabaseModule& dm);
+
+// Ids by number (not case sensitive, a query of their own); 0 for an empty text or none.
+int FindProjectId(db::DatabaseModule& dm, const QString& number);
+int FindSubProjectId(db::DatabaseModule& dm, const QString& number);
+int FindAssetId(db::DatabaseModule& dm, const QString& number);
+
+// The document query's column list: every column but the two content columns,
+// document_info twice, and the owner's initials.
+extern const char* const kDocumentColumns;
+
+}  // namespace bedrivo::planned

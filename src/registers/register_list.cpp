@@ -1,0 +1,40 @@
+#include "registers/register_list.h"
+
+#include "db/database_module.h"
+#include "registers/crm/crm_registers.h"
+#include "registers/ledger/entries.h"
+#include "registers/ledger/ledger_register.h"
+#include "registers/planned/planned_registers.h"
+#include "registers/products/product_registers.h"
+#include "registers/products/product_rules.h"
+#include "registers/sales/sales_register.h"
+#include "registers/staff/staff_register.h"
+
+namespace bedrivo::registers {
+
+const std::vector<RegisterEntry>& Registers() {
+  static const std::vector<RegisterEntry> list = {
+      {"staff", staff::AddStaffDatasets, staff::InstallStaffRules},
+      {"crm", crm::AddCrmDatasets, crm::InstallCrmRules},
+      {"calendar", planned::AddCalendarDatasets, planned::InstallPlannedRules},
+      {"products", products::AddProductDatasets, products::InstallProductRules},
+      {"projects", planned::AddProjectDatasets, nullptr},
+      {"web", planned::AddWebDatasets, nullptr},
+      {"documents", planned::AddDocumentDatasets, nullptr},
+      {"assets", planned::AddAssetDatasets, nullptr},
+      {"jobs", planned::AddJobDatasets, nullptr},
+      {"ledger", ledger::AddLedgerDatasets, ledger::InstallLedgerRules},
+      {"sales", sales::AddSalesDatasets, sales::InstallSalesRules},
+      {"quality", planned::AddQualityDatasets, nullptr},
+  };
+  return list;
+}
+
+void InstallRegisters(db::DatabaseModule& dm) {
+  if (!dm.catalogue().isEmpty()) return;
+  for (const RegisterEntry& r : Registers()) r.addDatasets(dm);
+  for (const RegisterEntry& r : Registers())
+    if (r.installRules) r.installRules(dm);
+}
+
+}  // namespace bedrivo::registers
