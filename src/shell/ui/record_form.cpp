@@ -9,6 +9,7 @@
 #include "shell/list_operations.h"
 #include "shell/ui/header_band.h"
 #include "shell/ui/list_host.h"
+#include "shell/ui/menu_command.h"
 #include "shell/ui/link_form.h"
 #include "shell/ui/record_binder.h"
 #include "shell/ui/shortcut_priority.h"
@@ -85,13 +86,8 @@ void RecordForm::build(Commands commands) {
 
   shortcuts_ = new ShortcutPriority(this);
   menu_ = new QMenu(this);
-  auto command = [this](const QString& caption, const QKeySequence& key, auto slot) {
-    auto* a = new QAction(caption, this);
-    a->setShortcut(key);
-    a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-    connect(a, &QAction::triggered, this, slot);
-    addAction(a);
-    menu_->addAction(a);
+  auto command = [this](const QString& caption, const QKeySequence& key, std::function<void()> run) {
+    QAction* a = MenuCommand(this, menu_, caption, key, std::move(run));
     shortcuts_->add(a);
     return a;
   };

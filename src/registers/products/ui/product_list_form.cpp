@@ -17,6 +17,7 @@
 #include "registers/sales/line_support.h"
 #include "registers/sales/ui/line_grid.h"
 #include "shell/ui/header_band.h"
+#include "shell/ui/menu_command.h"
 #include "shell/ui/related_lists.h"
 
 #include <QAction>
@@ -156,19 +157,11 @@ void ProductListForm::buildPanels() {
 }
 
 void ProductListForm::buildCommands() {
-  const auto command = [this](const QString& caption, const QKeySequence& key, auto slot, QMenu* in = nullptr) {
-    auto* a = new QAction(caption, this);
-    if (!key.isEmpty()) a->setShortcut(key);
-    connect(a, &QAction::triggered, this, slot);
-    if (in) {
-      in->addAction(a);
-      if (!key.isEmpty()) {
-        a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-        addAction(a);
-      }
-    } else {
-      addCommand(a);
-    }
+  // Commands outside a submenu go to the list's own menu (and its image strip rules).
+  const auto command = [this](const QString& caption, const QKeySequence& key, std::function<void()> run,
+                              QMenu* in = nullptr) {
+    QAction* a = bedrivo::ui::MenuCommand(this, in, caption, key, std::move(run));
+    if (!in) addCommand(a);
     commands_ << a;
     return a;
   };
