@@ -13,6 +13,7 @@
 #include "foundation/folders.h"
 #include "print/ui/print_screens.h"
 #include "shell/company_setup.h"
+#include "shell/ui/date_picker.h"
 #include "shell/ui/folder_setup_form.h"
 #include "shell/ui/main_form.h"
 #include "shell/ui/setup_form.h"
@@ -197,7 +198,7 @@ TEST_F(DocumentHeaderTest, DatePickersWriteTheChosenDayOnlyWhileTheHeaderIsEdita
     QToolButton* pick = form.datePickerButton(field);
     ASSERT_TRUE(pick);
     ASSERT_TRUE(pick->isEnabled());
-    onDialog<DatePickerDialog>([&c](DatePickerDialog& d) {
+    onDialog<bedrivo::ui::DatePickerDialog>([&c](bedrivo::ui::DatePickerDialog& d) {
       d.calendar()->setSelectedDate(c.day);
       Q_EMIT d.calendar()->clicked(c.day);
     });
@@ -211,7 +212,7 @@ TEST_F(DocumentHeaderTest, DatePickersWriteTheChosenDayOnlyWhileTheHeaderIsEdita
   EXPECT_EQ(value(QStringLiteral("SELECT startdate FROM orders WHERE id=%1").arg(id)).toDate(), QDate(2027, 1, 4));
 
   // Closing the picker without a day changes nothing.
-  onDialog<DatePickerDialog>([](DatePickerDialog& d) { d.reject(); });
+  onDialog<bedrivo::ui::DatePickerDialog>([](bedrivo::ui::DatePickerDialog& d) { d.reject(); });
   form.datePickerButton(QStringLiteral("deliverydate"))->click();
   test::ProcessEvents();
   EXPECT_FALSE(dm->OrderTable().isEditing());
