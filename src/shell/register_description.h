@@ -75,6 +75,7 @@ struct RecordField {
   QString buttonTip;                  // its tool tip when not the name ("Vis firma")
   bool buttonFollowsEditing = false;  // enabled only while the record may be edited
   bool captionClicks = false;         // clicking the caption presses the button
+  QStringList moreButtons;            // more buttons after it, each named and labelled so
   // Buttons the screen handles itself, both enabled only while the record may be edited:
   bool clearButton = false;  // "X" ("Clear_<field>"): sets the field to 0 (an id: none)
   bool datePicker = false;   // "..." ("Pick_<field>"): the date picker writes the day chosen

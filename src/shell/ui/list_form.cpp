@@ -265,6 +265,16 @@ void ListForm::buildMenu() {
   for (QAction* a : actions()) shortcuts_->add(a);
 }
 
+void ListForm::addBand(QWidget* band) {
+  static_cast<QVBoxLayout*>(layout())->insertWidget(1, band);
+}
+
+void ListForm::replaceGrid(QWidget* holder) {
+  auto* v = static_cast<QVBoxLayout*>(layout());
+  v->replaceWidget(grid_, holder);
+  v->setStretchFactor(holder, 1);
+}
+
 void ListForm::addCommand(QAction* action, const QString& imageText) {
   action->setParent(this);
   menu_->insertAction(extrasEnd_, action);

@@ -148,6 +148,13 @@ void SetTextEntries(QComboBox* box, const QStringList& texts) {
   box->setEditText(shown);
 }
 
+// The fields placed in the cell of field i, after it.
+QList<const shell::RecordField*> BesideFields(const QList<shell::RecordField>& fields, qsizetype i) {
+  QList<const shell::RecordField*> beside;
+  for (qsizetype j = i + 1; j < fields.size() && fields[j].beside; ++j) beside << &fields[j];
+  return beside;
+}
+
 QToolButton* SmallButton(QWidget* parent, const QString& name, const QString& text, const QString& tip) {
   auto* b = new QToolButton(parent);
   b->setObjectName(name);
@@ -234,7 +241,8 @@ QWidget* RecordForm::makeCell(const shell::RecordField& f, const QList<const she
                               QWidget* parent, bool withButton, bool stretchAfter) {
   QWidget* editor = makeEditor(f, parent);
   const bool button = withButton && !f.button.isEmpty();
-  if (!f.clearButton && !f.datePicker && !button && beside.isEmpty()) return editor;
+  if (!f.clearButton && !f.datePicker && !button && beside.isEmpty() && (!withButton || f.moreButtons.isEmpty()))
+    return editor;
   auto* cell = new QWidget(parent);
   auto* h = new QHBoxLayout(cell);
   h->setContentsMargins(0, 0, 0, 0);
@@ -256,6 +264,12 @@ QWidget* RecordForm::makeCell(const shell::RecordField& f, const QList<const she
     h->addWidget(pick);
   }
   if (button) h->addWidget(makeButton(f, cell));
+  if (withButton)
+    for (const QString& name : f.moreButtons) {
+      QToolButton* b = SmallButton(cell, name, name, name);
+      fieldButtons_ << b;
+      h->addWidget(b);
+    }
   for (const shell::RecordField* b : beside) h->addWidget(makeCell(*b, {}, cell, true, false));
   if (stretchAfter) h->addStretch();
   return cell;
@@ -276,12 +290,14 @@ void RecordForm::buildFields() {
   form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
   binder_->setFitWidths(true);
   QList<const shell::RecordField*> memos;
-  for (const shell::RecordField& f : d_.fields) {
+  for (int i = 0; i < d_.fields.size(); ++i) {
+    const shell::RecordField& f = d_.fields[i];
+    if (f.beside) continue;  // placed with the field before
     if (f.editor == shell::EditorKind::Memo) {
       memos << &f;
       continue;
     }
-    QWidget* row = makeCell(f, {}, page, true, true);
+    QWidget* row = makeCell(f, BesideFields(d_.fields, i), page, true, true);
     if (auto* box = qobject_cast<QComboBox*>(binder_->editor(f.field)); box && f.editor == shell::EditorKind::Choice)
       box->setSizePolicy(QSizePolicy::Fixed, box->sizePolicy().verticalPolicy());
     if (f.caption.isEmpty() || f.editor == shell::EditorKind::Check) form->addRow(row);
@@ -319,8 +335,7 @@ void RecordForm::buildPanels() {
   for (int i = 0; i < d_.fields.size(); ++i) {
     const shell::RecordField& f = d_.fields[i];
     if (f.beside) continue;  // placed with the field before
-    QList<const shell::RecordField*> beside;
-    for (int j = i + 1; j < d_.fields.size() && d_.fields[j].beside; ++j) beside << &d_.fields[j];
+    const QList<const shell::RecordField*> beside = BesideFields(d_.fields, i);
     Place& p = places[qBound(0, f.panel, places.size() - 1)];
     const int lastColumn = p.columns * 2 - 1;
     if (f.wholeRow && p.col != 0) p.col = 0, ++p.row;

@@ -55,7 +55,6 @@ class RecordForm : public QWidget {
   QToolButton* closeImage() const { return closeImage_; }
   // The related-records image, when the register has link codes.
   QToolButton* linkImage() const { return linkImage_; }
-  QVBoxLayout* contentLayout() const { return content_; }
   // Below the fields: what the register shows besides them (a document's lines).
   void addContent(QWidget* widget, int stretch = 0);
   QWidget* editor(const QString& field) const;

@@ -62,7 +62,9 @@ shell::RegisterDescription CompanyRegister() {
       RecordField::Line(QStringLiteral("Postadresse:"), QStringLiteral("postaladdress")),
       RecordField::Line(QStringLiteral("Postnr.:"), QStringLiteral("postalcode"), QString::fromUtf8(kPostalCodeButton)),
       RecordField::Line(QStringLiteral("Poststed:"), QStringLiteral("city")),
-      RecordField::Line(QStringLiteral("Landskode:"), QStringLiteral("country"), QString::fromUtf8(kCountryButton)),
+      RecordField::Line(QStringLiteral("Landskode:"), QStringLiteral("country")),
+      // The country's name stands beside its code, before the button.
+      RecordField::Label(QStringLiteral("countryName")).withButton(QString::fromUtf8(kCountryButton)),
       RecordField::Line(QStringLiteral("Kundenr.:"), QStringLiteral("custno")),
       RecordField::Line(QStringLiteral("Org. nr.:"), QStringLiteral("orgnumber")),
       RecordField::Line(QStringLiteral("Bransje:"), QStringLiteral("branch")),
@@ -77,8 +79,12 @@ shell::RegisterDescription CompanyRegister() {
       RecordField::Line(QStringLiteral("Mappe:"), QStringLiteral("companyfolder"), QString::fromUtf8(kFolderButton)),
       RecordField::Memo(QStringLiteral("Notat:"), QStringLiteral("object_text")),
   };
-  for (RecordField& f : d.fields)
+  for (RecordField& f : d.fields) {
     if (f.field == QLatin1String("defaultcontact")) f.button = QString::fromUtf8(kContactButton);
+    if (f.field == QLatin1String("countryName")) f.beside = true;
+    if (f.field == QLatin1String("companyfolder"))
+      f.moreButtons = {QString::fromUtf8(kOpenLocalFolderButton), QString::fromUtf8(kOpenFolderInBrowserButton)};
+  }
   return d;
 }
 

@@ -130,7 +130,6 @@ ProductListForm::ProductListForm(db::DatabaseModule& dm, QWidget* parent)
 
 void ProductListForm::buildPanels() {
   // The grid goes into splitters: the selections at the side, the document's lines below.
-  auto* layout = static_cast<QVBoxLayout*>(this->layout());
   side_ = new QSplitter(Qt::Horizontal, this);
   side_->setObjectName(QStringLiteral("ProductGroupItemSplitter"));
   below_ = new QSplitter(Qt::Vertical, side_);
@@ -142,13 +141,12 @@ void ProductListForm::buildPanels() {
   selections_->setModel(selectionModel_);
   selections_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   side_->addWidget(selections_);
-  layout->replaceWidget(grid(), side_);
+  replaceGrid(side_);
   below_->addWidget(grid());
   lines_ = new sales::ui::LineGrid(dm_, sales::ui::LineGridKind::Order, below_);
   below_->addWidget(lines_);
   side_->addWidget(below_);
   side_->setStretchFactor(1, 1);
-  layout->setStretchFactor(side_, 1);
   side_->setSizes({readSize("ProductGroupItemSplitter", 0), 1000});
   below_->setSizes({1000, readSize("ProductItemSplitter", 10)});
   connect(side_, &QSplitter::splitterMoved, this, [this] { storeSize("ProductGroupItemSplitter", side_->sizes().value(0)); });
