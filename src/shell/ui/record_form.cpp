@@ -247,7 +247,8 @@ QWidget* RecordForm::makeCell(const shell::RecordField& f, const QList<const she
   auto* h = new QHBoxLayout(cell);
   h->setContentsMargins(0, 0, 0, 0);
   editor->setParent(cell);
-  h->addWidget(editor, 1);
+  // A field beside another keeps its own width; the first takes what is left.
+  h->addWidget(editor, f.beside ? 0 : 1);
   if (f.clearButton) {
     QToolButton* x = SmallButton(cell, QStringLiteral("Clear_") + f.field, QStringLiteral("X"), QString());
     connect(x, &QToolButton::clicked, this, [this, field = f.field] { clearField(field); });
