@@ -45,7 +45,6 @@ class ListForm : public QWidget {
 
   // Parts of the screen.
   HeaderBand* headerBand() const { return header_; }
-  QToolButton* menuImage() const { return menuImage_; }
   QToolButton* closeImage() const { return closeImage_; }
   QWidget* commandStrip() const { return strip_; }
   QToolButton* newImage() const { return newImage_; }

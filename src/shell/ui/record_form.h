@@ -68,16 +68,12 @@ class RecordForm : public QWidget {
   QLabel* fieldLabel(const QString& name) const;
   // Whether the fields take typing; the clear, date and editing buttons follow.
   void setFieldsEditable(bool editable);
-  bool fieldsEditable() const { return fieldsEditable_; }
   // The entries of the TextChoice fields, read again (the text shown stays).
   void reloadTextChoices();
-  QMenu* contextMenu() const { return menu_; }
   QAction* saveAction() const { return save_; }
   QAction* mainMenuAction() const { return mainMenu_; }
   QAction* cancelAction() const { return cancel_; }
   QAction* newAction() const { return new_; }
-  QAction* priorAction() const { return prior_; }
-  QAction* nextAction() const { return next_; }
   // A register's own command: added to the context menu and its shortcut to the window.
   void addCommand(QAction* action);
 
@@ -89,7 +85,6 @@ class RecordForm : public QWidget {
   // record after the table is re-read. With this on, the screen stays on it and the list's
   // filter goes instead. Off unless the register asks for it.
   void setKeepsSavedRecord(bool on) { keepsSavedRecord_ = on; }
-  bool keepsSavedRecord() const { return keepsSavedRecord_; }
   // Before the cursor moves or the window closes: saves a row being edited or inserted; a
   // new row nobody typed into is dropped instead. False when the save failed (shown).
   bool leaveRow();

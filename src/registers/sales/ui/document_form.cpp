@@ -221,7 +221,6 @@ void DocumentForm::buildHeader() {
     if (!ApplyCompanyToDocument(dm_, dataset(), id)) reportError(dataset().lastError());
     restrictContacts(id);
     binder().load();
-    companyChosen();
     updateButtons();
   });
   // Choosing a contact lifts the restriction to the company's contacts.

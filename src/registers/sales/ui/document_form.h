@@ -103,8 +103,6 @@ class DocumentForm : public bedrivo::ui::RecordForm {
  protected:
   // Runs after the status drop-down wrote a new status (the value is in the dataset).
   virtual void statusChosen(const QString& status) { Q_UNUSED(status); }
-  // Runs after a company was chosen and its defaults were filled in.
-  virtual void companyChosen() {}
   // What closing the screen does before the context is cleared (an order delivers).
   virtual void closing() {}
   // The follow steps whenever another document shows (the kind adds its own).

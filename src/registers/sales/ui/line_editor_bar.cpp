@@ -122,12 +122,6 @@ void putBack(const KeptSetting& k) {
 
 }  // namespace
 
-QStringList LineEditorBar::Hints() {
-  QStringList out;
-  for (const BarButton& b : kButtons) out << QString::fromUtf8(b.hint);
-  return out;
-}
-
 LineEditorBar::LineEditorBar(db::DatabaseModule& dm, LineGridKind kind, QWidget* parent)
     : QWidget(parent), dm_(dm), kind_(kind) {
   setObjectName(QStringLiteral("LineEditorBar"));
