@@ -154,27 +154,30 @@ void DocumentForm::buildHeader() {
   vatButton_ = fieldButton(QStringLiteral("VatToLinesButton"));
   addressButton_ = fieldButton(QStringLiteral("AddressButton"));
 
-  connect(companyButton_, &QToolButton::clicked, this, [this] {
+  // A kind's header may leave any of them out.
+  const auto onClick = [this](QToolButton* button, const std::function<void()>& run) {
+    if (button) connect(button, &QToolButton::clicked, this, run);
+  };
+  onClick(companyButton_, [this] {
     const qint64 id = dataset().value(QStringLiteral("companyid")).toLongLong();
     if (id > 0 && showCompany) showCompany(id);
   });
-  connect(contactButton_, &QToolButton::clicked, this, [this] {
+  onClick(contactButton_, [this] {
     const qint64 id = dataset().value(QStringLiteral("external_contact")).toLongLong();
     if (id > 0 && showContact) showContact(id);
   });
-  connect(incotermsButton_, &QToolButton::clicked, this, &DocumentForm::showIncotermsHelp);
-  connect(vatButton_, &QToolButton::clicked, this, [this] {
+  onClick(incotermsButton_, [this] { showIncotermsHelp(); });
+  onClick(vatButton_, [this] {
     if (!headerEditable_ || !linesEditable_) return;
     if (!SetVatCodeOnAllLines(dm_, kind_.kind)) return;
     sumLines();
   });
-  connect(addressButton_, &QToolButton::clicked, this, [this] {
+  onClick(addressButton_, [this] {
     if (pickAddress && headerEditable_) pickAddress();
   });
-  if (QToolButton* persons = fieldButton(QStringLiteral("PersonsButton"))) {
-    connect(persons, &QToolButton::clicked, this, &DocumentForm::choosePersons);
-    editor(QStringLiteral("persons"))->installEventFilter(this);  // a double click chooses as the button does
-  }
+  onClick(fieldButton(QStringLiteral("PersonsButton")), [this] { choosePersons(); });
+  // A double click on "Personer:" chooses as its button does.
+  if (QWidget* persons = editor(QStringLiteral("persons"))) persons->installEventFilter(this);
   connect(this, &RecordForm::fieldCleared, this, [this](const QString& field) {
     if (field == QLatin1String("external_contact")) restrictContacts(0);
   });
@@ -182,17 +185,17 @@ void DocumentForm::buildHeader() {
   // "Kopier" / "Lim inn": the text through the system clipboard; pasting is typing.
   copySubject_ = new QAction(QStringLiteral("Kopier"), this);
   connect(copySubject_, &QAction::triggered, this, [this] {
-    QGuiApplication::clipboard()->setText(subject_->currentText());
+    if (subject_) QGuiApplication::clipboard()->setText(subject_->currentText());
   });
   pasteSubject_ = new QAction(QStringLiteral("Lim inn"), this);
   connect(pasteSubject_, &QAction::triggered, this, [this] {
-    if (!headerEditable_) return;
+    if (!headerEditable_ || !subject_) return;
     QLineEdit* e = subject_->lineEdit();
     e->insert(QGuiApplication::clipboard()->text().remove(QLatin1Char('\r')).replace(QLatin1Char('\n'), QLatin1Char(' ')));
     Q_EMIT e->textEdited(e->text());
   });
-  subject_->lineEdit()->setContextMenuPolicy(Qt::CustomContextMenu);
-  connect(subject_->lineEdit(), &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+  if (subject_) subject_->lineEdit()->setContextMenuPolicy(Qt::CustomContextMenu);
+  if (subject_) connect(subject_->lineEdit(), &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
     QMenu menu(subject_);
     menu.addAction(copySubject_);
     menu.addAction(pasteSubject_);
@@ -215,7 +218,7 @@ void DocumentForm::buildHeader() {
   addContent(bar_);
   addContent(grid_, 1);
 
-  connect(company_, &QComboBox::activated, this, [this] {
+  if (company_) connect(company_, &QComboBox::activated, this, [this] {
     if (!dataset().isEditing()) return;
     const qint64 id = dataset().value(QStringLiteral("companyid")).toLongLong();
     if (!ApplyCompanyToDocument(dm_, dataset(), id)) reportError(dataset().lastError());
@@ -224,12 +227,12 @@ void DocumentForm::buildHeader() {
     updateButtons();
   });
   // Choosing a contact lifts the restriction to the company's contacts.
-  connect(contact_, &QComboBox::activated, this, [this] {
+  if (contact_) connect(contact_, &QComboBox::activated, this, [this] {
     restrictContacts(0);
     binder().load();
     updateButtons();
   });
-  connect(status_, &QComboBox::activated, this, [this] {
+  if (status_) connect(status_, &QComboBox::activated, this, [this] {
     const QString status = dataset().value(QStringLiteral("status")).toString();
     statusChosen(status);
     updateButtons();
@@ -292,17 +295,21 @@ void DocumentForm::addPanelButton(QAction* action) {
 }
 
 void DocumentForm::loadChoices() {
-  bedrivo::ui::RecordBinder& b = binder();
-  b.setChoiceItems(company_, LookupItems(dm_.CompanyQS(), {QStringLiteral("companyname")}));
-  b.setChoiceItems(user_, LookupItems(dm_.UserQS(), {QStringLiteral("realname")}));
+  // Only the lookups the kind's header has are read.
+  const auto fill = [this](QComboBox* box, const std::function<QList<shell::ChoiceItem>()>& items) {
+    if (box) binder().setChoiceItems(box, items());
+  };
+  fill(company_, [this] { return LookupItems(dm_.CompanyQS(), {QStringLiteral("companyname")}); });
+  fill(user_, [this] { return LookupItems(dm_.UserQS(), {QStringLiteral("realname")}); });
   loadProjects();
-  b.setChoiceItems(system_, LookupItems(dm_.SystemQS(), {QStringLiteral("systemnumber"), QStringLiteral("systemname")}));
-  b.setChoiceItems(asset_, LookupItems(dm_.AssetQS(), {QStringLiteral("assetnumber"), QStringLiteral("assetname")}));
-  b.setChoiceItems(job_, QueryItems(dm_.connection(), QStringLiteral("SELECT id, subject FROM jobs ORDER BY subject")));
+  fill(system_, [this] { return LookupItems(dm_.SystemQS(), {QStringLiteral("systemnumber"), QStringLiteral("systemname")}); });
+  fill(asset_, [this] { return LookupItems(dm_.AssetQS(), {QStringLiteral("assetnumber"), QStringLiteral("assetname")}); });
+  fill(job_, [this] { return QueryItems(dm_.connection(), QStringLiteral("SELECT id, subject FROM jobs ORDER BY subject")); });
   restrictContacts(restrictedTo_);
 }
 
 void DocumentForm::loadProjects() {
+  if (!project_) return;
   // Only active projects are offered (and the document's own, whatever its state).
   const int project = dataset().isOpen() ? dataset().value(QStringLiteral("projectid")).toInt() : 0;
   binder().setChoiceItems(project_, QueryItems(dm_.connection(),
@@ -313,6 +320,7 @@ void DocumentForm::loadProjects() {
 
 void DocumentForm::restrictContacts(qint64 companyId) {
   restrictedTo_ = companyId;
+  if (!contact_) return;
   const QString where = companyId > 0 ? QStringLiteral(" WHERE companyid=") + db::SqlInt(companyId) : QString();
   QList<shell::ChoiceItem> items =
       QueryItems(dm_.connection(), QStringLiteral("SELECT id, realname FROM contact") + where +
@@ -444,18 +452,20 @@ void DocumentForm::updateButtons() {
   setFieldsEditable(headerEditable_);
   // The status stays choosable where the table can be written: a document goes read-only
   // by its status, and any status may still be chosen by hand afterwards.
-  status_->setEnabled(writeRight && t.hasCurrent());
+  if (status_) status_->setEnabled(writeRight && t.hasCurrent());
   // Looking at the company or contact is not editing: open whenever there is one.
-  companyButton_->setEnabled(t.isOpen() && t.value(QStringLiteral("companyid")).toLongLong() > 0);
-  contactButton_->setEnabled(t.isOpen() && t.value(QStringLiteral("external_contact")).toLongLong() > 0);
+  if (companyButton_) companyButton_->setEnabled(t.isOpen() && t.value(QStringLiteral("companyid")).toLongLong() > 0);
+  if (contactButton_)
+    contactButton_->setEnabled(t.isOpen() && t.value(QStringLiteral("external_contact")).toLongLong() > 0);
   pasteSubject_->setEnabled(headerEditable_);
   const bool itemsWrite = access::CanWrite(QStringLiteral("items")) && !dm_.ItemsQuery().isReadOnly();
   linesEditable_ = LinesEditable(kind_.kind, status, itemsWrite) && t.hasCurrent();
   grid_->setEditable(linesEditable_);
-  vatButton_->setEnabled(headerEditable_ && linesEditable_);
+  if (vatButton_) vatButton_->setEnabled(headerEditable_ && linesEditable_);
   bar_->setEnabled(linesEditable_);
   if (note_) note_->setEditable(headerEditable_);
-  noteMarker_->setText(t.value(QStringLiteral("object_text")).toString().trimmed().isEmpty() ? QString()
+  if (noteMarker_)
+    noteMarker_->setText(t.value(QStringLiteral("object_text")).toString().trimmed().isEmpty() ? QString()
                                                                                               : QStringLiteral("Notat"));
   const bool current = t.hasCurrent();
   print_->setEnabled(current);
