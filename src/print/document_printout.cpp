@@ -7,6 +7,7 @@
 
 #include <QHash>
 #include <memory>
+#include <span>
 
 namespace bedrivo::print {
 
@@ -23,6 +24,101 @@ DocumentKind kindOf(Printout p) {
     default:
       return DocumentKind::Order;
   }
+}
+
+// The fields right of the address box, per printout: a caption and where its value comes
+// from, shown always or under the conditions of `when`.
+enum class From { Column, Setting, DeliveryTime, DueDate, References, Projects, BlankLine };
+enum When : unsigned {
+  Always = 0,
+  WhenSet = 1,            // left out when its value is empty
+  WithPrices = 2,         // only where the printout shows prices
+  WithPriceOption = 4,    // only with the "show prices" option itself
+  NotOnConfirmation = 8,  // not on "ORDREBEKREFTELSE"
+  LineBefore = 16,        // an empty line before it
+  Bold = 32,              // the value in bold
+};
+struct HeaderField {
+  const char* caption;
+  const char* name;  // the document column or the setting
+  From from = From::Column;
+  unsigned when = Always;
+};
+
+constexpr HeaderField kOrderFields[] = {
+    {"Nummer:", "ordernumber", From::Column, Bold},
+    {"Dato:", "orderdate"},
+    {"Startdato:", "startdate", From::Column, WhenSet | NotOnConfirmation},
+    {"Leveringsdato:", "deliverydate", From::Column, WhenSet},
+    {"", "", From::References},
+    {"Betalingsbetingelse:", "payment", From::Column, WhenSet | WithPrices},
+    {"Leveringsbetingelse:", "deliverycondition", From::Column, WhenSet | WithPrices},
+    {"Valuta:", "currency", From::Column, WhenSet | WithPrices},
+    {"", "", From::Projects},
+    {"Avdeling:", "department", From::Column, WhenSet},
+};
+constexpr HeaderField kOfferFields[] = {
+    {"Nummer:", "ordernumber", From::Column, Bold},
+    {"Dato:", "orderdate"},
+    {"Leveringstid:", "deliverydate", From::DeliveryTime, WhenSet},
+    {"", "", From::References},
+    {"Betalingsbetingelse:", "payment", From::Column, WithPrices},
+    {"Leveringsbetingelse:", "deliverycondition", From::Column, WithPrices},
+    {"Valuta:", "currency", From::Column, WhenSet | WithPrices},
+    {"", "", From::Projects},
+    {"Avdeling:", "department", From::Column, WhenSet},
+};
+constexpr HeaderField kPurchaseOrderFields[] = {
+    {"Nummer:", "ordernumber", From::Column, Bold},
+    {"Dato:", "orderdate"},
+    {"Leveringstid:", "deliverydate"},
+    {"", "", From::References},
+    {"", "", From::BlankLine},
+    {"Betalingsbetingelse:", "payment", From::Column, WithPriceOption},
+    {"Leveringsbetingelse:", "deliverycondition", From::Column, WithPriceOption},
+    {"Valuta:", "currency", From::Column, WhenSet | WithPriceOption},
+    {"", "", From::Projects},
+    {"Avdeling:", "department", From::Column, WhenSet},
+};
+constexpr HeaderField kInvoiceFields[] = {
+    {"Nummer:", "ordernumber", From::Column, Bold},
+    {"Dato:", "orderdate"},
+    {"Leveringstid:", "deliverydate"},
+    {"", "", From::References},
+    {"Betalingsbetingelse:", "payment"},
+    {"Bankgiro:", "Firma_KontoNr", From::Setting},
+    {"Foretaksregisteret:", "Firma_OrgNr", From::Setting},
+    {"Forfallsdato:", "paymentdate", From::DueDate},
+    {"Leveringsbetingelse:", "deliverycondition", From::Column, WhenSet},
+    {"Valuta:", "currency"},
+    {"", "", From::Projects},
+    {"Avdeling:", "department", From::Column, WhenSet},
+};
+constexpr HeaderField kDeliveryFields[] = {
+    {"Ordrenummer:", "ordernumber"},
+    {"Dato:", "orderdate"},
+    {"Leveringstid:", "deliverydate"},
+    {"", "", From::References},
+    {"Leveringsbetingelse:", "deliverycondition"},
+    {"", "", From::Projects},
+    {"Avdeling:", "department", From::Column, WhenSet | LineBefore},
+};
+
+std::span<const HeaderField> HeaderFields(Printout p) {
+  switch (p) {
+    case Printout::Order:
+      return kOrderFields;
+    case Printout::Offer:
+      return kOfferFields;
+    case Printout::PurchaseOrder:
+      return kPurchaseOrderFields;
+    case Printout::Invoice:
+      return kInvoiceFields;
+    case Printout::PackingSlip:
+    case Printout::PickingList:
+      break;
+  }
+  return kDeliveryFields;
 }
 
 // Everything a printout draws, read once when it is prepared.
@@ -193,81 +289,41 @@ class DocumentPainter {
   }
 
   void Fields() {
-    const Row& doc = d_.doc;
-    const QString number = doc.Text(QStringLiteral("ordernumber"));
-    switch (d_.printout) {
-      case Printout::Order:
-        Field(QStringLiteral("Nummer:"), number, true);
-        Field(QStringLiteral("Dato:"), doc.Text(QStringLiteral("orderdate")));
-        if (d_.title != QLatin1String("ORDREBEKREFTELSE")) FieldWhenSet(QStringLiteral("Startdato:"), QStringLiteral("startdate"));
-        FieldWhenSet(QStringLiteral("Leveringsdato:"), QStringLiteral("deliverydate"));
-        References();
-        if (showPrices()) {
-          FieldWhenSet(QStringLiteral("Betalingsbetingelse:"), QStringLiteral("payment"));
-          FieldWhenSet(QStringLiteral("Leveringsbetingelse:"), QStringLiteral("deliverycondition"));
-          FieldWhenSet(QStringLiteral("Valuta:"), QStringLiteral("currency"));
-        }
-        ProjectFields();
-        FieldWhenSet(QStringLiteral("Avdeling:"), QStringLiteral("department"));
-        break;
-      case Printout::Offer: {
-        Field(QStringLiteral("Nummer:"), number, true);
-        Field(QStringLiteral("Dato:"), doc.Text(QStringLiteral("orderdate")));
-        const QDate delivery = doc.Value(QStringLiteral("deliverydate")).toDate();
-        if (delivery.isValid()) Field(QStringLiteral("Leveringstid:"), DeliveryTimeText(delivery, o_.DayWeekConvert));
-        References();
-        if (showPrices()) {
-          Field(QStringLiteral("Betalingsbetingelse:"), doc.Text(QStringLiteral("payment")));
-          Field(QStringLiteral("Leveringsbetingelse:"), doc.Text(QStringLiteral("deliverycondition")));
-          FieldWhenSet(QStringLiteral("Valuta:"), QStringLiteral("currency"));
-        }
-        ProjectFields();
-        FieldWhenSet(QStringLiteral("Avdeling:"), QStringLiteral("department"));
-        break;
-      }
-      case Printout::PurchaseOrder:
-        Field(QStringLiteral("Nummer:"), number, true);
-        Field(QStringLiteral("Dato:"), doc.Text(QStringLiteral("orderdate")));
-        Field(QStringLiteral("Leveringstid:"), doc.Text(QStringLiteral("deliverydate")));
-        References();
-        NewLine(1);
-        if (o_.ShowPrices) {
-          Field(QStringLiteral("Betalingsbetingelse:"), doc.Text(QStringLiteral("payment")));
-          Field(QStringLiteral("Leveringsbetingelse:"), doc.Text(QStringLiteral("deliverycondition")));
-          FieldWhenSet(QStringLiteral("Valuta:"), QStringLiteral("currency"));
-        }
-        ProjectFields();
-        FieldWhenSet(QStringLiteral("Avdeling:"), QStringLiteral("department"));
-        break;
-      case Printout::Invoice: {
-        Field(QStringLiteral("Nummer:"), number, true);
-        Field(QStringLiteral("Dato:"), doc.Text(QStringLiteral("orderdate")));
-        Field(QStringLiteral("Leveringstid:"), doc.Text(QStringLiteral("deliverydate")));
-        References();
-        Field(QStringLiteral("Betalingsbetingelse:"), doc.Text(QStringLiteral("payment")));
-        Field(QStringLiteral("Bankgiro:"), Settings().ReadString(QStringLiteral("Firma_KontoNr")));
-        Field(QStringLiteral("Foretaksregisteret:"), Settings().ReadString(QStringLiteral("Firma_OrgNr")));
-        const QString due = doc.Text(QStringLiteral("paymentdate"));
-        Field(QStringLiteral("Forfallsdato:"), o_.ReminderMode ? QStringLiteral("OMGÅENDE (") + due + QLatin1Char(')') : due);
-        FieldWhenSet(QStringLiteral("Leveringsbetingelse:"), QStringLiteral("deliverycondition"));
-        Field(QStringLiteral("Valuta:"), doc.Text(QStringLiteral("currency")));
-        ProjectFields();
-        FieldWhenSet(QStringLiteral("Avdeling:"), QStringLiteral("department"));
-        break;
-      }
-      case Printout::PackingSlip:
-      case Printout::PickingList:
-        Field(QStringLiteral("Ordrenummer:"), number);
-        Field(QStringLiteral("Dato:"), doc.Text(QStringLiteral("orderdate")));
-        Field(QStringLiteral("Leveringstid:"), doc.Text(QStringLiteral("deliverydate")));
-        References();
-        Field(QStringLiteral("Leveringsbetingelse:"), doc.Text(QStringLiteral("deliverycondition")));
-        ProjectFields();
-        if (!doc.Text(QStringLiteral("department")).isEmpty()) {
+    for (const HeaderField& f : HeaderFields(d_.printout)) {
+      if ((f.when & WithPrices) && !showPrices()) continue;
+      if ((f.when & WithPriceOption) && !o_.ShowPrices) continue;
+      if ((f.when & NotOnConfirmation) && d_.title == QLatin1String("ORDREBEKREFTELSE")) continue;
+      const QString name = QString::fromUtf8(f.name);
+      QString value;
+      switch (f.from) {
+        case From::References:
+          References();
+          continue;
+        case From::Projects:
+          ProjectFields();
+          continue;
+        case From::BlankLine:
           NewLine(1);
-          Field(QStringLiteral("Avdeling:"), doc.Text(QStringLiteral("department")));
+          continue;
+        case From::Column:
+          value = d_.doc.Text(name);
+          break;
+        case From::Setting:
+          value = Settings().ReadString(name);
+          break;
+        case From::DeliveryTime: {
+          const QDate delivery = d_.doc.Value(name).toDate();
+          if (delivery.isValid()) value = DeliveryTimeText(delivery, o_.DayWeekConvert);
+          break;
         }
-        break;
+        case From::DueDate:
+          value = d_.doc.Text(name);
+          if (o_.ReminderMode) value = QStringLiteral("OMGÅENDE (") + value + QLatin1Char(')');
+          break;
+      }
+      if ((f.when & WhenSet) && value.isEmpty()) continue;
+      if (f.when & LineBefore) NewLine(1);
+      Field(QString::fromUtf8(f.caption), value, f.when & Bold);
     }
   }
 

@@ -19,7 +19,6 @@ class Row {
   Row() = default;
   Row(std::initializer_list<std::pair<QString, QVariant>> values);
   void Set(const QString& column, const QVariant& value) { values_.insert(Key(column), value); }
-  bool Has(const QString& column) const { return values_.contains(Key(column)); }
   QVariant Value(const QString& column) const { return values_.value(Key(column)); }
   // Dates as DD.MM.YYYY, numbers without exponent, NULL as empty.
   QString Text(const QString& column) const;

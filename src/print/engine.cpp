@@ -302,22 +302,9 @@ void NewLine(double n) {
   e.LineY = roundMm(e.LineY + e.LineHeight * n);
 }
 
-void LineUp(double n) {
-  PrintEngine& e = state();
-  e.LineY = roundMm(e.LineY - e.LineHeight * n);
-}
-
 void TextAt(int col, int dy, const QString& text) { textAtTranslated(col, dy, Translate(text)); }
 
 void Text(int col, const QString& text) { TextAt(col + 1, 0, text); }
-
-void TextRight(int col, const QString& text) {
-  PrintEngine& e = state();
-  if (!canvas()) return;
-  const QString shown = Translate(text);
-  const double width = canvas()->TextExtent(shown).width();
-  drawTranslated(MmToPx(e.OriginX + col) - static_cast<int>(width), MmToPx(e.LineY), shown, width);
-}
 
 void TextFromRight(int col, const QString& text) {
   PrintEngine& e = state();
@@ -327,20 +314,6 @@ void TextFromRight(int col, const QString& text) {
   const double width = canvas()->TextExtent(shown).width();
   const int w = static_cast<int>((e.PageRightPx - width - e.MarginLeftPx) / e.PixelsPerMm);
   textAtTranslated(w - col - 1, 0, shown, width);
-}
-
-void TextCentre(const QString& text) {
-  PrintEngine& e = state();
-  if (!canvas()) return;
-  const QString shown = Translate(text);
-  const double width = canvas()->TextExtent(shown).width();
-  const int c = static_cast<int>(((e.PageRightPx - e.MarginLeftPx) / 2.0 - width / 2.0) / e.PixelsPerMm);
-  textAtTranslated(c, 0, shown, width);
-}
-
-void ListLine(const QString& text) {
-  TextAt(1, 0, text);
-  if (state().AutoNewLine) NewLine(1);
 }
 
 QString FitText(const QString& text, int maxMm) {
@@ -390,7 +363,6 @@ void SetTextColour(const QColor& rgb) {
 
 void SetFillColour(const QColor& rgb) { state().FillColour = rgb; }
 
-void SetPenWidth(int px) { state().PenWidth = std::max(1, px); }
 
 void ShadeLine() {
   PrintEngine& e = state();

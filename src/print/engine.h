@@ -35,7 +35,6 @@ struct PrintEngine {
   int PageRightMm = 0, PageBottomMm = 0;
   int PageNumber = 1;
   int PageCount = 0;
-  bool AutoNewLine = false;
   // The job title: log, spooler and PDF file name. PageHeader never changes it.
   QString PrintTitle = QString::fromLatin1(kDefaultPrintTitle);
   // The title the last PageHeader drew.
@@ -85,13 +84,9 @@ int MmToPx(double mm);
 void SetColumnOrigin(int a);
 void SetLine(int a);
 void NewLine(double n = 1);
-void LineUp(double n = 1);
 void TextAt(int col, int dy, const QString& text);
 void Text(int col, const QString& text);
-void TextRight(int col, const QString& text);
 void TextFromRight(int col, const QString& text);
-void TextCentre(const QString& text);
-void ListLine(const QString& text);
 QString FitText(const QString& text, int maxMm);
 void SetFont(const QString& name, int size);
 void SetFontSize(int size);
@@ -99,7 +94,6 @@ void SetBold(bool on);
 void SetFontStyle(bool bold, bool italic, bool underline);
 void SetTextColour(const QColor& rgb);
 void SetFillColour(const QColor& rgb);
-void SetPenWidth(int px);
 void ShadeLine();
 void DashedRule(int from, int to);
 bool PageFull(double n);

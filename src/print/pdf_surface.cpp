@@ -22,7 +22,6 @@ QPaintDevice* PdfSurface::Device() const { return writer_.get(); }
 
 bool PdfSurface::BeginJob(const JobSetup& setup) {
   error_.clear();
-  sheets_ = 0;
   ResetTextCache();
   const QFileInfo info(path_);
   if (!QDir().mkpath(info.absolutePath())) {
@@ -56,15 +55,12 @@ bool PdfSurface::BeginJob(const JobSetup& setup) {
     return false;
   }
   painter_.setFont(font_);
-  sheets_ = 1;
   return true;
 }
 
 bool PdfSurface::NewSheet() {
   if (!writer_) return false;
-  if (!writer_->newPage()) return false;
-  ++sheets_;
-  return true;
+  return writer_->newPage();
 }
 
 bool PdfSurface::EndJob() {

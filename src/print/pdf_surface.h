@@ -23,8 +23,6 @@ class PdfSurface : public PainterSurface {
   bool NewSheet() override;
   bool EndJob() override;
   bool IsPrinter() const override { return true; }
-  const QString& FilePath() const { return path_; }
-  int SheetCount() const { return sheets_; }
 
  protected:
   QPaintDevice* Device() const override;
@@ -32,7 +30,6 @@ class PdfSurface : public PainterSurface {
  private:
   QString path_;
   int resolution_;
-  int sheets_ = 0;
   std::unique_ptr<QFile> file_;  // a temporary file beside the target
   std::unique_ptr<QPdfWriter> writer_;
 };

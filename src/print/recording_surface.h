@@ -64,8 +64,6 @@ class RecordingSurface : public Surface {
   QStringList Texts(int page = 0) const;
   // The first text item equal to text (optionally on a page), nullptr when none.
   const RecordedItem* FindText(const QString& text, int page = 0) const;
-  // Millimetres of a device position (integer part, as the engine counts).
-  int ToMm(int px) const { return px / ppm_; }
   void Clear();
 
   // Paints one recorded page onto a painter whose device has the same resolution.

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <functional>
 #include <utility>
 
 namespace bedrivo::shell {
@@ -52,6 +53,8 @@ enum class EditorKind {
   Check,     // a check box storing checkedValue / uncheckedValue
   Choice,    // a choice box storing the chosen item's value
   Display,   // shown, not edited
+  TextChoice,  // one line of text with a drop-down of entries to take (textChoices)
+  Label,     // a label the register fills; `field` is its name, not a dataset field
 };
 
 struct ChoiceItem {
@@ -68,6 +71,36 @@ struct RecordField {
   QList<ChoiceItem> choices;     // EditorKind::Choice
   // A button beside the field; the register connects it by this name ("Send epost").
   QString button;
+  QString buttonText;                 // its text when not the name ("...")
+  QString buttonTip;                  // its tool tip when not the name ("Vis firma")
+  bool buttonFollowsEditing = false;  // enabled only while the record may be edited
+  bool captionClicks = false;         // clicking the caption presses the button
+  QStringList moreButtons;            // more buttons after it, each named and labelled so
+  // Buttons the screen handles itself, both enabled only while the record may be edited:
+  bool clearButton = false;  // "X" ("Clear_<field>"): sets the field to 0 (an id: none)
+  bool datePicker = false;   // "..." ("Pick_<field>"): the date picker writes the day chosen
+  // EditorKind::TextChoice: the entries, read again each time the screen opens (a file the
+  // company setup writes, a setting).
+  std::function<QStringList()> textChoices;
+  QString tip;            // the editor's tool tip
+  QString captionName;    // the caption's object name, for a caption that does something
+  // Placing on a screen with panels (RegisterDescription::panels).
+  int panel = 0;          // index into panels
+  bool wholeRow = false;  // on a row of its own, across the columns; its button takes the last
+  bool beside = false;    // in the cell of the field before, after it
+  int maxHeight = 0;      // EditorKind::Memo: at most this high (pixels); 0 as the layout gives
+
+  // Chained settings, so that a field list stays one entry per field.
+  RecordField& withButton(const QString& name, const QString& text = {}, const QString& tooltip = {}) {
+    button = name;
+    buttonText = text;
+    buttonTip = tooltip;
+    return *this;
+  }
+  RecordField& inPanel(int index) {
+    panel = index;
+    return *this;
+  }
 
   // The usual kinds, so that a register's field list reads as a list.
   static RecordField Line(const QString& caption, const QString& field, const QString& button = {}) {
@@ -106,6 +139,26 @@ struct RecordField {
     f.choices = items;
     return f;
   }
+  static RecordField TextChoice(const QString& caption, const QString& field, std::function<QStringList()> entries) {
+    RecordField f = Line(caption, field);
+    f.editor = EditorKind::TextChoice;
+    f.textChoices = std::move(entries);
+    return f;
+  }
+  static RecordField Label(const QString& name) {
+    RecordField f = Line(QString(), name);
+    f.editor = EditorKind::Label;
+    return f;
+  }
+};
+
+// A group of record fields in columns of caption and editor; a record screen with panels
+// shows them side by side above whatever the register adds below.
+struct FieldPanel {
+  QString name;         // object name ("ExtendedPanel")
+  int columns = 1;      // caption/editor pairs per row
+  int stretch = 1;      // share of the width
+  bool framed = false;  // drawn in a frame
 };
 
 struct RowColour {
@@ -147,6 +200,9 @@ struct RegisterDescription {
   QString linkHeadingField;   // the field whose value heads the chooser (number or name)
   // The record screen.
   QList<RecordField> fields;
+  // Empty: the fields in one column that scrolls. Otherwise the panels the fields go into.
+  QList<FieldPanel> panels;
+  bool focusFirstField = true;  // typing goes into the first field when the screen shows
   QString lastRecordKey;      // LastRecordIds entry kept by the record screen: "LastCompanyID"
 };
 

@@ -247,6 +247,78 @@ TEST_F(DocumentLayoutTest, OfferAndPurchaseOrder) {
   EXPECT_FALSE(PrintOptions().StripCodePrefix);
 }
 
+// The fields right of the address box, per printout and options, on a document with every
+// optional field set and on one with none.
+TEST_F(DocumentLayoutTest, HeaderFieldsPerPrintout) {
+  AddDoc(DocumentKind::Order, 1, 1,
+         {{QStringLiteral("startdate"), QDate(2024, 3, 4)}, {QStringLiteral("deliverydate"), QDate(2024, 3, 8)},
+          {QStringLiteral("payment"), QStringLiteral("14 dager")}, {QStringLiteral("deliverycondition"), QStringLiteral("EXW")},
+          {QStringLiteral("currency"), QStringLiteral("NOK")}, {QStringLiteral("department"), QStringLiteral("Salg")},
+          {QStringLiteral("projectid"), 7}, {QStringLiteral("paymentdate"), QDate(2024, 3, 15)}});
+  src_.SetProject(7, QStringLiteral("P-7"));
+  AddDoc(DocumentKind::Order, 2, 1);
+  for (DocumentKind kind : {DocumentKind::Invoice, DocumentKind::Offer, DocumentKind::PurchaseOrder}) {
+    AddDoc(kind, 1, 1, {{QStringLiteral("deliverydate"), QDate::currentDate().addDays(10)},
+                        {QStringLiteral("payment"), QStringLiteral("14 dager")}, {QStringLiteral("currency"), QStringLiteral("NOK")},
+                        {QStringLiteral("paymentdate"), QDate(2024, 3, 15)}});
+    AddDoc(kind, 2, 1);
+  }
+  Set("Firma_KontoNr", QStringLiteral("1234.56.78901"));
+  struct Case {
+    const char* name;
+    Printout printout;
+    int id;
+    const char* title;
+    bool prices, reminder;
+    QStringList shown, left;
+  };
+  const auto L = [](std::initializer_list<const char*> texts) {
+    QStringList out;
+    for (const char* t : texts) out << QString::fromUtf8(t);
+    return out;
+  };
+  const Case cases[] = {
+      {"confirmation", Printout::Order, 1, "ORDREBEKREFTELSE", true, false,
+       L({"Nummer:", "Dato:", "Leveringsdato:", "Vår referanse:", "Betalingsbetingelse:", "Leveringsbetingelse:",
+          "Valuta:", "Prosjektnr:", "P-7", "Avdeling:"}),
+       L({"Startdato:", "Leveringstid:", "Bankgiro:", "Forfallsdato:"})},
+      {"order without prices", Printout::Order, 1, "ARBEIDSORDRE", false, false,
+       L({"Startdato:", "Leveringsdato:", "Avdeling:"}), L({"Betalingsbetingelse:", "Leveringsbetingelse:", "Valuta:"})},
+      {"order with nothing set", Printout::Order, 2, "ARBEIDSORDRE", true, false, L({"Nummer:", "Dato:"}),
+       L({"Startdato:", "Leveringsdato:", "Betalingsbetingelse:", "Valuta:", "Prosjektnr:", "Avdeling:"})},
+      {"invoice", Printout::Invoice, 1, "", true, false,
+       L({"Leveringstid:", "Betalingsbetingelse:", "Bankgiro:", "1234.56.78901", "Foretaksregisteret:", "Forfallsdato:",
+          "15.03.2024", "Valuta:"}),
+       L({"Leveringsbetingelse:", "Leveringsdato:"})},
+      {"reminder", Printout::Invoice, 1, "", true, true, L({"OMGÅENDE (15.03.2024)"}), L({"15.03.2024"})},
+      {"invoice with nothing set", Printout::Invoice, 2, "", true, false,
+       L({"Leveringstid:", "Betalingsbetingelse:", "Valuta:"}), L({"Leveringsbetingelse:", "Avdeling:"})},
+      {"offer", Printout::Offer, 1, "TILBUD", true, false,
+       L({"Leveringstid:", "1 til 2 uker", "Betalingsbetingelse:", "Leveringsbetingelse:", "Valuta:"}), L({})},
+      {"offer without prices, nothing set", Printout::Offer, 2, "TILBUD", false, false, L({"Nummer:"}),
+       L({"Leveringstid:", "Betalingsbetingelse:", "Leveringsbetingelse:"})},
+      {"purchase order", Printout::PurchaseOrder, 2, "BESTILLING", true, false,
+       L({"Leveringstid:", "Betalingsbetingelse:", "Leveringsbetingelse:"}), L({"Valuta:"})},
+      {"purchase order without prices", Printout::PurchaseOrder, 1, "BESTILLING", false, false, L({"Leveringstid:"}),
+       L({"Betalingsbetingelse:", "Valuta:"})},
+      {"packing slip", Printout::PackingSlip, 1, "", false, false,
+       L({"Ordrenummer:", "Leveringstid:", "Leveringsbetingelse:", "Avdeling:"}), L({"Nummer:", "Valuta:"})},
+      {"packing slip with nothing set", Printout::PackingSlip, 2, "", false, false, L({"Leveringsbetingelse:"}),
+       L({"Avdeling:"})},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PrintOptions() = DocPrintOptions();
+    PrintOptions().Title = QString::fromUtf8(c.title);
+    PrintOptions().ShowPrices = c.prices;
+    PrintOptions().ReminderMode = c.reminder;
+    PrintOptions().DayWeekConvert = true;
+    const QStringList texts = Print(c.printout, c.id).Texts();
+    for (const QString& t : c.shown) EXPECT_TRUE(texts.contains(t)) << t.toStdString();
+    for (const QString& t : c.left) EXPECT_FALSE(texts.contains(t)) << t.toStdString();
+  }
+}
+
 TEST(DeliveryTime, DaysAndWeeks) {
   const QDate today(2024, 3, 1);
   struct Case {

@@ -72,10 +72,10 @@ TEST_F(EngineTest, LineSpacingRoundsHalvesAwayFromZero) {
     e.LineY = 30;
     NewLine(0.5);  // 32.5 -> 33
     ys.push_back(e.LineY);
-    LineUp(0.5);  // 30.5 -> 31
+    NewLine(-0.5);  // 30.5 -> 31
     ys.push_back(e.LineY);
     e.LineY = 30;
-    LineUp(0.5);  // 27.5 -> 28
+    NewLine(-0.5);  // 27.5 -> 28
     ys.push_back(e.LineY);
     NewLine(2);
     ys.push_back(e.LineY);
@@ -101,20 +101,14 @@ TEST_F(EngineTest, LineHeightAndWidthFollowTheFont) {
   EXPECT_GT(widest, 40);
 }
 
-TEST_F(EngineTest, RightAlignedAndCentredTexts) {
+TEST_F(EngineTest, RightAlignedTexts) {
   PrintEngine seen;
   RecordingSurface s = Run([&] {
     SetColumnOrigin(0);
-    TextRight(100, QStringLiteral("1 234.50"));
     TextFromRight(0, QStringLiteral("Høyre"));
     TextFromRight(30, QStringLiteral("Antall"));
-    TextCentre(QStringLiteral("Midt"));
     seen = Engine();
   });
-  const RecordedItem* r = s.FindText(QStringLiteral("1 234.50"));
-  ASSERT_NE(r, nullptr);
-  EXPECT_EQ(Right(r), (seen.OriginX + 100) * kPpm);
-
   // TextFromRight(col) ends about col + 1 mm inside the right margin.
   const RecordedItem* h = s.FindText(QStringLiteral("Høyre"));
   ASSERT_NE(h, nullptr);
@@ -124,12 +118,6 @@ TEST_F(EngineTest, RightAlignedAndCentredTexts) {
   ASSERT_NE(a, nullptr);
   EXPECT_LE(Right(a), seen.PageRightPx - 31 * kPpm);
   EXPECT_GE(Right(a), seen.PageRightPx - 32 * kPpm);
-
-  const RecordedItem* m = s.FindText(QStringLiteral("Midt"));
-  ASSERT_NE(m, nullptr);
-  const int centre = m->pos.x() + m->rect.width() / 2;
-  // Centred between the left margin and the right page edge.
-  EXPECT_NEAR(centre, (seen.MarginLeftPx + seen.PageRightPx) / 2, 2 * kPpm);
 }
 
 TEST_F(EngineTest, FitTextCutsToTheWidth) {

@@ -13,6 +13,7 @@
 #include "foundation/folders.h"
 #include "print/ui/print_screens.h"
 #include "shell/company_setup.h"
+#include "shell/ui/date_picker.h"
 #include "shell/ui/folder_setup_form.h"
 #include "shell/ui/main_form.h"
 #include "shell/ui/setup_form.h"
@@ -197,7 +198,7 @@ TEST_F(DocumentHeaderTest, DatePickersWriteTheChosenDayOnlyWhileTheHeaderIsEdita
     QToolButton* pick = form.datePickerButton(field);
     ASSERT_TRUE(pick);
     ASSERT_TRUE(pick->isEnabled());
-    onDialog<DatePickerDialog>([&c](DatePickerDialog& d) {
+    onDialog<bedrivo::ui::DatePickerDialog>([&c](bedrivo::ui::DatePickerDialog& d) {
       d.calendar()->setSelectedDate(c.day);
       Q_EMIT d.calendar()->clicked(c.day);
     });
@@ -211,7 +212,7 @@ TEST_F(DocumentHeaderTest, DatePickersWriteTheChosenDayOnlyWhileTheHeaderIsEdita
   EXPECT_EQ(value(QStringLiteral("SELECT startdate FROM orders WHERE id=%1").arg(id)).toDate(), QDate(2027, 1, 4));
 
   // Closing the picker without a day changes nothing.
-  onDialog<DatePickerDialog>([](DatePickerDialog& d) { d.reject(); });
+  onDialog<bedrivo::ui::DatePickerDialog>([](bedrivo::ui::DatePickerDialog& d) { d.reject(); });
   form.datePickerButton(QStringLiteral("deliverydate"))->click();
   test::ProcessEvents();
   EXPECT_FALSE(dm->OrderTable().isEditing());
@@ -433,6 +434,43 @@ TEST_F(DocumentHeaderTest, EverySettingsButtonWithAWindowOpensIt) {
   for (const char* title : {"Mapper", "Utskriftsinnstillinger", "Oppstart"})
     EXPECT_TRUE(opened.contains(QString::fromUtf8(title))) << title;
   EXPECT_EQ(main.companyLabel()->text(), QStringLiteral("Fjordtre Bygg AS"));
+}
+
+// A kind's header is its field list: one that leaves out the company, the contacts, the
+// lookups and the extended panel still opens on its document, shows it and saves what is
+// typed (offers and purchase orders describe their own headers this way).
+TEST_F(DocumentHeaderTest, AKindsHeaderIsItsFieldListAndMayLeaveFieldsOut) {
+  const qint64 id = document(sales::DocumentKind::Order, QStringLiteral("ordernumber='2001', status='Pågående', subject='Kort'"));
+  DocumentDescriptor kind = OrderDocument();
+  const QStringList wanted{QStringLiteral("ordernumber"), QStringLiteral("orderdate"), QStringLiteral("status"),
+                           QStringLiteral("subject"), QStringLiteral("deliverydate")};
+  QList<shell::RecordField> kept;
+  for (const shell::RecordField& f : kind.record.fields)
+    if (wanted.contains(f.field)) kept << f;
+  kind.record.fields = kept;
+  kind.record.panels.removeLast();
+  db::Dataset& orders = dm->OrderTable();
+  ASSERT_TRUE(orders.isOpen() || db::OpenTable(orders));
+  ASSERT_TRUE(orders.locate(id));
+  DocumentForm form(*dm, kind);
+  form.openDocument();
+  test::ProcessEvents();
+
+  EXPECT_EQ(form.companyBox(), nullptr);
+  EXPECT_EQ(form.contactBox(), nullptr);
+  EXPECT_EQ(form.findChild<QWidget*>(QStringLiteral("ExtendedPanel")), nullptr);
+  EXPECT_EQ(qobject_cast<QLabel*>(form.editor(QStringLiteral("ordernumber")))->text(), QStringLiteral("2001"));
+  EXPECT_EQ(form.subjectBox()->currentText(), QStringLiteral("Kort"));
+  ASSERT_TRUE(form.headerEditable());
+  EXPECT_TRUE(form.datePickerButton(QStringLiteral("deliverydate"))->isEnabled());
+  auto* date = qobject_cast<QLineEdit*>(form.editor(QStringLiteral("orderdate")));
+  ASSERT_TRUE(date);
+  date->setText(QStringLiteral("01.02.2026"));
+  Q_EMIT date->textEdited(date->text());
+  form.saveAction()->trigger();
+  test::ProcessEvents();
+  EXPECT_EQ(value(QStringLiteral("SELECT orderdate FROM orders WHERE id=%1").arg(id)).toDate(), QDate(2026, 2, 1));
+  EXPECT_TRUE(form.closeRecord());
 }
 
 // "Mapper" shows where the PDF printer writes while nothing is set, and stores a choice.

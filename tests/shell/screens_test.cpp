@@ -22,6 +22,7 @@
 #include <QComboBox>
 #include <QDockWidget>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMenu>
@@ -475,6 +476,73 @@ TEST_F(ScreensTest, NumbersShowAsTheListsShowThemAndErrorsNameTheLabel) {
   EXPECT_TRUE(answers->messages().last().contains(QStringLiteral("Ugyldig verdi for feltet Utpris: abc")))
       << answers->messages().last().toStdString();
   products.cancel();
+}
+
+// A register with panels: captions and editors in columns, a field on a row of its own, a
+// label beside a field, a caption that presses its field's button, and an "X" that sets 0
+// only while the fields may be edited.
+TEST_F(ScreensTest, PanelsPlaceTheFieldsAndTheirButtonsFollowEditing) {
+  RegisterDescription d = CompanyRegister();
+  d.panels = {{QStringLiteral("Main"), 2, 3, false}, {QStringLiteral("More"), 1, 1, true}};
+  RecordField city = RecordField::Line(QStringLiteral("Sted:"), QStringLiteral("city"))
+                         .withButton(QStringLiteral("Vis sted"), QStringLiteral("?"));
+  city.captionClicks = true;
+  RecordField note = RecordField::Label(QStringLiteral("CityNote"));
+  note.beside = true;
+  RecordField memo = RecordField::Memo(QStringLiteral("Notat:"), QStringLiteral("object_text"));
+  memo.wholeRow = true;
+  RecordField country = RecordField::Line(QStringLiteral("Land:"), QStringLiteral("country")).inPanel(1);
+  country.clearButton = true;
+  d.fields = {RecordField::Line(QStringLiteral("Firmanavn:"), QStringLiteral("companyname")), city, note, memo, country};
+  ASSERT_TRUE(companies().open());
+  moveTo("Alfa AS");
+  ASSERT_TRUE(companies().edit() && companies().setValue(QStringLiteral("country"), 47) && companies().post());
+  RecordForm form(d, companies());
+  form.resize(1000, 600);
+  form.showRecord();
+  test::ProcessEvents();
+
+  QLineEdit* name = line(&form, "companyname");
+  QLineEdit* place = line(&form, "city");
+  QWidget* text = form.editor(QStringLiteral("object_text"));
+  // Two columns: "Sted:" beside "Firmanavn:", the note on the row below across both.
+  EXPECT_EQ(place->mapTo(&form, QPoint()).y(), name->mapTo(&form, QPoint()).y());
+  EXPECT_GT(place->mapTo(&form, QPoint()).x(), name->mapTo(&form, QPoint()).x() + name->width());
+  EXPECT_GT(text->mapTo(&form, QPoint()).y(), name->mapTo(&form, QPoint()).y());
+  EXPECT_GT(text->width(), name->width() + place->width());
+  QLabel* cityNote = form.fieldLabel(QStringLiteral("CityNote"));
+  ASSERT_TRUE(cityNote);
+  EXPECT_EQ(cityNote->parentWidget(), place->parentWidget());
+  EXPECT_TRUE(form.findChild<QWidget*>(QStringLiteral("More"))->isAncestorOf(line(&form, "country")));
+
+  // The caption presses the button.
+  QToolButton* show = form.fieldButton(QStringLiteral("Vis sted"));
+  ASSERT_TRUE(show);
+  EXPECT_EQ(show->text(), QStringLiteral("?"));
+  QSignalSpy pressed(show, &QToolButton::clicked);
+  QLabel* caption = nullptr;
+  for (QLabel* l : form.findChildren<QLabel*>())
+    if (l->text() == QLatin1String("Sted:")) caption = l;
+  ASSERT_TRUE(caption);
+  QTest::mouseClick(caption, Qt::LeftButton);
+  EXPECT_EQ(pressed.count(), 1);
+
+  // "X" sets 0 and says so; not while the fields are read-only.
+  QToolButton* clear = form.fieldButton(QStringLiteral("Clear_country"));
+  ASSERT_TRUE(clear);
+  QSignalSpy cleared(&form, &RecordForm::fieldCleared);
+  form.setFieldsEditable(false);
+  EXPECT_FALSE(clear->isEnabled());
+  form.clearField(QStringLiteral("country"));
+  EXPECT_FALSE(companies().isEditing());
+  form.setFieldsEditable(true);
+  ASSERT_TRUE(clear->isEnabled());
+  clear->click();
+  EXPECT_EQ(cleared.count(), 1);
+  EXPECT_EQ(companies().value(QStringLiteral("country")).toInt(), 0);
+  EXPECT_EQ(line(&form, "country")->text(), QStringLiteral("0"));
+  ASSERT_TRUE(form.saveRecord());
+  EXPECT_EQ(stored(companies().currentId(), "country"), QStringLiteral("0"));
 }
 
 // Sorting keeps the current row and brings it into view, wherever the new order puts it.

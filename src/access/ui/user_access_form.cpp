@@ -47,7 +47,7 @@ UserAccessForm::UserAccessForm(db::DatabaseModule& module, db::Dataset& users, Q
   QFont bold = heading_->font();
   bold.setBold(true);
   heading_->setFont(bold);
-  contentLayout()->addWidget(heading_);
+  addContent(heading_);
 
   // The rights matrix.
   const QList<db::KeyName>& keys = db::RightsKeys();
@@ -133,11 +133,13 @@ UserAccessForm::UserAccessForm(db::DatabaseModule& module, db::Dataset& users, Q
   bind.bindMemo(rights, QStringLiteral("parameter"));
   textLayout->addWidget(rights, 1);
 
-  auto* row = new QHBoxLayout;
+  auto* panels = new QWidget(this);
+  auto* row = new QHBoxLayout(panels);
+  row->setContentsMargins(0, 0, 0, 0);
   row->addWidget(matrix_, 3);
   row->addWidget(account, 2);
   row->addWidget(texts, 2);
-  contentLayout()->addLayout(row, 1);
+  addContent(panels, 1);
 
   setTable_ = new QAction(QStringLiteral("Sett tilgangstabell"), this);
   connect(setTable_, &QAction::triggered, this, &UserAccessForm::setRightsTable);

@@ -86,7 +86,9 @@ shell::RegisterDescription CompanyRegister() {
       RecordField::Line(u"Postadresse:"_s, u"postaladdress"_s),
       RecordField::Line(u"Postnr.:"_s, u"postalcode"_s, QString::fromUtf8(kPostalCodeButton)),
       RecordField::Line(u"Poststed:"_s, u"city"_s),
-      RecordField::Line(u"Landskode:"_s, u"country"_s, QString::fromUtf8(kCountryButton)),
+      RecordField::Line(u"Landskode:"_s, u"country"_s),
+      // The country's name stands beside its code, before the button.
+      RecordField::Label(u"countryName"_s).withButton(QString::fromUtf8(kCountryButton)),
       RecordField::Line(u"Kundenr.:"_s, u"custno"_s),
       RecordField::Line(u"Org. nr.:"_s, u"orgnumber"_s),
       RecordField::Line(u"Bransje:"_s, u"branch"_s),
@@ -101,8 +103,12 @@ shell::RegisterDescription CompanyRegister() {
       RecordField::Line(u"Mappe:"_s, u"companyfolder"_s, QString::fromUtf8(kFolderButton)),
       RecordField::Memo(u"Notat:"_s, u"object_text"_s),
   };
-  for (RecordField& f : d.fields)
+  for (RecordField& f : d.fields) {
     if (f.field == QLatin1String("defaultcontact")) f.button = QString::fromUtf8(kContactButton);
+    if (f.field == QLatin1String("countryName")) f.beside = true;
+    if (f.field == QLatin1String("companyfolder"))
+      f.moreButtons = {QString::fromUtf8(kOpenLocalFolderButton), QString::fromUtf8(kOpenFolderInBrowserButton)};
+  }
   return d;
 }
 

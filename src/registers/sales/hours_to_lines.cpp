@@ -28,6 +28,16 @@ struct WorkLine {
   double price = 0, count = 0, cost = 0;
 };
 
+// Normal hours, 50 % and 100 % overtime: the settings of each and what its line text adds.
+struct RateSettings {
+  const char *code, *price, *cost, *suffix;
+};
+constexpr RateSettings kRateSettings[] = {
+    {"Arbeid_Varenummer", "Arbeid_Timepris", "Arbeid_Kostpris", ""},
+    {"Arbeid_Varenummer50", "Arbeid_Timepris_50", "Arbeid_Kostpris50", "50% overtid"},
+    {"Arbeid_Varenummer100", "Arbeid_Timepris_100", "Arbeid_Kostpris100", " 100% overtid"},
+};
+
 bool saveLine(db::Dataset& items, const WorkLine& w) {
   if (!items.insert()) return false;
   items.setValue(QStringLiteral("productcode"), w.code);
@@ -68,15 +78,16 @@ int TransferHoursToLines(db::DatabaseModule& dm, const QString& mark) {
     return 0;
   }
 
-  const QString code0 = SettingText(QStringLiteral("Arbeid_Varenummer"));
-  const QString code50 = SettingText(QStringLiteral("Arbeid_Varenummer50"));
-  const QString code100 = SettingText(QStringLiteral("Arbeid_Varenummer100"));
-  const double price0 = SettingNumber(QStringLiteral("Arbeid_Timepris"));
-  const double price50 = SettingNumber(QStringLiteral("Arbeid_Timepris_50"));
-  const double price100 = SettingNumber(QStringLiteral("Arbeid_Timepris_100"));
-  const double cost0 = SettingNumber(QStringLiteral("Arbeid_Kostpris"));
-  const double cost50 = SettingNumber(QStringLiteral("Arbeid_Kostpris50"));
-  const double cost100 = SettingNumber(QStringLiteral("Arbeid_Kostpris100"));
+  // The three kinds of hours with their own product code, price and cost.
+  struct Rate {
+    QString code;
+    double price = 0, cost = 0;
+    QString suffix;  // added to the line text
+  };
+  QList<Rate> rates;
+  for (const RateSettings& k : kRateSettings)
+    rates << Rate{SettingText(QLatin1String(k.code)), SettingNumber(QLatin1String(k.price)),
+                  SettingNumber(QLatin1String(k.cost)), QString::fromUtf8(k.suffix)};
   const bool overtimeApart = SettingBool(QStringLiteral("Arbeid_FakturerOvertid"));
 
   int made = 0;
@@ -103,42 +114,25 @@ int TransferHoursToLines(db::DatabaseModule& dm, const QString& mark) {
     base.text = g.subject;
     if (!r.value(i, 5).isNull()) base.text = QStringLiteral("Arbeid (") + g.initials + QStringLiteral(") ") + base.text;
     const auto codeFor = [&](const QString& setting) { return setting.isEmpty() ? day : setting; };
-    base.code = codeFor(code0);
-    if (!code0.isEmpty()) base.text = day + QLatin1Char(' ') + base.text;
+    base.code = codeFor(rates[0].code);
+    if (!rates[0].code.isEmpty()) base.text = day + QLatin1Char(' ') + base.text;
 
     QList<WorkLine> lines;
-    if (g.timetype != 3 && overtimeApart) {
-      if (g.hours > 0) {
-        WorkLine w = base;
-        w.price = price0;
-        w.count = g.hours;
-        w.cost = cost0;
-        lines << w;
-      }
-      if (g.hours50 > 0) {
-        WorkLine w = base;
-        w.code = codeFor(code50);
-        w.text = base.text + QStringLiteral("50% overtid");
-        w.price = price50;
-        w.count = g.hours50;
-        w.cost = cost50;
-        lines << w;
-      }
-      if (g.hours100 > 0) {
-        WorkLine w = base;
-        w.code = codeFor(code100);
-        w.text = base.text + QStringLiteral(" 100% overtid");
-        w.price = price100;
-        w.count = g.hours100;
-        w.cost = cost100;
-        lines << w;
-      }
-    } else {
+    const auto add = [&](const Rate& rate, double count) {
       WorkLine w = base;
-      w.price = price0;
-      w.count = g.hours + g.hours50 + g.hours100;
-      w.cost = cost0;
+      w.code = codeFor(rate.code);
+      w.text = base.text + rate.suffix;
+      w.price = rate.price;
+      w.count = count;
+      w.cost = rate.cost;
       lines << w;
+    };
+    if (g.timetype != 3 && overtimeApart) {
+      const double hours[] = {g.hours, g.hours50, g.hours100};
+      for (int k = 0; k < 3; ++k)
+        if (hours[k] > 0) add(rates[k], hours[k]);
+    } else {
+      add(rates[0], g.hours + g.hours50 + g.hours100);
     }
     if (lines.isEmpty()) continue;
 

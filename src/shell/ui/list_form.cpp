@@ -11,6 +11,7 @@
 #include "shell/ui/grid_layout_view.h"
 #include "shell/ui/header_band.h"
 #include "shell/ui/list_host.h"
+#include "shell/ui/menu_command.h"
 #include "shell/ui/record_form.h"
 #include "shell/ui/related_lists.h"
 #include "shell/ui/shortcut_priority.h"
@@ -223,16 +224,8 @@ void ListForm::build() {
 void ListForm::buildMenu() {
   shortcuts_ = new ShortcutPriority(this);
   menu_ = new QMenu(this);
-  auto command = [this](QMenu* in, const QString& caption, const QKeySequence& key, auto slot) {
-    auto* a = new QAction(caption, this);
-    if (!key.isEmpty()) {
-      a->setShortcut(key);
-      a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-      addAction(a);
-    }
-    connect(a, &QAction::triggered, this, slot);
-    in->addAction(a);
-    return a;
+  auto command = [this](QMenu* in, const QString& caption, const QKeySequence& key, std::function<void()> run) {
+    return MenuCommand(this, in, caption, key, std::move(run));
   };
   new_ = command(menu_, QStringLiteral("Ny"), QKeySequence(Qt::CTRL | Qt::Key_N), [this] { newRow(); });
   edit_ = command(menu_, QStringLiteral("Rediger"), QKeySequence(Qt::CTRL | Qt::Key_Return), [this] { editRow(); });
@@ -270,6 +263,16 @@ void ListForm::buildMenu() {
     if (printList) printList();
   });
   for (QAction* a : actions()) shortcuts_->add(a);
+}
+
+void ListForm::addBand(QWidget* band) {
+  static_cast<QVBoxLayout*>(layout())->insertWidget(1, band);
+}
+
+void ListForm::replaceGrid(QWidget* holder) {
+  auto* v = static_cast<QVBoxLayout*>(layout());
+  v->replaceWidget(grid_, holder);
+  v->setStretchFactor(holder, 1);
 }
 
 void ListForm::addCommand(QAction* action, const QString& imageText) {

@@ -45,7 +45,6 @@ class ListForm : public QWidget {
 
   // Parts of the screen.
   HeaderBand* headerBand() const { return header_; }
-  QToolButton* menuImage() const { return menuImage_; }
   QToolButton* closeImage() const { return closeImage_; }
   QWidget* commandStrip() const { return strip_; }
   QToolButton* newImage() const { return newImage_; }
@@ -77,6 +76,11 @@ class ListForm : public QWidget {
   // the window and, with an image text, an image in the command strip.
   void addCommand(QAction* action, const QString& imageText = QString());
   QToolButton* commandImage(const QString& text) const;
+  // A band of the register's own right under the header (the company list's pick band).
+  void addBand(QWidget* band);
+  // A widget of the register's own (splitters around the grid) takes the grid's place; the
+  // register then puts the grid into it.
+  void replaceGrid(QWidget* holder);
 
   // Register hooks. onShow runs after the table is opened with the user's rights (set up
   // images and entries); onClose after the close steps; printList behind "Utskrift av

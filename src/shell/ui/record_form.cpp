@@ -7,8 +7,10 @@
 #include "foundation/log.h"
 #include "shell/last_record_ids.h"
 #include "shell/list_operations.h"
+#include "shell/ui/date_picker.h"
 #include "shell/ui/header_band.h"
 #include "shell/ui/list_host.h"
+#include "shell/ui/menu_command.h"
 #include "shell/ui/link_form.h"
 #include "shell/ui/record_binder.h"
 #include "shell/ui/shortcut_priority.h"
@@ -19,10 +21,13 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QScrollArea>
 #include <QStyle>
@@ -85,13 +90,8 @@ void RecordForm::build(Commands commands) {
 
   shortcuts_ = new ShortcutPriority(this);
   menu_ = new QMenu(this);
-  auto command = [this](const QString& caption, const QKeySequence& key, auto slot) {
-    auto* a = new QAction(caption, this);
-    a->setShortcut(key);
-    a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-    connect(a, &QAction::triggered, this, slot);
-    addAction(a);
-    menu_->addAction(a);
+  auto command = [this](const QString& caption, const QKeySequence& key, std::function<void()> run) {
+    QAction* a = MenuCommand(this, menu_, caption, key, std::move(run));
     shortcuts_->add(a);
     return a;
   };
@@ -118,7 +118,169 @@ void RecordForm::build(Commands commands) {
   if (commands.fields) buildFields();
 }
 
+namespace {
+
+// A caption that presses its field's button when clicked.
+class ClickableCaption : public QLabel {
+ public:
+  ClickableCaption(const QString& text, QWidget* parent, QToolButton* button) : QLabel(text, parent), button_(button) {
+    setCursor(Qt::PointingHandCursor);
+  }
+
+ protected:
+  void mouseReleaseEvent(QMouseEvent* e) override {
+    if (e->button() == Qt::LeftButton && button_ && button_->isEnabled()) button_->click();
+    QLabel::mouseReleaseEvent(e);
+  }
+
+ private:
+  QPointer<QToolButton> button_;
+};
+
+// Refills a text drop-down without touching the text shown in it.
+void SetTextEntries(QComboBox* box, const QStringList& texts) {
+  const QString shown = box->currentText();
+  const QSignalBlocker block(box);
+  box->clear();
+  for (const QString& t : texts)
+    if (!t.trimmed().isEmpty()) box->addItem(t);
+  box->setCurrentIndex(-1);
+  box->setEditText(shown);
+}
+
+// The fields placed in the cell of field i, after it.
+QList<const shell::RecordField*> BesideFields(const QList<shell::RecordField>& fields, qsizetype i) {
+  QList<const shell::RecordField*> beside;
+  for (qsizetype j = i + 1; j < fields.size() && fields[j].beside; ++j) beside << &fields[j];
+  return beside;
+}
+
+QToolButton* SmallButton(QWidget* parent, const QString& name, const QString& text, const QString& tip) {
+  auto* b = new QToolButton(parent);
+  b->setObjectName(name);
+  b->setText(text);
+  b->setToolTip(tip);
+  return b;
+}
+
+}  // namespace
+
+QWidget* RecordForm::makeEditor(const shell::RecordField& f, QWidget* parent) {
+  QWidget* editor = nullptr;
+  switch (f.editor) {
+    case shell::EditorKind::Line:
+    case shell::EditorKind::Password: {
+      auto* e = new QLineEdit(parent);
+      if (f.editor == shell::EditorKind::Password) e->setEchoMode(QLineEdit::Password);
+      binder_->bindLine(e, f.field, f.caption);
+      editor = e;
+      break;
+    }
+    case shell::EditorKind::Memo: {
+      auto* e = new QPlainTextEdit(parent);
+      e->setTabChangesFocus(true);
+      if (f.maxHeight > 0) e->setMaximumHeight(f.maxHeight);
+      binder_->bindMemo(e, f.field);
+      editor = e;
+      break;
+    }
+    case shell::EditorKind::Check: {
+      auto* e = new QCheckBox(f.caption, parent);
+      binder_->bindCheck(e, f.field, f.checkedValue, f.uncheckedValue);
+      editor = e;
+      break;
+    }
+    case shell::EditorKind::Choice: {
+      auto* e = new QComboBox(parent);
+      binder_->bindChoice(e, f.field, f.choices);
+      editor = e;
+      break;
+    }
+    case shell::EditorKind::TextChoice: {
+      auto* box = new QComboBox(parent);
+      box->setEditable(true);
+      box->setInsertPolicy(QComboBox::NoInsert);
+      binder_->bindLine(box->lineEdit(), f.field, f.caption);
+      // Taking an entry is typing it.
+      connect(box, &QComboBox::activated, box, [box](int) {
+        Q_EMIT box->lineEdit()->textEdited(box->lineEdit()->text());
+      });
+      textChoices_.insert(f.field, box);
+      editor = box;
+      break;
+    }
+    case shell::EditorKind::Display: {
+      auto* e = new QLabel(parent);
+      e->setTextInteractionFlags(Qt::TextSelectableByMouse);
+      binder_->bindDisplay(e, f.field);
+      editor = e;
+      break;
+    }
+    case shell::EditorKind::Label: {
+      auto* e = new QLabel(parent);
+      labels_.insert(f.field, e);
+      editor = e;
+      break;
+    }
+  }
+  editor->setObjectName(f.field);
+  if (!f.tip.isEmpty()) editor->setToolTip(f.tip);
+  return editor;
+}
+
+QToolButton* RecordForm::makeButton(const shell::RecordField& f, QWidget* parent) {
+  const QString text = f.buttonText.isEmpty() ? f.button : f.buttonText;
+  const QString tip = !f.buttonTip.isEmpty() ? f.buttonTip : f.buttonText.isEmpty() ? f.button : QString();
+  QToolButton* b = SmallButton(parent, f.button, text, tip);
+  fieldButtons_ << b;
+  if (f.buttonFollowsEditing) editingButtons_ << b;
+  return b;
+}
+
+QWidget* RecordForm::makeCell(const shell::RecordField& f, const QList<const shell::RecordField*>& beside,
+                              QWidget* parent, bool withButton, bool stretchAfter) {
+  QWidget* editor = makeEditor(f, parent);
+  const bool button = withButton && !f.button.isEmpty();
+  if (!f.clearButton && !f.datePicker && !button && beside.isEmpty() && (!withButton || f.moreButtons.isEmpty()))
+    return editor;
+  auto* cell = new QWidget(parent);
+  auto* h = new QHBoxLayout(cell);
+  h->setContentsMargins(0, 0, 0, 0);
+  editor->setParent(cell);
+  // A field beside another keeps its own width; the first takes what is left.
+  h->addWidget(editor, f.beside ? 0 : 1);
+  if (f.clearButton) {
+    QToolButton* x = SmallButton(cell, QStringLiteral("Clear_") + f.field, QStringLiteral("X"), QString());
+    connect(x, &QToolButton::clicked, this, [this, field = f.field] { clearField(field); });
+    fieldButtons_ << x;
+    editingButtons_ << x;
+    h->addWidget(x);
+  }
+  if (f.datePicker) {
+    QToolButton* pick = SmallButton(cell, QStringLiteral("Pick_") + f.field, QStringLiteral("..."),
+                                    QStringLiteral("Velg dato"));
+    connect(pick, &QToolButton::clicked, this, [this, field = f.field] { pickDate(field); });
+    fieldButtons_ << pick;
+    editingButtons_ << pick;
+    h->addWidget(pick);
+  }
+  if (button) h->addWidget(makeButton(f, cell));
+  if (withButton)
+    for (const QString& name : f.moreButtons) {
+      QToolButton* b = SmallButton(cell, name, name, name);
+      fieldButtons_ << b;
+      h->addWidget(b);
+    }
+  for (const shell::RecordField* b : beside) h->addWidget(makeCell(*b, {}, cell, true, false));
+  if (stretchAfter) h->addStretch();
+  return cell;
+}
+
 void RecordForm::buildFields() {
+  if (!d_.panels.isEmpty()) {
+    buildPanels();
+    return;
+  }
   auto* area = new QScrollArea(this);
   area->setObjectName(QStringLiteral("FieldsArea"));
   area->setWidgetResizable(true);
@@ -129,74 +291,120 @@ void RecordForm::buildFields() {
   form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
   binder_->setFitWidths(true);
   QList<const shell::RecordField*> memos;
-  for (const shell::RecordField& f : d_.fields) {
+  for (int i = 0; i < d_.fields.size(); ++i) {
+    const shell::RecordField& f = d_.fields[i];
+    if (f.beside) continue;  // placed with the field before
     if (f.editor == shell::EditorKind::Memo) {
       memos << &f;
       continue;
     }
-    QWidget* editor = nullptr;
-    QString label = f.caption;
-    switch (f.editor) {
-      case shell::EditorKind::Line:
-      case shell::EditorKind::Password: {
-        auto* e = new QLineEdit(page);
-        if (f.editor == shell::EditorKind::Password) e->setEchoMode(QLineEdit::Password);
-        binder_->bindLine(e, f.field, f.caption);
-        editor = e;
-        break;
-      }
-      case shell::EditorKind::Check: {
-        auto* e = new QCheckBox(f.caption, page);
-        binder_->bindCheck(e, f.field, f.checkedValue, f.uncheckedValue);
-        editor = e;
-        label.clear();
-        break;
-      }
-      case shell::EditorKind::Choice: {
-        auto* e = new QComboBox(page);
-        e->setSizePolicy(QSizePolicy::Fixed, e->sizePolicy().verticalPolicy());
-        binder_->bindChoice(e, f.field, f.choices);
-        editor = e;
-        break;
-      }
-      case shell::EditorKind::Display: {
-        auto* e = new QLabel(page);
-        e->setTextInteractionFlags(Qt::TextSelectableByMouse);
-        binder_->bindDisplay(e, f.field);
-        editor = e;
-        break;
-      }
-      case shell::EditorKind::Memo:
-        break;
-    }
-    editor->setObjectName(f.field);
-    QWidget* row = editor;
-    if (!f.button.isEmpty()) {
-      row = new QWidget(page);
-      auto* h = new QHBoxLayout(row);
-      h->setContentsMargins(0, 0, 0, 0);
-      h->addWidget(editor, 1);
-      auto* b = new QToolButton(row);
-      b->setObjectName(f.button);
-      b->setText(f.button);
-      b->setToolTip(f.button);
-      h->addWidget(b);
-      h->addStretch();
-      fieldButtons_ << b;
-    }
-    if (label.isEmpty()) form->addRow(row);
-    else form->addRow(label, row);
+    QWidget* row = makeCell(f, BesideFields(d_.fields, i), page, true, true);
+    if (auto* box = qobject_cast<QComboBox*>(binder_->editor(f.field)); box && f.editor == shell::EditorKind::Choice)
+      box->setSizePolicy(QSizePolicy::Fixed, box->sizePolicy().verticalPolicy());
+    if (f.caption.isEmpty() || f.editor == shell::EditorKind::Check) form->addRow(row);
+    else form->addRow(f.caption, row);
   }
   for (const shell::RecordField* f : memos) {
-    auto* e = new QPlainTextEdit(page);
-    e->setObjectName(f->field);
-    e->setTabChangesFocus(true);
-    binder_->bindMemo(e, f->field);
+    QWidget* e = makeEditor(*f, page);
     if (f->caption.isEmpty()) form->addRow(e);
     else form->addRow(f->caption, e);
   }
   area->setWidget(page);
   content_->addWidget(area);
+}
+
+void RecordForm::buildPanels() {
+  auto* fields = new QWidget(this);
+  fields->setObjectName(QStringLiteral("Fields"));
+  auto* side = new QHBoxLayout(fields);
+  side->setContentsMargins(0, 0, 0, 0);
+  struct Place {
+    QWidget* page;
+    QGridLayout* grid;
+    int columns;
+    int row = 0, col = 0;
+  };
+  QList<Place> places;
+  for (const shell::FieldPanel& p : d_.panels) {
+    QWidget* page = p.framed ? new QGroupBox(fields) : new QWidget(fields);
+    page->setObjectName(p.name);
+    auto* grid = new QGridLayout(page);
+    if (!p.framed) grid->setContentsMargins(0, 0, 0, 0);
+    side->addWidget(page, p.stretch);
+    places << Place{page, grid, qMax(1, p.columns)};
+  }
+  for (int i = 0; i < d_.fields.size(); ++i) {
+    const shell::RecordField& f = d_.fields[i];
+    if (f.beside) continue;  // placed with the field before
+    const QList<const shell::RecordField*> beside = BesideFields(d_.fields, i);
+    Place& p = places[qBound(0, f.panel, places.size() - 1)];
+    const int lastColumn = p.columns * 2 - 1;
+    if (f.wholeRow && p.col != 0) p.col = 0, ++p.row;
+    QWidget* cell = makeCell(f, beside, p.page, !f.wholeRow, false);
+    QToolButton* rowButton = f.wholeRow && !f.button.isEmpty() ? makeButton(f, p.page) : nullptr;
+    QLabel* caption = nullptr;
+    if (!f.caption.isEmpty() && f.editor != shell::EditorKind::Check) {
+      caption = f.captionClicks ? new ClickableCaption(f.caption, p.page, fieldButton(f.button)) : new QLabel(f.caption, p.page);
+      caption->setBuddy(cell);
+      if (!f.captionName.isEmpty()) {
+        caption->setObjectName(f.captionName);
+        labels_.insert(f.captionName, caption);
+      }
+    }
+    if (f.wholeRow) {
+      const int first = caption ? 1 : 0;
+      if (caption) p.grid->addWidget(caption, p.row, 0);
+      p.grid->addWidget(cell, p.row, first, 1, (rowButton ? lastColumn : lastColumn + 1) - first);
+      if (rowButton) p.grid->addWidget(rowButton, p.row, lastColumn);
+      ++p.row;
+      continue;
+    }
+    if (caption) p.grid->addWidget(caption, p.row, p.col * 2);
+    p.grid->addWidget(cell, p.row, p.col * 2 + 1);
+    if (++p.col == p.columns) p.col = 0, ++p.row;
+  }
+  content_->addWidget(fields);
+}
+
+void RecordForm::addContent(QWidget* widget, int stretch) { content_->addWidget(widget, stretch); }
+
+QComboBox* RecordForm::textChoiceBox(const QString& field) const { return textChoices_.value(field); }
+
+QLabel* RecordForm::fieldLabel(const QString& name) const { return labels_.value(name); }
+
+void RecordForm::reloadTextChoices() {
+  for (const shell::RecordField& f : d_.fields)
+    if (f.textChoices)
+      if (QComboBox* box = textChoices_.value(f.field)) SetTextEntries(box, f.textChoices());
+}
+
+void RecordForm::setFieldsEditable(bool editable) {
+  fieldsEditable_ = editable;
+  binder_->setEditable(editable);
+  for (QToolButton* b : editingButtons_) b->setEnabled(editable);
+}
+
+bool RecordForm::pickDate(const QString& field) {
+  auto* e = qobject_cast<QLineEdit*>(binder_->editor(field));
+  if (!e || !fieldsEditable_ || !ds_.hasCurrent()) return false;
+  DatePickerDialog picker(ds_.value(field).toDate(), this);
+  picker.move(e->mapToGlobal(QPoint(0, e->height())));
+  if (picker.exec() != QDialog::Accepted || !picker.chosenDate().isValid()) return false;
+  // Written as typed text, so the row goes into editing as with the keyboard.
+  e->setText(picker.chosenDate().toString(QStringLiteral("dd.MM.yyyy")));
+  Q_EMIT e->textEdited(e->text());
+  return ds_.value(field).toDate() == picker.chosenDate();
+}
+
+void RecordForm::clearField(const QString& field) {
+  if (!fieldsEditable_) return;
+  if (!ds_.setValue(field, 0)) {
+    reportError(ds_.lastError());
+    return;
+  }
+  Q_EMIT fieldCleared(field);
+  binder_->load();
+  updateButtons();
 }
 
 QWidget* RecordForm::editor(const QString& field) const { return binder_->editor(field); }
@@ -234,7 +442,7 @@ void RecordForm::updateButtons() {
   if (new_) new_->setEnabled(!editing && writable);
   if (prior_) prior_->setEnabled(ds_.isOpen());
   if (next_) next_->setEnabled(ds_.isOpen());
-  binder_->setEditable(writable);
+  setFieldsEditable(writable);
   setWindowTitle(shell::RecordWindowTitle(d_, shownId()));
 }
 
@@ -252,13 +460,14 @@ void RecordForm::followId() {
 void RecordForm::showRecord() {
   if (isWindow()) RestoreWindowPlacement(this, d_.recordWindowName, App().window.WindowMode);
   if (d_.modal && isWindow()) setWindowModality(Qt::ApplicationModal);
+  reloadTextChoices();
   binder_->load();
   updateButtons();
   show();
   raise();
   activateWindow();
   // Typing goes into the first field, unless the screen keeps a field from before.
-  if (!focusWidget()) {
+  if (d_.focusFirstField && !focusWidget()) {
     for (const shell::RecordField& f : d_.fields) {
       QWidget* e = binder_->editor(f.field);
       if (e && e->isEnabled() && (e->focusPolicy() & Qt::TabFocus)) {

@@ -9,11 +9,13 @@
 // the row first, and when the save fails the message shows and nothing moves.
 #include "shell/register_description.h"
 
+#include <QHash>
 #include <QPointer>
 #include <QWidget>
 #include <functional>
 
 class QAction;
+class QComboBox;
 class QLabel;
 class QMenu;
 class QToolButton;
@@ -53,16 +55,25 @@ class RecordForm : public QWidget {
   QToolButton* closeImage() const { return closeImage_; }
   // The related-records image, when the register has link codes.
   QToolButton* linkImage() const { return linkImage_; }
-  QVBoxLayout* contentLayout() const { return content_; }
+  // Below the fields: what the register shows besides them (a document's lines).
+  void addContent(QWidget* widget, int stretch = 0);
   QWidget* editor(const QString& field) const;
+  // A button beside a field: by its name, "Clear_<field>" or "Pick_<field>".
   QToolButton* fieldButton(const QString& name) const;
-  QMenu* contextMenu() const { return menu_; }
+  // The date-picker button beside a date field.
+  QToolButton* datePickerButton(const QString& field) const { return fieldButton(QStringLiteral("Pick_") + field); }
+  // The drop-down of an EditorKind::TextChoice field (editor() gives its line).
+  QComboBox* textChoiceBox(const QString& field) const;
+  // A label of EditorKind::Label, or a field's caption, by its name.
+  QLabel* fieldLabel(const QString& name) const;
+  // Whether the fields take typing; the clear, date and editing buttons follow.
+  void setFieldsEditable(bool editable);
+  // The entries of the TextChoice fields, read again (the text shown stays).
+  void reloadTextChoices();
   QAction* saveAction() const { return save_; }
   QAction* mainMenuAction() const { return mainMenu_; }
   QAction* cancelAction() const { return cancel_; }
   QAction* newAction() const { return new_; }
-  QAction* priorAction() const { return prior_; }
-  QAction* nextAction() const { return next_; }
   // A register's own command: added to the context menu and its shortcut to the window.
   void addCommand(QAction* action);
 
@@ -74,7 +85,6 @@ class RecordForm : public QWidget {
   // record after the table is re-read. With this on, the screen stays on it and the list's
   // filter goes instead. Off unless the register asks for it.
   void setKeepsSavedRecord(bool on) { keepsSavedRecord_ = on; }
-  bool keepsSavedRecord() const { return keepsSavedRecord_; }
   // Before the cursor moves or the window closes: saves a row being edited or inserted; a
   // new row nobody typed into is dropped instead. False when the save failed (shown).
   bool leaveRow();
@@ -95,6 +105,10 @@ class RecordForm : public QWidget {
   bool closeRecord();
   // The related-records chooser for the shown row; the entry chosen goes to linkChosen.
   int showLinks();
+  // The date picker of a date field; a chosen date is written as if typed. True when written.
+  bool pickDate(const QString& field);
+  // The "X" beside a field: sets it to 0 while the fields are editable.
+  void clearField(const QString& field);
   // Which images and commands the table's state allows; registers add their own rules.
   virtual void updateButtons();
 
@@ -105,6 +119,8 @@ class RecordForm : public QWidget {
   void recordClosed();
   // An entry of the related-records chooser was chosen (1 to 9, 10 for "A").
   void linkChosen(int entry);
+  // A field's "X" set it to 0 (before the editors show it).
+  void fieldCleared(const QString& field);
 
  protected:
   void closeEvent(QCloseEvent* e) override;
@@ -120,6 +136,11 @@ class RecordForm : public QWidget {
  private:
   void build(Commands commands);
   void buildFields();
+  void buildPanels();
+  QWidget* makeEditor(const shell::RecordField& f, QWidget* parent);
+  QToolButton* makeButton(const shell::RecordField& f, QWidget* parent);
+  QWidget* makeCell(const shell::RecordField& f, const QList<const shell::RecordField*>& beside, QWidget* parent,
+                    bool withButton, bool stretchAfter);
   void finishClose();
   void followId();
 
@@ -133,6 +154,10 @@ class RecordForm : public QWidget {
   QAction *save_ = nullptr, *cancel_ = nullptr, *new_ = nullptr, *prior_ = nullptr, *next_ = nullptr,
           *mainMenu_ = nullptr;
   QList<QToolButton*> fieldButtons_;
+  QList<QToolButton*> editingButtons_;  // enabled only while the fields are editable
+  QHash<QString, QLabel*> labels_;
+  QHash<QString, QComboBox*> textChoices_;
+  bool fieldsEditable_ = true;
   class ShortcutPriority* shortcuts_ = nullptr;
   qint64 lastShownId_ = -1;
   qint64 lastRecord_ = 0;  // the record shown last, for keepShownRecord

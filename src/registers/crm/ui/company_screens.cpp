@@ -26,7 +26,6 @@
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QToolButton>
-#include <QVBoxLayout>
 
 namespace bedrivo::crm::ui {
 
@@ -72,7 +71,7 @@ CompanyListForm::CompanyListForm(db::DatabaseModule& dm, QWidget* parent)
   pick_ = new QPushButton(QStringLiteral("VELG"), bar);
   h->addWidget(pickLabel_, 1);
   h->addWidget(pick_);
-  if (auto* v = qobject_cast<QVBoxLayout*>(layout())) v->insertWidget(1, bar);
+  addBand(bar);
   pickLabel_->hide();
   pick_->hide();
   connect(pick_, &QPushButton::clicked, this, &CompanyListForm::pick);
@@ -159,22 +158,12 @@ CompanyDataForm::CompanyDataForm(db::DatabaseModule& dm, QWidget* parent)
   setObjectName(QStringLiteral("CompanyDataForm"));
   // A company saved out of the list's filter (renamed, a flag unticked) stays shown.
   setKeepsSavedRecord(true);
-  countryName_ = new QLabel(this);
-  countryName_->setObjectName(QStringLiteral("countryName"));
+  countryName_ = fieldLabel(QStringLiteral("countryName"));
+  countryName_->setMinimumWidth(200);
   contactsButton_ = new QPushButton(QStringLiteral("Vis kontakter for dette firmaet"), this);
-  contentLayout()->addWidget(contactsButton_);
+  addContent(contactsButton_);
   for (const char* b : {kPostalCodeButton, kCountryButton})
     if (QToolButton* t = fieldButton(QString::fromUtf8(b))) t->setText(QStringLiteral("?"));
-  // The country's name stands beside its code, before the "?".
-  QToolButton* countryButton = fieldButton(QString::fromUtf8(kCountryButton));
-  auto* countryRow = countryButton ? qobject_cast<QHBoxLayout*>(countryButton->parentWidget()->layout()) : nullptr;
-  if (countryRow) {
-    countryName_->setParent(countryButton->parentWidget());
-    countryName_->setMinimumWidth(200);
-    countryRow->insertWidget(countryRow->indexOf(countryButton), countryName_);
-  } else {
-    contentLayout()->insertWidget(0, countryName_);
-  }
 
   if (auto* code = qobject_cast<QLineEdit*>(editor(QStringLiteral("postalcode"))))
     connect(code, &QLineEdit::editingFinished, this, &CompanyDataForm::postalCodeLeft);
@@ -240,17 +229,8 @@ CompanyDataForm::CompanyDataForm(db::DatabaseModule& dm, QWidget* parent)
   if (QToolButton* insert = folderButton()) {
     insert->setToolTip(QString::fromUtf8(kFolderButton));
     connect(insert, &QToolButton::clicked, this, &CompanyDataForm::insertFolder);
-    auto* row = qobject_cast<QHBoxLayout*>(insert->parentWidget()->layout());
-    const auto add = [insert, row](const char* name) {
-      auto* b = new QToolButton(insert->parentWidget());
-      b->setObjectName(QString::fromUtf8(name));
-      b->setText(QString::fromUtf8(name));
-      b->setToolTip(QString::fromUtf8(name));
-      if (row) row->addWidget(b);
-      return b;
-    };
-    openLocal_ = add(kOpenLocalFolderButton);
-    openBrowser_ = add(kOpenFolderInBrowserButton);
+    openLocal_ = fieldButton(QString::fromUtf8(kOpenLocalFolderButton));
+    openBrowser_ = fieldButton(QString::fromUtf8(kOpenFolderInBrowserButton));
     connect(openLocal_, &QToolButton::clicked, this,
             [this] { OpenCompanyFolderLocally(dataset().value(QStringLiteral("companyfolder")).toString()); });
     connect(openBrowser_, &QToolButton::clicked, this,

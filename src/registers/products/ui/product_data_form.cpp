@@ -23,7 +23,7 @@ ProductDataForm::ProductDataForm(db::DatabaseModule& dm, QWidget* parent)
   symbol_ = new QLabel(this);
   symbol_->setObjectName(QStringLiteral("EanSymbol"));
   symbol_->setAlignment(Qt::AlignCenter);
-  contentLayout()->addWidget(symbol_);
+  addContent(symbol_);
   if (auto* lock = qobject_cast<QCheckBox*>(editor(QStringLiteral("usertag"))))
     lock->setToolTip(QStringLiteral("Utpris blir ikke kalkulert av kostpris, men er fat"));
 

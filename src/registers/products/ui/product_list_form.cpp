@@ -18,6 +18,7 @@
 #include "registers/sales/line_support.h"
 #include "registers/sales/ui/line_grid.h"
 #include "shell/ui/header_band.h"
+#include "shell/ui/menu_command.h"
 #include "shell/ui/related_lists.h"
 
 #include <QAction>
@@ -130,7 +131,6 @@ ProductListForm::ProductListForm(db::DatabaseModule& dm, QWidget* parent)
 
 void ProductListForm::buildPanels() {
   // The grid goes into splitters: the selections at the side, the document's lines below.
-  auto* layout = static_cast<QVBoxLayout*>(this->layout());
   side_ = new QSplitter(Qt::Horizontal, this);
   side_->setObjectName(QStringLiteral("ProductGroupItemSplitter"));
   below_ = new QSplitter(Qt::Vertical, side_);
@@ -142,13 +142,12 @@ void ProductListForm::buildPanels() {
   selections_->setModel(selectionModel_);
   selections_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   side_->addWidget(selections_);
-  layout->replaceWidget(grid(), side_);
+  replaceGrid(side_);
   below_->addWidget(grid());
   lines_ = new sales::ui::LineGrid(dm_, sales::ui::LineGridKind::Order, below_);
   below_->addWidget(lines_);
   side_->addWidget(below_);
   side_->setStretchFactor(1, 1);
-  layout->setStretchFactor(side_, 1);
   side_->setSizes({readSize("ProductGroupItemSplitter", 0), 1000});
   below_->setSizes({1000, readSize("ProductItemSplitter", 10)});
   connect(side_, &QSplitter::splitterMoved, this, [this] { storeSize("ProductGroupItemSplitter", side_->sizes().value(0)); });
@@ -157,19 +156,11 @@ void ProductListForm::buildPanels() {
 }
 
 void ProductListForm::buildCommands() {
-  const auto command = [this](const QString& caption, const QKeySequence& key, auto slot, QMenu* in = nullptr) {
-    auto* a = new QAction(caption, this);
-    if (!key.isEmpty()) a->setShortcut(key);
-    connect(a, &QAction::triggered, this, slot);
-    if (in) {
-      in->addAction(a);
-      if (!key.isEmpty()) {
-        a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-        addAction(a);
-      }
-    } else {
-      addCommand(a);
-    }
+  // Commands outside a submenu go to the list's own menu (and its image strip rules).
+  const auto command = [this](const QString& caption, const QKeySequence& key, std::function<void()> run,
+                              QMenu* in = nullptr) {
+    QAction* a = bedrivo::ui::MenuCommand(this, in, caption, key, std::move(run));
+    if (!in) addCommand(a);
     commands_ << a;
     return a;
   };

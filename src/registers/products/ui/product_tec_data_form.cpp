@@ -30,9 +30,9 @@ ProductTecDataForm::ProductTecDataForm(db::DatabaseModule& dm, QWidget* parent)
   picture_ = new QLabel(this);
   picture_->setObjectName(QStringLiteral("Picture"));
   picture_->setAlignment(Qt::AlignCenter);
-  contentLayout()->addWidget(picture_);
+  addContent(picture_);
   auto* documents = new QPushButton(QStringLiteral("Dokumenter"), this);
-  contentLayout()->addWidget(documents);
+  addContent(documents);
   connect(documents, &QPushButton::clicked, this, [this] {
     if (const qint64 id = dataset().currentId())
       bedrivo::ui::ShowRelatedList(QStringLiteral("documents"), QStringLiteral("document.productid=%1").arg(id),

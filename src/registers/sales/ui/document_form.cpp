@@ -20,22 +20,15 @@
 #include "registers/sales/ui/header_helpers.h"
 #include "registers/sales/ui/line_editor_bar.h"
 #include "registers/sales/ui/line_grid.h"
-#include "shell/company_setup.h"
 #include "shell/ui/header_band.h"
 #include "shell/ui/list_host.h"
 #include "shell/ui/record_binder.h"
 
 #include <QAction>
-#include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
-#include <QCoreApplication>
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QMenu>
-#include <QMouseEvent>
-#include <QGridLayout>
-#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -48,13 +41,6 @@
 namespace bedrivo::sales::ui {
 
 namespace {
-
-QList<shell::ChoiceItem> TextItems(const QStringList& texts, bool withEmpty) {
-  QList<shell::ChoiceItem> items;
-  if (withEmpty) items << shell::ChoiceItem{QString(), QString()};
-  for (const QString& t : texts) items << shell::ChoiceItem{t, t};
-  return items;
-}
 
 // Rows of a lookup query as choices: "<id>" -> the text columns joined by a blank. The
 // first entry is empty (no choice, id 0).
@@ -84,52 +70,10 @@ QList<shell::ChoiceItem> QueryItems(db::Connection& c, const QString& sql) {
   return items;
 }
 
-// A caption that does something when clicked ("Leveringsbetingelse:" opens its help).
-class ClickableLabel : public QLabel {
- public:
-  ClickableLabel(const QString& text, QWidget* parent, std::function<void()> clicked)
-      : QLabel(text, parent), clicked_(std::move(clicked)) {
-    setCursor(Qt::PointingHandCursor);
-  }
-
- protected:
-  void mouseReleaseEvent(QMouseEvent* e) override {
-    if (e->button() == Qt::LeftButton && clicked_) clicked_();
-    QLabel::mouseReleaseEvent(e);
-  }
-
- private:
-  std::function<void()> clicked_;
-};
-
-// Refills a standard-text drop-down without touching the text shown in it.
-void SetTextChoices(QComboBox* box, const QStringList& texts) {
-  const QString shown = box->currentText();
-  const QSignalBlocker block(box);
-  box->clear();
-  for (const QString& t : texts)
-    if (!t.trimmed().isEmpty()) box->addItem(t);
-  box->setCurrentIndex(-1);
-  box->setEditText(shown);
-}
-
-QComboBox* EditableTextBox(QWidget* parent, bedrivo::ui::RecordBinder& binder, const QString& field) {
-  auto* box = new QComboBox(parent);
-  box->setEditable(true);
-  box->setInsertPolicy(QComboBox::NoInsert);
-  box->setObjectName(field);
-  binder.bindLine(box->lineEdit(), field);
-  // Picking an entry is typing it.
-  QObject::connect(box, &QComboBox::activated, box, [box](int) {
-    Q_EMIT box->lineEdit()->textEdited(box->lineEdit()->text());
-  });
-  return box;
-}
-
 }  // namespace
 
 DocumentForm::DocumentForm(db::DatabaseModule& dm, const DocumentDescriptor& kind, QWidget* parent)
-    : RecordForm(kind.record, DocumentTable(dm, kind.kind), Commands{kind.navigation, kind.navigation, false}, parent),
+    : RecordForm(kind.record, DocumentTable(dm, kind.kind), Commands{kind.navigation, kind.navigation, true}, parent),
       dm_(dm),
       kind_(kind) {
   buildHeader();
@@ -187,236 +131,76 @@ DocumentForm::~DocumentForm() {
 }
 
 void DocumentForm::buildHeader() {
-  bedrivo::ui::RecordBinder& b = binder();
-  auto* page = new QWidget(this);
-  auto* grid = new QGridLayout(page);
-  grid->setContentsMargins(0, 0, 0, 0);
-  int row = 0, col = 0;
-  // Two columns of label and editor.
-  auto place = [&](const QString& caption, QWidget* editor) {
-    auto* label = new QLabel(caption, page);
-    label->setBuddy(editor);
-    grid->addWidget(label, row, col * 2);
-    grid->addWidget(editor, row, col * 2 + 1);
-    if (++col == 2) col = 0, ++row;
-  };
-  auto line = [&](const QString& field) {
-    auto* e = new QLineEdit(page);
-    e->setObjectName(field);
-    b.bindLine(e, field);
-    return e;
-  };
-  auto display = [&](const QString& field) {
-    auto* e = new QLabel(page);
-    e->setObjectName(field);
-    e->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    b.bindDisplay(e, field);
-    return e;
-  };
-  auto choice = [&](const QString& field, const QList<shell::ChoiceItem>& items) {
-    auto* e = new QComboBox(page);
-    e->setObjectName(field);
-    b.bindChoice(e, field, items);
-    return e;
-  };
-  // A field with its "X" button, which sets the id to 0.
-  auto withClear = [&](QWidget* editor, const QString& field) {
-    auto* w = new QWidget(page);
-    auto* h = new QHBoxLayout(w);
-    h->setContentsMargins(0, 0, 0, 0);
-    h->addWidget(editor, 1);
-    auto* x = new QToolButton(w);
-    x->setObjectName(QStringLiteral("Clear_") + field);
-    x->setText(QStringLiteral("X"));
-    h->addWidget(x);
-    clearButtons_ << x;
-    connect(x, &QToolButton::clicked, this, [this, field] {
-      if (!headerEditable_) return;
-      if (!dataset().setValue(field, 0)) {
-        reportError(dataset().lastError());
-        return;
-      }
-      if (field == QLatin1String("external_contact")) restrictContacts(0);
-      binder().load();
-      updateButtons();
-    });
-    return w;
-  };
+  // The header's fields come from the kind's description; here they get their lookups and
+  // what their buttons do.
+  const auto box = [this](const char* field) { return qobject_cast<QComboBox*>(editor(QString::fromLatin1(field))); };
+  company_ = box("companyid");
+  contact_ = box("external_contact");
+  status_ = box("status");
+  payment_ = box("payment");
+  user_ = box("userid");
+  project_ = box("projectid");
+  system_ = box("systemid");
+  asset_ = box("assetid");
+  job_ = box("jobid");
+  subject_ = textChoiceBox(QStringLiteral("subject"));
+  transport_ = textChoiceBox(QStringLiteral("transport"));
+  department_ = textChoiceBox(QStringLiteral("department"));
+  profitPercent_ = fieldLabel(QStringLiteral("ProfitPercent"));
+  noteMarker_ = fieldLabel(QStringLiteral("NoteMarker"));
+  companyButton_ = fieldButton(QStringLiteral("CompanyRecordButton"));
+  contactButton_ = fieldButton(QStringLiteral("ContactRecordButton"));
+  incotermsButton_ = fieldButton(QStringLiteral("IncotermsButton"));
+  vatButton_ = fieldButton(QStringLiteral("VatToLinesButton"));
+  addressButton_ = fieldButton(QStringLiteral("AddressButton"));
 
-  place(kind_.numberCaption, display(QStringLiteral("ordernumber")));
-  place(QStringLiteral("Dato:"), line(QStringLiteral("orderdate")));
-  company_ = choice(QStringLiteral("companyid"), {});
-  // A field with a button beside it.
-  auto withButton = [&](QWidget* editor, QToolButton*& button, const QString& name, const QString& text,
-                        const QString& tip) {
-    auto* w = new QWidget(page);
-    auto* h = new QHBoxLayout(w);
-    h->setContentsMargins(0, 0, 0, 0);
-    h->addWidget(editor, 1);
-    button = new QToolButton(w);
-    button->setObjectName(name);
-    button->setText(text);
-    button->setToolTip(tip);
-    h->addWidget(button);
-    return w;
+  // A kind's header may leave any of them out.
+  const auto onClick = [this](QToolButton* button, const std::function<void()>& run) {
+    if (button) connect(button, &QToolButton::clicked, this, run);
   };
-  auto dateField = [&](const QString& field) {
-    QToolButton* pick = nullptr;
-    QWidget* w = withButton(line(field), pick, QStringLiteral("Pick_") + field, QStringLiteral("..."),
-                            QStringLiteral("Velg dato"));
-    dateButtons_ << pick;
-    connect(pick, &QToolButton::clicked, this, [this, field] { pickDate(field); });
-    return w;
-  };
-  place(QStringLiteral("Firma:"), withButton(company_, companyButton_, QStringLiteral("CompanyRecordButton"),
-                                             QStringLiteral("..."), QStringLiteral("Vis firma")));
-  connect(companyButton_, &QToolButton::clicked, this, [this] {
+  onClick(companyButton_, [this] {
     const qint64 id = dataset().value(QStringLiteral("companyid")).toLongLong();
     if (id > 0 && showCompany) showCompany(id);
   });
-  place(kind_.totalCaption, display(QStringLiteral("ordertotal")));
-  status_ = choice(QStringLiteral("status"), TextItems(kind_.statuses, false));
-  place(QStringLiteral("Status:"), status_);
-  subject_ = EditableTextBox(page, b, QStringLiteral("subject"));
-  place(QStringLiteral("Tekst:"), subject_);
+  onClick(contactButton_, [this] {
+    const qint64 id = dataset().value(QStringLiteral("external_contact")).toLongLong();
+    if (id > 0 && showContact) showContact(id);
+  });
+  onClick(incotermsButton_, [this] { showIncotermsHelp(); });
+  onClick(vatButton_, [this] {
+    if (!headerEditable_ || !linesEditable_) return;
+    if (!SetVatCodeOnAllLines(dm_, kind_.kind)) return;
+    sumLines();
+  });
+  onClick(addressButton_, [this] {
+    if (pickAddress && headerEditable_) pickAddress();
+  });
+  onClick(fieldButton(QStringLiteral("PersonsButton")), [this] { choosePersons(); });
+  // A double click on "Personer:" chooses as its button does.
+  if (QWidget* persons = editor(QStringLiteral("persons"))) persons->installEventFilter(this);
+  connect(this, &RecordForm::fieldCleared, this, [this](const QString& field) {
+    if (field == QLatin1String("external_contact")) restrictContacts(0);
+  });
+
   // "Kopier" / "Lim inn": the text through the system clipboard; pasting is typing.
   copySubject_ = new QAction(QStringLiteral("Kopier"), this);
   connect(copySubject_, &QAction::triggered, this, [this] {
-    QGuiApplication::clipboard()->setText(subject_->currentText());
+    if (subject_) QGuiApplication::clipboard()->setText(subject_->currentText());
   });
   pasteSubject_ = new QAction(QStringLiteral("Lim inn"), this);
   connect(pasteSubject_, &QAction::triggered, this, [this] {
-    if (!headerEditable_) return;
+    if (!headerEditable_ || !subject_) return;
     QLineEdit* e = subject_->lineEdit();
     e->insert(QGuiApplication::clipboard()->text().remove(QLatin1Char('\r')).replace(QLatin1Char('\n'), QLatin1Char(' ')));
     Q_EMIT e->textEdited(e->text());
   });
-  subject_->lineEdit()->setContextMenuPolicy(Qt::CustomContextMenu);
-  connect(subject_->lineEdit(), &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+  if (subject_) subject_->lineEdit()->setContextMenuPolicy(Qt::CustomContextMenu);
+  if (subject_) connect(subject_->lineEdit(), &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
     QMenu menu(subject_);
     menu.addAction(copySubject_);
     menu.addAction(pasteSubject_);
     menu.exec(subject_->lineEdit()->mapToGlobal(at));
   });
-  user_ = choice(QStringLiteral("userid"), {});
-  place(QStringLiteral("Vår kontakt:"), user_);
-  contact_ = choice(QStringLiteral("external_contact"), {});
-  place(QStringLiteral("Deres kontakt:"),
-        withButton(withClear(contact_, QStringLiteral("external_contact")), contactButton_,
-                   QStringLiteral("ContactRecordButton"), QStringLiteral("..."), QStringLiteral("Vis kontakt")));
-  connect(contactButton_, &QToolButton::clicked, this, [this] {
-    const qint64 id = dataset().value(QStringLiteral("external_contact")).toLongLong();
-    if (id > 0 && showContact) showContact(id);
-  });
-  place(QStringLiteral("Leveringsdato:"), dateField(QStringLiteral("deliverydate")));
-  if (kind_.startDate) place(QStringLiteral("Startdato:"), dateField(QStringLiteral("startdate")));
-  {
-    // The caption and the "?" both open the Incoterms help.
-    QWidget* terms = withButton(choice(QStringLiteral("deliverycondition"), TextItems(DeliveryConditions(), true)),
-                                incotermsButton_, QStringLiteral("IncotermsButton"), QStringLiteral("?"),
-                                QStringLiteral("Leveringsbetingelser (Incoterms)"));
-    connect(incotermsButton_, &QToolButton::clicked, this, &DocumentForm::showIncotermsHelp);
-    auto* label = new ClickableLabel(QStringLiteral("Leveringsbetingelse:"), page, [this] { showIncotermsHelp(); });
-    label->setObjectName(QStringLiteral("DeliveryConditionLabel"));
-    label->setBuddy(terms);
-    grid->addWidget(label, row, col * 2);
-    grid->addWidget(terms, row, col * 2 + 1);
-    if (++col == 2) col = 0, ++row;
-  }
-  place(QStringLiteral("Valuta"), choice(QStringLiteral("currency"), TextItems(Currencies(), false)));
-  payment_ = choice(QStringLiteral("payment"), TextItems(kind_.paymentTerms, true));
-  place(QStringLiteral("Betalingsbetingelse:"), payment_);
-  if (kind_.dueDate) place(QStringLiteral("Forfallsdato:"), line(QStringLiteral("paymentdate")));
-  place(QStringLiteral("MVA:"), display(QStringLiteral("orderVAT")));
-  QLineEdit* vat = line(QStringLiteral("vatcode"));
-  vat->setToolTip(QStringLiteral("Momskode: 0=Vanlig moms 1=matmoms 4=uten moms"));
-  auto* vatRow = new QWidget(page);
-  auto* vh = new QHBoxLayout(vatRow);
-  vh->setContentsMargins(0, 0, 0, 0);
-  vh->addWidget(vat, 1);
-  vatButton_ = new QToolButton(vatRow);
-  vatButton_->setObjectName(QStringLiteral("VatToLinesButton"));
-  vatButton_->setText(QStringLiteral("Oppdater til samme momskode for alle varelinjer"));
-  vh->addWidget(vatButton_);
-  connect(vatButton_, &QToolButton::clicked, this, [this] {
-    if (!headerEditable_ || !linesEditable_) return;
-    if (!SetVatCodeOnAllLines(dm_, kind_.kind)) return;
-    sumLines();
-  });
-  place(QStringLiteral("Kode:"), vatRow);
-  if (col != 0) col = 0, ++row;
-
-  auto* address = new QPlainTextEdit(page);
-  address->setObjectName(QStringLiteral("deliveryaddress"));
-  address->setTabChangesFocus(true);
-  address->setMaximumHeight(70);
-  b.bindMemo(address, QStringLiteral("deliveryaddress"));
-  addressButton_ = new QToolButton(page);
-  addressButton_->setObjectName(QStringLiteral("AddressButton"));
-  addressButton_->setText(QStringLiteral("Hent adresse fra firmaregisteret"));
-  connect(addressButton_, &QToolButton::clicked, this, [this] {
-    if (pickAddress && headerEditable_) pickAddress();
-  });
-  grid->addWidget(new QLabel(QStringLiteral("Leveringsadresse:"), page), row, 0);
-  grid->addWidget(address, row, 1, 1, 2);
-  grid->addWidget(addressButton_, row, 3);
-  ++row;
-  noteMarker_ = new QLabel(page);
-  noteMarker_->setObjectName(QStringLiteral("NoteMarker"));
-  grid->addWidget(noteMarker_, row, 0, 1, 4);
-
-  // The extended panel.
-  extended_ = new QGroupBox(this);
-  extended_->setObjectName(QStringLiteral("ExtendedPanel"));
-  auto* ext = new QGridLayout(extended_);
-  QWidget* const savedPage = page;
-  page = extended_;
-  grid = ext;
-  row = col = 0;
-  project_ = choice(QStringLiteral("projectid"), {});
-  place(QStringLiteral("Prosjekt:"), withClear(project_, QStringLiteral("projectid")));
-  system_ = choice(QStringLiteral("systemid"), {});
-  place(QStringLiteral("System:"), withClear(system_, QStringLiteral("systemid")));
-  auto* lock = new QCheckBox(QStringLiteral("Fast pris"), page);
-  lock->setObjectName(QStringLiteral("pricelock"));
-  b.bindCheck(lock, QStringLiteral("pricelock"), 1, 0);
-  place(QString(), lock);
-  place(QStringLiteral("Fastpris tekst:"), line(QStringLiteral("pricelocktext")));
-  place(QStringLiteral("Fast pris:"), line(QStringLiteral("lockedprice")));
-  place(QStringLiteral("Vekt kg:"), line(QStringLiteral("weight")));
-  place(QStringLiteral("Volum m^3:"), line(QStringLiteral("volume")));
-  asset_ = choice(QStringLiteral("assetid"), {});
-  place(QStringLiteral("Utstyr:"), withClear(asset_, QStringLiteral("assetid")));
-  department_ = EditableTextBox(page, b, QStringLiteral("department"));
-  place(QStringLiteral("Avdeling:"), department_);
-  job_ = choice(QStringLiteral("jobid"), {});
-  place(QStringLiteral("Jobb:"), withClear(job_, QStringLiteral("jobid")));
-  auto* profit = new QWidget(page);
-  auto* ph = new QHBoxLayout(profit);
-  ph->setContentsMargins(0, 0, 0, 0);
-  ph->addWidget(display(QStringLiteral("profit")), 1);
-  profitPercent_ = new QLabel(profit);
-  profitPercent_->setObjectName(QStringLiteral("ProfitPercent"));
-  ph->addWidget(profitPercent_);
-  place(QStringLiteral("Fortjeneste:"), profit);
-  transport_ = EditableTextBox(page, b, QStringLiteral("transport"));
-  place(QStringLiteral("Transportmåte:"), transport_);
-  if (kind_.persons) {
-    auto* row = new QWidget(page);
-    auto* h = new QHBoxLayout(row);
-    h->setContentsMargins(0, 0, 0, 0);
-    QLineEdit* persons = line(QStringLiteral("persons"));
-    persons->installEventFilter(this);  // a double click chooses as the button does
-    h->addWidget(persons, 1);
-    auto* choose = new QToolButton(row);
-    choose->setObjectName(QStringLiteral("PersonsButton"));
-    choose->setText(QStringLiteral("..."));
-    h->addWidget(choose);
-    clearButtons_ << choose;  // follows the header's editability like the "X" buttons
-    connect(choose, &QToolButton::clicked, this, &DocumentForm::choosePersons);
-    place(QStringLiteral("Personer:"), row);
-  }
-  page = savedPage;
 
   buttonPanel_ = new QWidget(this);
   buttonPanel_->setObjectName(QStringLiteral("ButtonPanel"));
@@ -430,32 +214,25 @@ void DocumentForm::buildHeader() {
   connect(bar_, &LineEditorBar::linesChanged, this, &DocumentForm::sumLines);
   connect(grid_, &LineGrid::editFailed, this, &DocumentForm::reportError);
 
-  auto* top = new QWidget(this);
-  auto* topLayout = new QHBoxLayout(top);
-  topLayout->setContentsMargins(0, 0, 0, 0);
-  topLayout->addWidget(savedPage, 3);
-  topLayout->addWidget(extended_, 2);
-  contentLayout()->addWidget(top);
-  contentLayout()->addWidget(buttonPanel_);
-  contentLayout()->addWidget(bar_);
-  contentLayout()->addWidget(grid_, 1);
+  addContent(buttonPanel_);
+  addContent(bar_);
+  addContent(grid_, 1);
 
-  connect(company_, &QComboBox::activated, this, [this] {
+  if (company_) connect(company_, &QComboBox::activated, this, [this] {
     if (!dataset().isEditing()) return;
     const qint64 id = dataset().value(QStringLiteral("companyid")).toLongLong();
     if (!ApplyCompanyToDocument(dm_, dataset(), id)) reportError(dataset().lastError());
     restrictContacts(id);
     binder().load();
-    companyChosen();
     updateButtons();
   });
   // Choosing a contact lifts the restriction to the company's contacts.
-  connect(contact_, &QComboBox::activated, this, [this] {
+  if (contact_) connect(contact_, &QComboBox::activated, this, [this] {
     restrictContacts(0);
     binder().load();
     updateButtons();
   });
-  connect(status_, &QComboBox::activated, this, [this] {
+  if (status_) connect(status_, &QComboBox::activated, this, [this] {
     const QString status = dataset().value(QStringLiteral("status")).toString();
     statusChosen(status);
     updateButtons();
@@ -463,27 +240,7 @@ void DocumentForm::buildHeader() {
 }
 
 QToolButton* DocumentForm::clearButton(const QString& field) const {
-  for (QToolButton* x : clearButtons_)
-    if (x->objectName() == QStringLiteral("Clear_") + field) return x;
-  return nullptr;
-}
-
-QToolButton* DocumentForm::datePickerButton(const QString& field) const {
-  for (QToolButton* b : dateButtons_)
-    if (b->objectName() == QStringLiteral("Pick_") + field) return b;
-  return nullptr;
-}
-
-bool DocumentForm::pickDate(const QString& field) {
-  auto* editor = qobject_cast<QLineEdit*>(binder().editor(field));
-  if (!editor || !headerEditable_ || !dataset().hasCurrent()) return false;
-  DatePickerDialog picker(dataset().value(field).toDate(), this);
-  picker.move(editor->mapToGlobal(QPoint(0, editor->height())));
-  if (picker.exec() != QDialog::Accepted || !picker.chosenDate().isValid()) return false;
-  // Written as typed text, so the row goes into editing as with the keyboard.
-  editor->setText(picker.chosenDate().toString(QStringLiteral("dd.MM.yyyy")));
-  Q_EMIT editor->textEdited(editor->text());
-  return dataset().value(field).toDate() == picker.chosenDate();
+  return fieldButton(QStringLiteral("Clear_") + field);
 }
 
 bool DocumentForm::choosePersons() {
@@ -516,14 +273,6 @@ void DocumentForm::showIncotermsHelp() {
   incoterms_->raise();
 }
 
-void DocumentForm::loadStandardTexts() {
-  // The files the company setup edits, under the same program name.
-  const QString program = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
-  const shell::CompanySetup setup = shell::ReadCompanySetup(program);
-  SetTextChoices(subject_, setup.texts.value(0));
-  SetTextChoices(transport_, setup.texts.value(4));
-}
-
 void DocumentForm::showWindowListText() {
   const db::Dataset& t = dataset();
   const QString number = t.isOpen() && (t.hasCurrent() || t.state() == db::Dataset::State::Insert)
@@ -546,17 +295,21 @@ void DocumentForm::addPanelButton(QAction* action) {
 }
 
 void DocumentForm::loadChoices() {
-  bedrivo::ui::RecordBinder& b = binder();
-  b.setChoiceItems(company_, LookupItems(dm_.CompanyQS(), {QStringLiteral("companyname")}));
-  b.setChoiceItems(user_, LookupItems(dm_.UserQS(), {QStringLiteral("realname")}));
+  // Only the lookups the kind's header has are read.
+  const auto fill = [this](QComboBox* box, const std::function<QList<shell::ChoiceItem>()>& items) {
+    if (box) binder().setChoiceItems(box, items());
+  };
+  fill(company_, [this] { return LookupItems(dm_.CompanyQS(), {QStringLiteral("companyname")}); });
+  fill(user_, [this] { return LookupItems(dm_.UserQS(), {QStringLiteral("realname")}); });
   loadProjects();
-  b.setChoiceItems(system_, LookupItems(dm_.SystemQS(), {QStringLiteral("systemnumber"), QStringLiteral("systemname")}));
-  b.setChoiceItems(asset_, LookupItems(dm_.AssetQS(), {QStringLiteral("assetnumber"), QStringLiteral("assetname")}));
-  b.setChoiceItems(job_, QueryItems(dm_.connection(), QStringLiteral("SELECT id, subject FROM jobs ORDER BY subject")));
+  fill(system_, [this] { return LookupItems(dm_.SystemQS(), {QStringLiteral("systemnumber"), QStringLiteral("systemname")}); });
+  fill(asset_, [this] { return LookupItems(dm_.AssetQS(), {QStringLiteral("assetnumber"), QStringLiteral("assetname")}); });
+  fill(job_, [this] { return QueryItems(dm_.connection(), QStringLiteral("SELECT id, subject FROM jobs ORDER BY subject")); });
   restrictContacts(restrictedTo_);
 }
 
 void DocumentForm::loadProjects() {
+  if (!project_) return;
   // Only active projects are offered (and the document's own, whatever its state).
   const int project = dataset().isOpen() ? dataset().value(QStringLiteral("projectid")).toInt() : 0;
   binder().setChoiceItems(project_, QueryItems(dm_.connection(),
@@ -567,6 +320,7 @@ void DocumentForm::loadProjects() {
 
 void DocumentForm::restrictContacts(qint64 companyId) {
   restrictedTo_ = companyId;
+  if (!contact_) return;
   const QString where = companyId > 0 ? QStringLiteral(" WHERE companyid=") + db::SqlInt(companyId) : QString();
   QList<shell::ChoiceItem> items =
       QueryItems(dm_.connection(), QStringLiteral("SELECT id, realname FROM contact") + where +
@@ -618,13 +372,8 @@ void DocumentForm::prepareOpening() {
   App().doc.LastItemMark.clear();
   restrictedTo_ = 0;
   loadChoices();
-  loadStandardTexts();
-  // The department list as the settings say now.
-  const QString department = department_->currentText();
-  department_->clear();
-  department_->addItems(DepartmentChoices());
-  department_->setCurrentIndex(-1);
-  department_->setEditText(department);
+  // The standard texts as the company setup's files say now, the departments as the settings.
+  reloadTextChoices();
   binder().load();
 }
 
@@ -700,24 +449,23 @@ void DocumentForm::updateButtons() {
   headerEditable_ = t.hasCurrent() || t.state() == db::Dataset::State::Insert
                         ? HeaderEditable(kind_.kind, status, writeRight)
                         : false;
-  binder().setEditable(headerEditable_);
+  setFieldsEditable(headerEditable_);
   // The status stays choosable where the table can be written: a document goes read-only
   // by its status, and any status may still be chosen by hand afterwards.
-  status_->setEnabled(writeRight && t.hasCurrent());
-  for (QToolButton* x : clearButtons_) x->setEnabled(headerEditable_);
-  addressButton_->setEnabled(headerEditable_);
-  for (QToolButton* d : dateButtons_) d->setEnabled(headerEditable_);
+  if (status_) status_->setEnabled(writeRight && t.hasCurrent());
   // Looking at the company or contact is not editing: open whenever there is one.
-  companyButton_->setEnabled(t.isOpen() && t.value(QStringLiteral("companyid")).toLongLong() > 0);
-  contactButton_->setEnabled(t.isOpen() && t.value(QStringLiteral("external_contact")).toLongLong() > 0);
+  if (companyButton_) companyButton_->setEnabled(t.isOpen() && t.value(QStringLiteral("companyid")).toLongLong() > 0);
+  if (contactButton_)
+    contactButton_->setEnabled(t.isOpen() && t.value(QStringLiteral("external_contact")).toLongLong() > 0);
   pasteSubject_->setEnabled(headerEditable_);
   const bool itemsWrite = db::CanWrite(QStringLiteral("items")) && !dm_.ItemsQuery().isReadOnly();
   linesEditable_ = LinesEditable(kind_.kind, status, itemsWrite) && t.hasCurrent();
   grid_->setEditable(linesEditable_);
-  vatButton_->setEnabled(headerEditable_ && linesEditable_);
+  if (vatButton_) vatButton_->setEnabled(headerEditable_ && linesEditable_);
   bar_->setEnabled(linesEditable_);
   if (note_) note_->setEditable(headerEditable_);
-  noteMarker_->setText(t.value(QStringLiteral("object_text")).toString().trimmed().isEmpty() ? QString()
+  if (noteMarker_)
+    noteMarker_->setText(t.value(QStringLiteral("object_text")).toString().trimmed().isEmpty() ? QString()
                                                                                               : QStringLiteral("Notat"));
   const bool current = t.hasCurrent();
   print_->setEnabled(current);

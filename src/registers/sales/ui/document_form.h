@@ -11,7 +11,6 @@
 #include <functional>
 
 class QComboBox;
-class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -45,7 +44,6 @@ class DocumentForm : public bedrivo::ui::RecordForm {
   QComboBox* departmentBox() const { return department_; }
   QLabel* profitPercentLabel() const { return profitPercent_; }
   QLabel* noteMarker() const { return noteMarker_; }
-  QGroupBox* extendedPanel() const { return extended_; }
   QToolButton* clearButton(const QString& field) const;  // the "X" beside a field
   QToolButton* addressButton() const { return addressButton_; }
   QComboBox* subjectBox() const { return subject_; }      // "Tekst:"
@@ -59,8 +57,6 @@ class DocumentForm : public bedrivo::ui::RecordForm {
   // The "?" of "Leveringsbetingelse:" and the help window it opens.
   QToolButton* incotermsButton() const { return incotermsButton_; }
   IncotermsHelpForm* incotermsHelp() const { return incoterms_; }
-  // The date-picker button beside a date field ("deliverydate", "startdate").
-  QToolButton* datePickerButton(const QString& field) const;
   // What the desktop's window list shows for this screen: "Ordre <n>", "Faktura <n>".
   QString windowListText() const { return windowIconText(); }
   LineEditorBar* lineBar() const { return bar_; }
@@ -99,8 +95,6 @@ class DocumentForm : public bedrivo::ui::RecordForm {
   void showIncotermsHelp();
   // "Personer:" (its button or a double click): the persons chooser. True when changed.
   bool choosePersons();
-  // The date picker of a date field; a chosen date is written as if typed.
-  bool pickDate(const QString& field);
 
  Q_SIGNALS:
   // The screen is about to show a document: other document screens close first.
@@ -109,8 +103,6 @@ class DocumentForm : public bedrivo::ui::RecordForm {
  protected:
   // Runs after the status drop-down wrote a new status (the value is in the dataset).
   virtual void statusChosen(const QString& status) { Q_UNUSED(status); }
-  // Runs after a company was chosen and its defaults were filled in.
-  virtual void companyChosen() {}
   // What closing the screen does before the context is cleared (an order delivers).
   virtual void closing() {}
   // The follow steps whenever another document shows (the kind adds its own).
@@ -135,21 +127,17 @@ class DocumentForm : public bedrivo::ui::RecordForm {
   void followRecord(qint64 id);
   void afterClose();
   void showProfit();
-  void loadStandardTexts();
   void showWindowListText();
 
   QComboBox *company_ = nullptr, *contact_ = nullptr, *status_ = nullptr, *payment_ = nullptr,
             *department_ = nullptr, *user_ = nullptr, *project_ = nullptr, *system_ = nullptr,
             *asset_ = nullptr, *job_ = nullptr, *subject_ = nullptr, *transport_ = nullptr;
   QLabel *profitPercent_ = nullptr, *noteMarker_ = nullptr;
-  QGroupBox* extended_ = nullptr;
   QToolButton* addressButton_ = nullptr;
   QToolButton* vatButton_ = nullptr;
   QToolButton *companyButton_ = nullptr, *contactButton_ = nullptr, *incotermsButton_ = nullptr;
-  QList<QToolButton*> dateButtons_;
   IncotermsHelpForm* incoterms_ = nullptr;
   QAction *copySubject_ = nullptr, *pasteSubject_ = nullptr;
-  QList<QToolButton*> clearButtons_;
   QWidget* buttonPanel_ = nullptr;
   LineEditorBar* bar_ = nullptr;
   LineGrid* grid_ = nullptr;

@@ -5,6 +5,7 @@
 #include "registers/sales/invoices.h"
 #include "registers/sales/orders.h"
 #include "registers/sales/sales_register.h"
+#include "registers/sales/ui/document_header.h"
 
 namespace bedrivo::sales::ui {
 
@@ -58,15 +59,23 @@ DocumentDescriptor MakeInvoice() {
   return d;
 }
 
+// The record screen shows the document header, built from the kind's fields.
+DocumentDescriptor WithHeader(DocumentDescriptor d) {
+  d.record.fields = DocumentHeaderFields(d);
+  d.record.panels = DocumentHeaderPanels();
+  d.record.focusFirstField = false;
+  return d;
+}
+
 }  // namespace
 
 const DocumentDescriptor& OrderDocument() {
-  static const DocumentDescriptor d = MakeOrder();
+  static const DocumentDescriptor d = WithHeader(MakeOrder());
   return d;
 }
 
 const DocumentDescriptor& InvoiceDocument() {
-  static const DocumentDescriptor d = MakeInvoice();
+  static const DocumentDescriptor d = WithHeader(MakeInvoice());
   return d;
 }
 

@@ -1,29 +1,10 @@
 #include "registers/sales/ui/header_helpers.h"
 
-#include <QCalendarWidget>
 #include <QHeaderView>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
 namespace bedrivo::sales::ui {
-
-DatePickerDialog::DatePickerDialog(const QDate& start, QWidget* parent) : QDialog(parent) {
-  setObjectName(QStringLiteral("DatePicker"));
-  setWindowTitle(QStringLiteral("Velg dato"));
-  calendar_ = new QCalendarWidget(this);
-  calendar_->setGridVisible(true);
-  calendar_->setFirstDayOfWeek(Qt::Monday);
-  calendar_->setSelectedDate(start.isValid() ? start : QDate::currentDate());
-  auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(2, 2, 2, 2);
-  layout->addWidget(calendar_);
-  auto choose = [this](QDate date) {
-    chosen_ = date;
-    accept();
-  };
-  connect(calendar_, &QCalendarWidget::clicked, this, choose);
-  connect(calendar_, &QCalendarWidget::activated, this, choose);
-}
 
 QList<QPair<QString, QString>> IncotermsExplained() {
   return {

@@ -1,28 +1,12 @@
 #pragma once
-// Small windows the document header opens: the date picker of the date fields and the
-// Incoterms help of "Leveringsbetingelse:".
-#include <QDate>
-#include <QDialog>
+// The Incoterms help "Leveringsbetingelse:" of the document header opens.
 #include <QPair>
 #include <QString>
+#include <QWidget>
 
-class QCalendarWidget;
 class QTableWidget;
 
 namespace bedrivo::sales::ui {
-
-// A calendar; a click or Enter on a day chooses it and closes the picker.
-class DatePickerDialog : public QDialog {
-  Q_OBJECT
- public:
-  explicit DatePickerDialog(const QDate& start, QWidget* parent = nullptr);
-  QCalendarWidget* calendar() const { return calendar_; }
-  QDate chosenDate() const { return chosen_; }
-
- private:
-  QCalendarWidget* calendar_ = nullptr;
-  QDate chosen_;
-};
 
 // The delivery terms with what each means, in the order of the drop-down.
 QList<QPair<QString, QString>> IncotermsExplained();

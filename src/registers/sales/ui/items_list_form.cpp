@@ -13,6 +13,7 @@
 #include "registers/sales/ui/line_hooks.h"
 #include "shell/list_operations.h"
 #include "shell/ui/header_band.h"
+#include "shell/ui/menu_command.h"
 #include "shell/ui/window_placement.h"
 
 #include <QAction>
@@ -59,16 +60,8 @@ ItemsListForm::ItemsListForm(db::DatabaseModule& dm, QWidget* parent) : QWidget(
   layout->addWidget(grid_, 1);
 
   menu_ = new QMenu(this);
-  const auto command = [this](QMenu* in, const QString& caption, const QKeySequence& key, auto slot) {
-    auto* a = new QAction(caption, this);
-    if (!key.isEmpty()) {
-      a->setShortcut(key);
-      a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-      addAction(a);
-    }
-    connect(a, &QAction::triggered, this, slot);
-    in->addAction(a);
-    return a;
+  const auto command = [this](QMenu* in, const QString& caption, const QKeySequence& key, std::function<void()> run) {
+    return bedrivo::ui::MenuCommand(this, in, caption, key, std::move(run));
   };
   new_ = command(menu_, QStringLiteral("Ny"), QKeySequence(Qt::CTRL | Qt::Key_N), [this] {
     db::Dataset& items = dm_.ItemsQuery();

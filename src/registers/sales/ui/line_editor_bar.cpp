@@ -17,6 +17,7 @@
 #include "registers/sales/ui/items_summary_forms.h"
 #include "registers/sales/ui/line_hooks.h"
 #include "shell/screen_registry.h"
+#include "shell/ui/menu_command.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -121,12 +122,6 @@ void putBack(const KeptSetting& k) {
 
 }  // namespace
 
-QStringList LineEditorBar::Hints() {
-  QStringList out;
-  for (const BarButton& b : kButtons) out << QString::fromUtf8(b.hint);
-  return out;
-}
-
 LineEditorBar::LineEditorBar(db::DatabaseModule& dm, LineGridKind kind, QWidget* parent)
     : QWidget(parent), dm_(dm), kind_(kind) {
   setObjectName(QStringLiteral("LineEditorBar"));
@@ -213,16 +208,8 @@ void LineEditorBar::attachGrid(LineGrid* grid) {
   const auto changed = [this](bool done) {
     if (done) Q_EMIT linesChanged();
   };
-  const auto entry = [grid](QMenu* in, const QString& caption, const QKeySequence& key, auto slot) {
-    auto* a = new QAction(caption, in);
-    if (!key.isEmpty()) {
-      a->setShortcut(key);
-      a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-      grid->addAction(a);
-    }
-    QObject::connect(a, &QAction::triggered, in, slot);
-    in->addAction(a);
-    return a;
+  const auto entry = [grid](QMenu* in, const QString& caption, const QKeySequence& key, std::function<void()> run) {
+    return bedrivo::ui::MenuCommand(grid, in, caption, key, std::move(run));
   };
   QMenu* m = lineMenu_;
   entry(m, QStringLiteral("Slett vare"), QKeySequence(Qt::CTRL | Qt::Key_Delete), [this] { deleteLine(); });
@@ -265,8 +252,14 @@ void LineEditorBar::attachGrid(LineGrid* grid) {
 
 QAction* LineEditorBar::lineMenuAction(const QString& caption) const {
   if (!lineMenu_) return nullptr;
-  for (QAction* a : lineMenu_->findChildren<QAction*>())
-    if (a->text() == caption) return a;
+  // The entries of the menu and of its submenus.
+  QList<QMenu*> menus{lineMenu_};
+  while (!menus.isEmpty()) {
+    for (QAction* a : menus.takeFirst()->actions()) {
+      if (a->menu()) menus << a->menu();
+      else if (a->text() == caption) return a;
+    }
+  }
   return nullptr;
 }
 

@@ -27,13 +27,9 @@ class LineEditorBar : public QWidget {
   QList<QToolButton*> buttons() const { return buttons_; }
   ItemsAddForm* addForm();
 
-  // The hint texts, left to right.
-  static QStringList Hints();
-
   // The grid below the bar: Ctrl+Enter opens the line's product, and on an order screen
   // the grid gets the line menu ("Slett vare", "Varedata", "Vareliste", ...).
   void attachGrid(LineGrid* grid);
-  QMenu* lineMenu() const { return lineMenu_; }
   QAction* lineMenuAction(const QString& caption) const;
 
  public Q_SLOTS:

@@ -16,6 +16,7 @@
 #include "shell/screen_registry.h"
 #include "shell/ui/header_band.h"
 #include "shell/ui/record_binder.h"
+#include "shell/ui/menu_command.h"
 #include "shell/ui/related_lists.h"
 
 #include <QAction>
@@ -81,10 +82,8 @@ void OrderListForm::setFinished() {
 }
 
 OrderDataForm::OrderDataForm(db::DatabaseModule& dm, QWidget* parent) : DocumentForm(dm, OrderDocument(), parent) {
-  auto make = [this](const QString& text, const QKeySequence& key, auto slot) {
-    auto* a = new QAction(text, this);
-    if (!key.isEmpty()) a->setShortcut(key);
-    connect(a, &QAction::triggered, this, slot);
+  auto make = [this](const QString& text, const QKeySequence& key, std::function<void()> run) {
+    QAction* a = bedrivo::ui::MenuCommand(this, nullptr, text, key, std::move(run));
     addCommand(a);
     return a;
   };

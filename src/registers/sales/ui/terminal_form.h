@@ -53,7 +53,6 @@ class TerminalForm : public QDialog {
   QListWidget* errorList() const { return errors_; }
   QPushButton* readButton() const { return read_; }
   QPushButton* rerunButton() const { return rerun_; }
-  const TerminalImportResult& lastResult() const { return result_; }
 
   // Opens the setup first when the configured folder does not exist, then the dialog.
   int run();
