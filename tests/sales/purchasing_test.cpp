@@ -5,6 +5,7 @@
 #include "registers/sales/document_totals.h"
 #include "registers/sales/invoices.h"
 #include "registers/sales/offers.h"
+#include "registers/sales/orders.h"
 #include "registers/sales/purchase_orders.h"
 #include "registers/sales/status_rules.h"
 
@@ -22,7 +23,9 @@ class Purchasing : public test::DocumentsTest {
     const qint64 id = NewDocument(*dm, kind);
     EXPECT_NE(id, 0);
     db::Dataset& d = DocumentTable(*dm, kind);
-    if (kind != DocumentKind::PurchaseOrder) EXPECT_TRUE(ApplyCompanyToDocument(*dm, d, customer));
+    if (kind != DocumentKind::PurchaseOrder) {
+      EXPECT_TRUE(ApplyCompanyToDocument(*dm, d, customer));
+    }
     if (!d.isEditing()) d.edit();
     d.setValue(QStringLiteral("subject"), QStringLiteral("Varmepumpe"));
     d.setValue(QStringLiteral("object_text"), note);
@@ -207,6 +210,7 @@ TEST_F(Purchasing, PaymentPostsFromBankToPurchasesOnceAndRefusesAMissingAccount)
   EXPECT_DOUBLE_EQ(posted.vatsum, 75);
 
   // Paid once: a second payment is refused and posts nothing.
+  select(DocumentKind::PurchaseOrder, po);
   EXPECT_EQ(PayPurchaseOrder(*dm, PoPaymentDefaults(*dm), nullptr).text, QString::fromUtf8(kPoNotPayable));
   EXPECT_EQ(count(QStringLiteral("entries")), 1);
 }
