@@ -2,6 +2,7 @@
 // example), logged in as a staff user so that the desktop program's rights apply. The same
 // core functions the order and invoice screens call.
 #include "app/cli_common.h"
+#include "app/cli_documents.h"
 #include "db/database_module.h"
 #include "db/rights.h"
 #include "foundation/app_context.h"
@@ -14,20 +15,6 @@
 #include <QDate>
 
 namespace bedrivo::cli {
-namespace {
-
-const char* const kOrdersHelp =
-    "  orders create --company ID [--line VARENR:ANTALL]...   ny ordre, skriver ordrenummeret\n"
-    "  orders deliver NUMMER [--as-registered]                 lever hele ordren (eller som registrert)\n"
-    "  orders invoice NUMMER                                   ordren blir faktura, skriver fakturanummeret\n"
-    "      innlogging som ansatt: --user NAVN (--password PASSORD | --password-file FIL)\n"
-    "      [--server VERT [--port N] | --socket STI] [--database NAVN] [--settings FIL]\n";
-const char* const kInvoicesHelp =
-    "  invoices approve NUMMER                                 godkjenn og poster fakturaen\n"
-    "  invoices pay NUMMER [--amount BELØP] [--date ÅÅÅÅ-MM-DD] [--allow-overpayment]\n"
-    "      registrer betalingen og posteringen (uten --amount: det som gjenstår; mindre gir\n"
-    "      delbetaling, mer avvises uten --allow-overpayment)\n"
-    "      innlogging som for orders\n";
 
 // The module with the register rules, logged in as the staff user.
 bool Open(const Args& a, db::DatabaseModule& dm) {
@@ -62,6 +49,21 @@ bool ParseLine(const QString& text, sales::OrderLineRequest* line, QString* erro
   line->productcode = text.left(at);
   return ParseInputNumber(text.mid(at + 1), &line->quantity, error);
 }
+
+namespace {
+
+const char* const kOrdersHelp =
+    "  orders create --company ID [--line VARENR:ANTALL]...   ny ordre, skriver ordrenummeret\n"
+    "  orders deliver NUMMER [--as-registered]                 lever hele ordren (eller som registrert)\n"
+    "  orders invoice NUMMER                                   ordren blir faktura, skriver fakturanummeret\n"
+    "      innlogging som ansatt: --user NAVN (--password PASSORD | --password-file FIL)\n"
+    "      [--server VERT [--port N] | --socket STI] [--database NAVN] [--settings FIL]\n";
+const char* const kInvoicesHelp =
+    "  invoices approve NUMMER                                 godkjenn og poster fakturaen\n"
+    "  invoices pay NUMMER [--amount BELØP] [--date ÅÅÅÅ-MM-DD] [--allow-overpayment]\n"
+    "      registrer betalingen og posteringen (uten --amount: det som gjenstår; mindre gir\n"
+    "      delbetaling, mer avvises uten --allow-overpayment)\n"
+    "      innlogging som for orders\n";
 
 int OrdersUsage() {
   Err(QStringLiteral("Bruk:\n") + QString::fromUtf8(kOrdersHelp));

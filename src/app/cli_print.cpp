@@ -1,5 +1,6 @@
-// bedrivo-cli print: order confirmations and invoices in batch, to the PDF printer (files
-// named as it names them: O<n>.PDF, F<n>.PDF) and/or to a printer of the system.
+// bedrivo-cli print: order confirmations, invoices, offers and purchase orders in batch, to
+// the PDF printer (files named as it names them: O<n>.PDF, F<n>.PDF, T<n>.PDF, B<n>.PDF)
+// and/or to a printer of the system.
 #include "app/cli_common.h"
 #include "db/database_module.h"
 #include "foundation/log.h"
@@ -30,7 +31,7 @@ namespace bedrivo::cli {
 namespace {
 
 const char* kUsageText =
-    "  print order|invoice NUMMER... (--pdf MAPPE | --printer NAVN) [--settings FIL]\n"
+    "  print order|invoice|offer|po NUMMER... (--pdf MAPPE | --printer NAVN) [--settings FIL]\n"
     "      ordrebekreftelser og fakturaer som PDF (MAPPE/O<nr>.PDF, MAPPE/F<nr>.PDF)\n"
     "      og/eller til en skriver; firmaopplysningene fra kvistel.ini (eller FIL)\n";
 
@@ -66,6 +67,22 @@ void openSettings(const Args& a) {
   Settings().ResetSection();
 }
 
+// The documents the command prints: the word on the command line, what is read and
+// printed, the table whose read right the screen needs and the name in messages.
+struct PrintKind {
+  const char* word;
+  print::DocumentKind kind;
+  print::Printout printout;
+  const char* table;
+  const char* name;
+};
+constexpr PrintKind kPrintKinds[] = {
+    {"order", print::DocumentKind::Order, print::Printout::Order, "orders", "ordre"},
+    {"invoice", print::DocumentKind::Invoice, print::Printout::Invoice, "invoice", "faktura"},
+    {"offer", print::DocumentKind::Offer, print::Printout::Offer, "offer", "tilbud"},
+    {"po", print::DocumentKind::PurchaseOrder, print::Printout::PurchaseOrder, "po", "bestilling"},
+};
+
 // One document as the reading thread hands it over, in the order the numbers were given.
 struct FetchedDocument {
   enum Kind { Ready, Skipped, Failed, End } kind = End;
@@ -78,10 +95,10 @@ struct FetchedDocument {
 // few documents are read ahead at most.
 class DocumentReader {
  public:
-  DocumentReader(const db::ConnectionParams& connection, bool invoice, const QStringList& numbers,
+  DocumentReader(const db::ConnectionParams& connection, const PrintKind& what, const QStringList& numbers,
                  std::shared_ptr<const print::CountryFile> countries)
       : countries_(std::move(countries)),
-        thread_([this, connection, invoice, numbers] { run(connection, invoice, numbers); }) {}
+        thread_([this, connection, &what, numbers] { run(connection, what, numbers); }) {}
   ~DocumentReader() {
     {
       const std::lock_guard<std::mutex> lock(mutex_);
@@ -114,22 +131,22 @@ class DocumentReader {
     return true;
   }
 
-  void run(const db::ConnectionParams& connection, bool invoice, const QStringList& numbers) {
-    readAll(connection, invoice, numbers);
+  void run(const db::ConnectionParams& connection, const PrintKind& what, const QStringList& numbers) {
+    readAll(connection, what, numbers);
     const std::lock_guard<std::mutex> lock(mutex_);
     queue_.push_back(FetchedDocument());  // End, even past the read-ahead limit
     changed_.notify_all();
   }
 
   // As the staff user who logged in, on the session parameters that login used.
-  void readAll(const db::ConnectionParams& connection, bool invoice, const QStringList& numbers) {
+  void readAll(const db::ConnectionParams& connection, const PrintKind& what, const QStringList& numbers) {
     db::Connection c;
     if (!c.open(connection)) {
       push({FetchedDocument::Failed, {}, QStringLiteral("Kan ikke koble til databaseserveren: ") + c.lastError()});
       return;
     }
-    const print::DocumentKind kind = invoice ? print::DocumentKind::Invoice : print::DocumentKind::Order;
-    const print::Printout printout = invoice ? print::Printout::Invoice : print::Printout::Order;
+    const print::DocumentKind kind = what.kind;
+    const print::Printout printout = what.printout;
     print::DatabaseDocumentSource source(c);
     source.SetCountryFile(countries_);
     for (const QString& number : numbers) {
@@ -142,7 +159,7 @@ class DocumentReader {
       }
       if (id == 0) {
         d.kind = FetchedDocument::Skipped;
-        d.error = (invoice ? QStringLiteral("Finner ikke faktura ") : QStringLiteral("Finner ikke ordre ")) + number;
+        d.error = QStringLiteral("Finner ikke %1 ").arg(QString::fromUtf8(what.name)) + number;
       } else {
         d.kind = print::ReadScreenPrintout(source, printout, id, &d.printout, &d.error) ? FetchedDocument::Ready
                                                                                         : FetchedDocument::Skipped;
@@ -164,26 +181,26 @@ int printDocuments(const Args& a) {
   const QStringList numbers = a.positional.mid(2);
   const QString folder = a.value(QStringLiteral("--pdf"));
   const QString printerName = a.value(QStringLiteral("--printer"));
-  if ((what != QLatin1String("order") && what != QLatin1String("invoice")) || numbers.isEmpty() ||
-      (folder.isEmpty() && !a.has(QStringLiteral("--printer"))))
-    return usage();
+  const PrintKind* kind = nullptr;
+  for (const PrintKind& k : kPrintKinds)
+    if (what == QLatin1String(k.word)) kind = &k;
+  if (!kind || numbers.isEmpty() || (folder.isEmpty() && !a.has(QStringLiteral("--printer")))) return usage();
   const bool toPrinter = a.has(QStringLiteral("--printer"));
   if (toPrinter && printerName.isEmpty()) return usage();
 
   openSettings(a);
-  const bool invoice = what == QLatin1String("invoice");
   db::ConnectionParams session;
   {
     // The staff login and the read rights of the document's screen, before anything is read.
     db::DatabaseModule dm;
     if (!StaffLogin(a, dm, false) ||
-        !Allowed({invoice ? QStringLiteral("invoice") : QStringLiteral("orders"), QStringLiteral("items")},
+        !Allowed({QString::fromLatin1(kind->table), QStringLiteral("items")},
                  QLatin1Char('R'), QStringLiteral("utskrift")))
       return kFailed;
     session = dm.connection().params();
   }
   // The settings belong to this thread: the country file's place is looked up here.
-  DocumentReader reader(session, invoice, numbers,
+  DocumentReader reader(session, *kind, numbers,
                         std::make_shared<print::CountryFile>(print::CountryFile::RegisterPath()));
   print::PrepareFonts({print::Settings().ReadString(QStringLiteral("Skriver_Font")),
                        print::Settings().ReadString(QStringLiteral("Skriver_HeaderFont"))},

@@ -93,17 +93,35 @@ TEST(StatusRules, Invoices) {
   EXPECT_FALSE(InvoiceRemindable(text(kInvoiceNew), today.addDays(-1), 0, today));
 }
 
-// Offers and purchase orders have no statuses of their own yet: nothing is restricted.
-TEST(StatusRules, KindsWithoutATable) {
-  for (DocumentKind kind : {DocumentKind::Offer, DocumentKind::PurchaseOrder}) {
-    EXPECT_TRUE(StatusTexts(kind).isEmpty());
-    EXPECT_TRUE(HeaderEditable(kind, QStringLiteral("Ny"), true));
-    EXPECT_TRUE(LinesEditable(kind, QStringLiteral("Ny"), true));
-    EXPECT_FALSE(HeaderEditable(kind, QStringLiteral("Ny"), false));
-    const StatusRules r = RulesOfStatus(kind, QStringLiteral("Ny"));
-    EXPECT_FALSE(r.totalsFrozen);
-    EXPECT_TRUE(r.deletable);
+// Offers restrict nothing in any status; purchase orders have their goods on order from
+// "Bestilt" until received, and are paid once.
+TEST(StatusRules, OffersAndPurchaseOrders) {
+  EXPECT_EQ(StatusTexts(DocumentKind::Offer),
+            (QStringList{text("Ikke utsendt"), text("Utsendt"), text("Tilsagn"), text("Avslått")}));
+  const QStringList offerStatuses = StatusTexts(DocumentKind::Offer) << QStringLiteral("Noe annet");
+  for (const QString& s : offerStatuses) {
+    const StatusRules r = RulesOfStatus(DocumentKind::Offer, s);
+    EXPECT_TRUE(r.headerEditable && r.linesEditable && r.deletable) << s.toStdString();
+    EXPECT_FALSE(r.totalsFrozen || r.onOrder) << s.toStdString();
   }
+  const struct {
+    const char* status;
+    bool onOrder, payable;
+  } cases[] = {
+      {kPoNotOrdered, false, true},  {kPoPriceRequest, false, true},   {kPoOrdered, true, true},
+      {kPoConfirmed, true, true},    {kPoPartlyReceived, true, true},  {kPoReceived, false, true},
+      {kPoInvoiceIn, false, true},   {kPoPaid, false, false},          {kPoCancelled, false, false},
+      {"Noe annet", false, true},
+  };
+  QStringList listed;
+  for (const auto& c : cases) {
+    const StatusRules r = RulesOfStatus(DocumentKind::PurchaseOrder, text(c.status));
+    EXPECT_EQ(r.onOrder, c.onOrder) << c.status;
+    EXPECT_EQ(r.payable, c.payable) << c.status;
+    EXPECT_TRUE(r.headerEditable && r.linesEditable && r.deletable) << c.status;
+    if (std::string_view(c.status) != "Noe annet") listed << text(c.status);
+  }
+  EXPECT_EQ(StatusTexts(DocumentKind::PurchaseOrder), listed);
 }
 
 }  // namespace

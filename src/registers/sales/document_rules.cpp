@@ -109,6 +109,37 @@ void InstallDocumentRules(db::DatabaseModule& dm) {
     return !App().rules.ConfirmDeletes || AskYesNo(DeleteOrderQuestion(d), false);
   });
 
+  db::Dataset& offers = dm.OfferTable();
+  addDocumentLookups(dm, offers);
+  offers.rules().newRecord.push_back([](db::Dataset& d) {
+    const CurrentUserValues& u = App().user;
+    d.setValue(QStringLiteral("orderdate"), QDate::currentDate());
+    d.setValue(QStringLiteral("userid"), u.CurrentUserId);
+    d.setValue(QStringLiteral("status"), QString::fromUtf8(kOfferNotSent));
+    d.setValue(QStringLiteral("department"), u.CurrentUserDepartment);
+    d.setValue(QStringLiteral("vatcode"), 0);
+    d.setValue(QStringLiteral("external_contact"), 0);
+  });
+  offers.rules().beforeDelete.push_back([](db::Dataset& d) {
+    return !App().rules.ConfirmDeletes || AskYesNo(deleteDocumentQuestion(QStringLiteral("tilbudet"), d), false);
+  });
+
+  // A purchase order is delivered to us: its address is our own.
+  db::Dataset& purchases = dm.POTable();
+  addDocumentLookups(dm, purchases);
+  purchases.rules().newRecord.push_back([](db::Dataset& d) {
+    const CurrentUserValues& u = App().user;
+    d.setValue(QStringLiteral("orderdate"), QDate::currentDate());
+    d.setValue(QStringLiteral("userid"), u.CurrentUserId);
+    d.setValue(QStringLiteral("status"), QString::fromUtf8(kPoNotOrdered));
+    d.setValue(QStringLiteral("department"), u.CurrentUserDepartment);
+    d.setValue(QStringLiteral("vatcode"), 0);
+    d.setValue(QStringLiteral("deliveryaddress"), OwnDeliveryAddress());
+  });
+  purchases.rules().beforeDelete.push_back([](db::Dataset& d) {
+    return !App().rules.ConfirmDeletes || AskYesNo(deleteDocumentQuestion(QStringLiteral("bestillingen"), d), false);
+  });
+
   db::Dataset& invoices = dm.InvoiceTable();
   addDocumentLookups(dm, invoices);
   invoices.addCalculatedField(QStringLiteral("SumInclVAT"), db::FieldKind::Float);
@@ -137,6 +168,13 @@ void InstallDocumentRules(db::DatabaseModule& dm) {
     if (!App().rules.ConfirmDeletes) return true;
     return AskYesNo(DeleteInvoiceQuestion(d), false);
   });
+}
+
+QString OwnDeliveryAddress() {
+  const auto own = [](const char* key) { return SettingText(QString::fromLatin1(key)); };
+  return own("Firma_Navn") + QStringLiteral("\r\n") + own("Firma_PostAdresse") + QStringLiteral("\r\n") +
+         own("Firma_GateAdresse") + QStringLiteral("\r\n") + own("Firma_PostNr") + QLatin1Char(' ') +
+         own("Firma_PostSted");
 }
 
 QString DeleteInvoiceQuestion(db::Dataset& invoice) {

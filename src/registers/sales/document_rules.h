@@ -10,7 +10,10 @@
 //   CurrentUserDepartment, vatcode 0, external_contact 0. Invoices: orderdate and
 //   deliverydate := today, userid, status "Ikke fakturert", department, vatcode 0,
 //   payment := "FakturaDager", paymentdate := its due date from today, currency "NOK".
-//   Offers and purchase orders get the number only (their registers add the rest).
+//   Offers: orderdate, userid, status "Ikke utsendt", department, vatcode 0,
+//   external_contact 0. Purchase orders: orderdate, userid, status "Ikke bestilt",
+//   department, vatcode 0, deliveryaddress := OwnDeliveryAddress(). Offers and purchase
+//   orders ask "Slette tilbudet/bestillingen «<nr> <firma>»?" before a delete (ConfirmDeletes).
 // - Before save of a new row: the number is drawn again under the numbering lock (the lock
 //   is released once the row is written or the insert given up), so a number taken by
 //   another workstation meanwhile is not used twice.
@@ -34,6 +37,10 @@ void InstallDocumentRules(db::DatabaseModule& dm);
 // The delete questions name the document shown: its number and company ("Slette fakturaen
 // «1023 Fjord Sjømat AS»?"); the company's name is read when the lookup has none.
 QString DeleteInvoiceQuestion(db::Dataset& invoice);
+// Our own address from the settings, the delivery address of a new purchase order:
+// "Firma_Navn", "Firma_PostAdresse", "Firma_GateAdresse" on lines of their own (CR LF),
+// then "Firma_PostNr" and "Firma_PostSted".
+QString OwnDeliveryAddress();
 QString DeleteOrderQuestion(db::Dataset& order);
 inline constexpr const char* kCannotDeleteInvoice = "Kan ikke slette denne fakturaen.";
 

@@ -141,6 +141,11 @@ bool ApplyCompanyToDocument(db::DatabaseModule& dm, db::Dataset& document, qint6
 
 bool CreateOrder(db::DatabaseModule& dm, qint64 companyId, const QList<OrderLineRequest>& lines,
                  NewOrderResult* result, QString* error) {
+  return CreateDocument(dm, DocumentKind::Order, companyId, lines, result, error);
+}
+
+bool CreateDocument(db::DatabaseModule& dm, DocumentKind kind, qint64 companyId, const QList<OrderLineRequest>& lines,
+                    NewOrderResult* result, QString* error) {
   const auto fail = [&](const QString& why) {
     if (error) *error = why;
     return false;
@@ -160,16 +165,16 @@ bool CreateOrder(db::DatabaseModule& dm, qint64 companyId, const QList<OrderLine
   }
   if (!missing.isEmpty()) return fail(QStringLiteral("Finner ikke varenummer: ") + missing.join(QStringLiteral(", ")));
 
-  db::Dataset& orders = dm.OrderTable();
+  db::Dataset& orders = DocumentTable(dm, kind);
   if (orders.isEditing() && !orders.post()) return fail(failText(orders));
   if (!orders.isOpen()) {
     orders.setFilter(QStringLiteral("id<1"));
-    if (!db::OpenTable(orders)) return fail(QStringLiteral("Kan ikke åpne ordretabellen"));
+    if (!db::OpenTable(orders)) return fail(QStringLiteral("Kan ikke åpne tabellen ") + DocumentTableName(kind));
   }
   QString why;
   qint64 id = 0;
   db::RunTransaction(
-      dm.connection(), QStringLiteral("Ny ordre"),
+      dm.connection(), QStringLiteral("Nytt dokument"),
       [&](QString* failed) {
         id = 0;
         if (!orders.insert()) {
@@ -178,15 +183,16 @@ bool CreateOrder(db::DatabaseModule& dm, qint64 companyId, const QList<OrderLine
           ApplyCompanyToDocument(dm, orders, companyId);
           id = postNewRow(orders, failed);
         }
-        if (failed->isEmpty()) SelectDocument(dm, DocumentKind::Order, id, failed);
+        if (failed->isEmpty()) SelectDocument(dm, kind, id, failed);
         if (failed->isEmpty() && !wanted.isEmpty() && AddProductLines(dm, wanted) < 0)
           *failed = QStringLiteral("varelinjene");
-        if (failed->isEmpty() && !SumDocumentLines(dm, DocumentKind::Order)) *failed = QStringLiteral("summene");
+        if (failed->isEmpty() && !SumDocumentLines(dm, kind)) *failed = QStringLiteral("summene");
       },
       [&] { rereadAfterRollback(dm, {&orders}); }, &why);
   if (!why.isEmpty()) {
     rereadAfterRollback(dm, {&orders});
-    return fail(QStringLiteral("Ordren ble ikke laget: ") + why);
+    return fail((kind == DocumentKind::Order ? QStringLiteral("Ordren") : QStringLiteral("Dokumentet")) +
+                QStringLiteral(" ble ikke laget: ") + why);
   }
   if (result) {
     result->id = id;

@@ -53,6 +53,10 @@ struct NewOrderResult {
 };
 bool CreateOrder(db::DatabaseModule& dm, qint64 companyId, const QList<OrderLineRequest>& lines,
                  NewOrderResult* result, QString* error);
+// The same for any document kind (offers, purchase orders: the company is the customer or
+// the supplier).
+bool CreateDocument(db::DatabaseModule& dm, DocumentKind kind, qint64 companyId, const QList<OrderLineRequest>& lines,
+                    NewOrderResult* result, QString* error);
 
 // Delivery of the current order: "Lever ordre" (all false) and "Lever hele ordren" (all
 // true; the screen asks kDeliverAllQuestion first). Nothing happens for a status that

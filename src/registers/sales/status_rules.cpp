@@ -44,8 +44,29 @@ constexpr std::array kInvoiceRows{
 };
 constexpr StatusTable kInvoices{kInvoiceRows, kPostedInvoice};
 
-// Offers and purchase orders have no status rules yet: everything stays editable.
-constexpr StatusTable kOpen{{}, StatusRow{}};
+// An offer stays editable in every status; nothing stops a change back.
+constexpr std::array kOfferRows{
+    StatusRow{kOfferNotSent},
+    StatusRow{kOfferSent},
+    StatusRow{kOfferAccepted},
+    StatusRow{kOfferRejected},
+};
+constexpr StatusTable kOffers{kOfferRows, StatusRow{}};
+
+// A purchase order has its goods on order from "Bestilt" until everything is received; it
+// is paid once (the payment posts), and a cancelled one is not paid.
+constexpr StatusRow po(const char* status, When payable, When onOrder) {
+  StatusRow r{status};
+  r.payable = payable;
+  r.onOrder = onOrder;
+  return r;
+}
+constexpr std::array kPoRows{
+    po(kPoNotOrdered, Always, Never),  po(kPoPriceRequest, Always, Never),   po(kPoOrdered, Always, Always),
+    po(kPoConfirmed, Always, Always),  po(kPoPartlyReceived, Always, Always), po(kPoReceived, Always, Never),
+    po(kPoInvoiceIn, Always, Never),   po(kPoPaid, Never, Never),             po(kPoCancelled, Never, Never),
+};
+constexpr StatusTable kPurchaseOrders{kPoRows, po(nullptr, Always, Never)};
 
 bool holds(When w, int payd) {
   switch (w) {
@@ -64,10 +85,10 @@ const StatusTable& StatusTableOf(DocumentKind kind) {
   switch (kind) {
     case DocumentKind::Order: return kOrders;
     case DocumentKind::Invoice: return kInvoices;
-    case DocumentKind::Offer:
-    case DocumentKind::PurchaseOrder: return kOpen;
+    case DocumentKind::Offer: return kOffers;
+    case DocumentKind::PurchaseOrder: return kPurchaseOrders;
   }
-  return kOpen;
+  return kOffers;
 }
 
 StatusRules RulesOfStatus(DocumentKind kind, const QString& status, int payd) {
@@ -81,7 +102,7 @@ StatusRules RulesOfStatus(DocumentKind kind, const QString& status, int payd) {
   }
   return {holds(row->headerEditable, payd), holds(row->linesEditable, payd), holds(row->deliveryFrozen, payd),
           holds(row->totalsFrozen, payd),   holds(row->payable, payd),       holds(row->deletable, payd),
-          holds(row->needsApproval, payd)};
+          holds(row->needsApproval, payd), holds(row->onOrder, payd)};
 }
 
 QStringList StatusTexts(DocumentKind kind) {

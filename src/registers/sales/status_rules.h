@@ -34,6 +34,23 @@ inline constexpr const char* kInvoiceWrong = "Feil";
 inline constexpr const char* kInvoiceCreditNote = "Kreditnota";
 inline constexpr const char* kInvoiceCredited = "Kreditert";
 
+// Offer statuses.
+inline constexpr const char* kOfferNotSent = "Ikke utsendt";
+inline constexpr const char* kOfferSent = "Utsendt";
+inline constexpr const char* kOfferAccepted = "Tilsagn";
+inline constexpr const char* kOfferRejected = "Avslått";
+
+// Purchase-order statuses.
+inline constexpr const char* kPoNotOrdered = "Ikke bestilt";
+inline constexpr const char* kPoPriceRequest = "Prisforespørsel";
+inline constexpr const char* kPoOrdered = "Bestilt";
+inline constexpr const char* kPoConfirmed = "Ordrebekreftet";
+inline constexpr const char* kPoPartlyReceived = "Delvis mottatt";
+inline constexpr const char* kPoReceived = "Alt mottatt";
+inline constexpr const char* kPoInvoiceIn = "Faktura inn";
+inline constexpr const char* kPoPaid = "Betalt";
+inline constexpr const char* kPoCancelled = "Kansellert";
+
 // When a rule holds, by the document's `payd` (invoices: 1 = settled; a credit note's
 // approval sets it to 1 and keeps the status).
 enum class When {
@@ -53,6 +70,8 @@ struct StatusRow {
   When payable = When::Never;          // the pay button, "Betal faktura"
   When deletable = When::Always;
   When needsApproval = When::Never;    // approval (with its posting) may run
+  When onOrder = When::Never;          // purchase orders: the lines' outstanding quantities
+                                       // are booked in the products' `inorder`
 };
 
 struct StatusTable {
@@ -69,6 +88,7 @@ struct StatusRules {
   bool payable = false;
   bool deletable = true;
   bool needsApproval = false;
+  bool onOrder = false;
 };
 
 const StatusTable& StatusTableOf(DocumentKind kind);
