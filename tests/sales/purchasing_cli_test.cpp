@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <QSet>
+#include <QTemporaryDir>
 
 #include <future>
 #include <vector>
@@ -42,6 +43,18 @@ TEST_F(PurchasingCli, OfferToOrderAndAPurchaseOrderOrderedReceivedAndPaid) {
   EXPECT_EQ(one(QStringLiteral("SELECT CONCAT(ordernumber, ' ', companyid, ' ', status) FROM offer")).toString(),
             QStringLiteral("1 %1 Ikke utsendt").arg(company));
   EXPECT_DOUBLE_EQ(one(QStringLiteral("SELECT ordertotal FROM offer")).toDouble(), 300);
+  // The offer's printout as a PDF, its text read back.
+  QTemporaryDir pdfs;
+  r = run(seller, {QStringLiteral("print"), QStringLiteral("offer"), QStringLiteral("1"), QStringLiteral("--pdf"),
+                   pdfs.path()});
+  ASSERT_EQ(r.exit, 0) << r.err.toStdString();
+  EXPECT_TRUE(r.out.endsWith(QStringLiteral("T1.PDF"))) << r.out.toStdString();
+  const QString offerText = test::RunProgram(QStringLiteral("pdftotext"), {r.out, QStringLiteral("-")}, home.path(),
+                                             home.path())
+                                .out;
+  for (const char* t : {"TILBUD", "Nettbutikken AS", "300.00"})
+    EXPECT_TRUE(offerText.contains(QString::fromUtf8(t))) << t << " in " << offerText.toStdString();
+
   r = run(seller, {QStringLiteral("offers"), QStringLiteral("accept"), QStringLiteral("1")});
   ASSERT_EQ(r.exit, 0) << r.err.toStdString();
   EXPECT_EQ(one(QStringLiteral("SELECT status FROM offer")).toString(), QStringLiteral("Tilsagn"));
@@ -71,6 +84,14 @@ TEST_F(PurchasingCli, OfferToOrderAndAPurchaseOrderOrderedReceivedAndPaid) {
     EXPECT_DOUBLE_EQ(product("inorder"), s.inorder) << s.args.join(QLatin1Char(' ')).toStdString();
   }
   EXPECT_EQ(one(QStringLiteral("SELECT status FROM po")).toString(), QStringLiteral("Alt mottatt"));
+  r = run(seller, {QStringLiteral("print"), QStringLiteral("po"), QStringLiteral("1"), QStringLiteral("--pdf"),
+                   pdfs.path()});
+  ASSERT_EQ(r.exit, 0) << r.err.toStdString();
+  EXPECT_TRUE(r.out.endsWith(QStringLiteral("B1.PDF"))) << r.out.toStdString();
+  const QString poText =
+      test::RunProgram(QStringLiteral("pdftotext"), {r.out, QStringLiteral("-")}, home.path(), home.path()).out;
+  for (const char* t : {"BESTILLING", "P1", "10"})
+    EXPECT_TRUE(poText.contains(QString::fromUtf8(t))) << t << " in " << poText.toStdString();
 
   r = run(seller, {QStringLiteral("po"), QStringLiteral("pay"), QStringLiteral("1")});
   ASSERT_EQ(r.exit, 0) << r.err.toStdString();
