@@ -69,6 +69,15 @@ void readRows(db::Dataset& d, int from, int count) {
     for (int f = 0; f < fields; ++f) (void)d.valueAt(r, f);
 }
 
+db::LoginFields loginFields(const bench::ServerOptions& o, const QString& database) {
+  db::LoginFields f;
+  f.user = o.user;
+  f.password = o.password;
+  f.server = o.socket;
+  f.database = database;
+  return f;
+}
+
 // One pass over one database: figures by step name ("login", "ProductTable open", ...).
 // The go-to values are taken on the first pass (untimed) and reused.
 bool pass(const bench::ServerOptions& o, const QString& database, QMap<QString, QString>* goTo,
@@ -76,15 +85,10 @@ bool pass(const bench::ServerOptions& o, const QString& database, QMap<QString, 
   ResetAppContext();
   db::DatabaseModule dm;
   registers::InstallRegisters(dm);
-  db::LoginFields f;
-  f.user = o.user;
-  f.password = o.password;
-  f.server = o.socket;
-  f.database = database;
   db::Login login(dm);
   QElapsedTimer t;
   t.start();
-  if (!login.Run(f)) {
+  if (!login.Run(loginFields(o, database))) {
     std::fprintf(stderr, "login to %s failed\n", database.toUtf8().constData());
     return false;
   }
@@ -131,13 +135,8 @@ bool summaries(const bench::ServerOptions& o, const QString& database, QMap<QStr
   ResetAppContext();
   db::DatabaseModule dm;
   registers::InstallRegisters(dm);
-  db::LoginFields f;
-  f.user = o.user;
-  f.password = o.password;
-  f.server = o.socket;
-  f.database = database;
   db::Login login(dm);
-  if (!login.Run(f)) return false;
+  if (!login.Run(loginFields(o, database))) return false;
   QElapsedTimer t;
   for (const auto& [step, where] : kSummaries) {
     db::Dataset summary(dm.connection(), QStringLiteral("ProductCountQuery"));
