@@ -564,7 +564,8 @@ CREATE TABLE `items` (
   KEY `date` (`date`),
   KEY `usertag` (`usertag`),
   KEY `customerid` (`customerid`),
-  KEY `date_mark` (`date`,`mark`)
+  KEY `date_mark` (`date`,`mark`),
+  KEY `productcode_consumption` (`productcode`,`orderid`,`date`,`itemcount`,`producttext`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_danish_ci;
 
 -- Component lines of package products (`productid` is the package product).
@@ -907,7 +908,7 @@ CREATE TABLE `calendar` (
   KEY `status` (`status`),
   KEY `timetype` (`timetype`),
   KEY `external_company` (`external_company`),
-  KEY `timetype_time_from` (`timetype`,`time_from`)
+  KEY `timetype_time_from_shown` (`timetype`,`time_from`,`event_type`,`user`,`usergroup`,`rwx_group`,`rwx_all`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_danish_ci;
 
 -- Standard jobs: templates for calendar rows (clock times stored on 01.01.1999). `updated` is the

@@ -1,7 +1,8 @@
 // Opening the registers on a small and a large database in one run: the login, then for
 // each register what its list does when it shows (the default filter and order, the row
 // count for the grid, the first rows read), "Gå til" a row near the end, and the jump to
-// the last row. Medians of --runs passes, the two databases alternately.
+// the last row; then the line items' consumption summary (ProductCountQuery) over all lines
+// and over the last year. Medians of --runs passes, the two databases alternately.
 //
 //   build/bench/open_registers/bench_open_registers --small bench_small --large bench_large
 //       [--socket PATH] [--runs 5]
@@ -43,6 +44,16 @@ const Register kRegisters[] = {
     {"ItemsList", "date"},
 };
 
+// The catalogue's ProductCountQuery, and the same over a year (what a consumption list shows).
+struct Summary {
+  const char* step;
+  const char* where;
+};
+const Summary kSummaries[] = {
+    {"ProductCountQuery all", "orderid>0"},
+    {"ProductCountQuery year", "orderid>0 AND date>=NOW() - INTERVAL 1 YEAR"},
+};
+
 double msSince(const QElapsedTimer& t) { return t.nsecsElapsed() / 1e6; }
 
 double median(QList<double> v) {
@@ -58,6 +69,15 @@ void readRows(db::Dataset& d, int from, int count) {
     for (int f = 0; f < fields; ++f) (void)d.valueAt(r, f);
 }
 
+db::LoginFields loginFields(const bench::ServerOptions& o, const QString& database) {
+  db::LoginFields f;
+  f.user = o.user;
+  f.password = o.password;
+  f.server = o.socket;
+  f.database = database;
+  return f;
+}
+
 // One pass over one database: figures by step name ("login", "ProductTable open", ...).
 // The go-to values are taken on the first pass (untimed) and reused.
 bool pass(const bench::ServerOptions& o, const QString& database, QMap<QString, QString>* goTo,
@@ -65,15 +85,10 @@ bool pass(const bench::ServerOptions& o, const QString& database, QMap<QString, 
   ResetAppContext();
   db::DatabaseModule dm;
   registers::InstallRegisters(dm);
-  db::LoginFields f;
-  f.user = o.user;
-  f.password = o.password;
-  f.server = o.socket;
-  f.database = database;
   db::Login login(dm);
   QElapsedTimer t;
   t.start();
-  if (!login.Run(f)) {
+  if (!login.Run(loginFields(o, database))) {
     std::fprintf(stderr, "login to %s failed\n", database.toUtf8().constData());
     return false;
   }
@@ -113,6 +128,31 @@ bool pass(const bench::ServerOptions& o, const QString& database, QMap<QString, 
   return true;
 }
 
+// The consumption summary over the line items, read whole: all lines, and the last year's.
+// Timed in passes of their own: reading a million lines pushes the registers' pages out of
+// the server's buffer pool.
+bool summaries(const bench::ServerOptions& o, const QString& database, QMap<QString, QList<double>>* out) {
+  ResetAppContext();
+  db::DatabaseModule dm;
+  registers::InstallRegisters(dm);
+  db::Login login(dm);
+  if (!login.Run(loginFields(o, database))) return false;
+  QElapsedTimer t;
+  for (const auto& [step, where] : kSummaries) {
+    db::Dataset summary(dm.connection(), QStringLiteral("ProductCountQuery"));
+    summary.setSql(QStringLiteral("select productcode,COUNT(*), sum(itemcount) AS antall, producttext from items "
+                                  "WHERE %1 GROUP by productcode ORDER by antall DESC").arg(QLatin1String(where)));
+    t.restart();
+    if (!summary.open()) {
+      std::fprintf(stderr, "%s: %s\n", step, summary.lastError().toUtf8().constData());
+      return false;
+    }
+    readRows(summary, 0, std::min(summary.rowCount(), kFirstRows));
+    (*out)[QString::fromLatin1(step)] << msSince(t);
+  }
+  return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -144,6 +184,8 @@ int main(int argc, char** argv) {
   if (!pass(o, small, &goSmall, &warm) || !pass(o, large, &goLarge, &warm)) return 1;
   for (int r = 0; r < runs; ++r)
     if (!pass(o, small, &goSmall, &figSmall) || !pass(o, large, &goLarge, &figLarge)) return 1;
+  for (int r = 0; r < runs; ++r)
+    if (!summaries(o, small, &figSmall) || !summaries(o, large, &figLarge)) return 1;
 
   bench::Say(QStringLiteral("open_registers: %1 against %2, medians of %3 runs (ms)").arg(small, large).arg(runs));
   bench::Say(QStringLiteral("  %1 %2 %3 %4  %5").arg(QStringLiteral("step"), -26).arg(QStringLiteral("small"), 8)
@@ -152,12 +194,16 @@ int main(int argc, char** argv) {
   QStringList order = {QStringLiteral("login")};
   for (const Register& reg : kRegisters)
     for (const char* step : {" open", " go to", " end"}) order << QString::fromLatin1(reg.name) + QLatin1String(step);
+  for (const Summary& summary : kSummaries) order << QString::fromLatin1(summary.step);
   for (const QString& step : order) {
     if (!figSmall.contains(step) || !figLarge.contains(step)) continue;
     const double s = median(figSmall.value(step)), l = median(figLarge.value(step));
     const double ratio = s > 0 ? l / s : 0;
     const bool isLogin = step == QLatin1String("login");
-    const bool ok = isLogin ? ratio <= 1.5 : l < 150 && ratio <= 2;
+    const bool isSummary = step.startsWith(QLatin1String("ProductCountQuery"));
+    const bool ok = isLogin     ? ratio <= 1.5
+                    : isSummary ? l < (step.endsWith(QLatin1String("year")) ? 1000 : 10000)
+                                : l < 150 && ratio <= 2;
     ++total;
     met += ok;
     bench::Say(QStringLiteral("  %1 %2 %3 %4  %5").arg(step, -26).arg(s, 8, 'f', 1).arg(l, 8, 'f', 1).arg(ratio, 6, 'f', 2)
@@ -166,7 +212,7 @@ int main(int argc, char** argv) {
   rusage u{};
   getrusage(RUSAGE_SELF, &u);
   bench::Say(QStringLiteral("targets met: %1 of %2 (login at most 1.5x; each step under 150 ms "
-                            "and at most 2x)")
+                            "and at most 2x; the summary in under 1 s for a year, 10 s for all lines)")
                  .arg(met).arg(total));
   bench::Say(QStringLiteral("peak memory: %1 MB").arg(u.ru_maxrss / 1024.0, 0, 'f', 1));
   return 0;

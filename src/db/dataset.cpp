@@ -74,6 +74,27 @@ QString idList(const std::vector<qint64>& ids) {
   return s;
 }
 
+// True when every join after the main table meets at most one row ("... JOIN t ON x=t.id"):
+// the main table's rows then never repeat, so the view can be paged from its first ids.
+bool JoinsMeetOneRowEach(QString fromTail) {
+  fromTail.remove(QLatin1Char('`'));
+  static const QRegularExpression kJoin(
+      QStringLiteral("\\s*(?:LEFT\\s+(?:OUTER\\s+)?|INNER\\s+)?JOIN\\s+(\\w+)(?:\\s+(?:AS\\s+)?(?!ON\\b)(\\w+))?"
+                     "\\s+ON\\s+([\\w.]+)\\s*=\\s*([\\w.]+)\\s*"),
+      QRegularExpression::CaseInsensitiveOption);
+  qsizetype at = 0;
+  while (at < fromTail.size()) {
+    const QRegularExpressionMatch m =
+        kJoin.match(fromTail, at, QRegularExpression::NormalMatch, QRegularExpression::AnchorAtOffsetMatchOption);
+    if (!m.hasMatch() || m.capturedEnd() == at) return false;
+    const QString key = (m.captured(2).isEmpty() ? m.captured(1) : m.captured(2)) + QStringLiteral(".id");
+    if (m.captured(3).compare(key, Qt::CaseInsensitive) != 0 && m.captured(4).compare(key, Qt::CaseInsensitive) != 0)
+      return false;
+    at = m.capturedEnd();
+  }
+  return at > 0;
+}
+
 }  // namespace
 
 Dataset::Dataset(Connection& connection, const QString& name, QObject* parent)
@@ -192,7 +213,7 @@ Dataset::Plan Dataset::makePlan() const {
                                                           QRegularExpression::CaseInsensitiveOption));
   p.locateTail = s.tail.isEmpty() ? QString() : QLatin1Char(' ') + (lim >= 0 ? s.tail.left(lim).trimmed() : s.tail);
   if (p.locateTail.trimmed().isEmpty()) p.locateTail.clear();
-  p.join = s.hasJoin();
+  p.join = s.hasJoin() && !JoinsMeetOneRowEach(s.fromTail);
   return p;
 }
 
@@ -277,23 +298,13 @@ bool Dataset::readIds() {
     std::sort(sorted.begin(), sorted.end());
     if (std::adjacent_find(sorted.begin(), sorted.end()) != sorted.end()) return false;
   }
-  // The first page gives the fields (an empty view still has them).
   ids_ = std::move(ids);
-  if (ids_.empty()) {
-    Result r;
-    if (!c_.query(plan_.pagePrefix + QStringLiteral("NULL)"), r)) {
-      lastError_ = c_.lastError();
-      return false;
-    }
-    return adoptColumns(r, plan_.extraIdColumn);
-  }
-  std::vector<qint64> first(ids_.begin(), ids_.begin() + std::min<size_t>(ids_.size(), pageSize_));
-  return fetchIds(first);
+  return readFirstPage();
 }
 
 // The first page's ids by the view's own order: the server stops after them (with an
-// index on the order, without looking at the rest). A join might repeat rows of the main
-// table, which only the whole list shows, and a view with a LIMIT of its own keeps it.
+// index on the order, without looking at the rest). A join that might repeat rows of the
+// main table shows it only in the whole list, and a view with a LIMIT of its own keeps it.
 bool Dataset::readFirstIds() {
   static const QRegularExpression kOwnTail(QStringLiteral("\\b(LIMIT|OFFSET|PROCEDURE|INTO|FOR|LOCK|UNION)\\b"),
                                           QRegularExpression::CaseInsensitiveOption);
@@ -308,6 +319,11 @@ bool Dataset::readFirstIds() {
   }
   idsComplete_ = ids.size() <= static_cast<size_t>(pageSize_);
   ids_ = std::move(ids);
+  return readFirstPage();
+}
+
+// The first page gives the fields (an empty view still has them).
+bool Dataset::readFirstPage() {
   if (ids_.empty()) {
     Result r;
     if (!c_.query(plan_.pagePrefix + QStringLiteral("NULL)"), r)) {
@@ -650,9 +666,17 @@ bool Dataset::locateWhere(const QString& condition) {
   if (!where.trimmed().isEmpty()) rest += QStringLiteral(" WHERE ") + where;
   rest += plan_.locateTail;
   std::vector<qint64> found;
-  if (!c_.queryIds(plan_.locateFrom + rest, found) &&
-      (plan_.locateFromWide.isEmpty() || !c_.queryIds(plan_.locateFromWide + rest, found)))
-    return fail(c_.lastError());
+  const auto query = [&](const QString& tail) {
+    return c_.queryIds(plan_.locateFrom + tail, found) ||
+           (!plan_.locateFromWide.isEmpty() && c_.queryIds(plan_.locateFromWide + tail, found));
+  };
+  // The first row from the condition on is almost always in the view: ask for it alone.
+  // Only a view that leaves it out (a LIMIT of its own) needs the rows after it.
+  if (!query(rest + QStringLiteral(" LIMIT 1"))) return fail(c_.lastError());
+  if (found.empty()) return false;
+  if (const int r = rowOfId(found.front()); r >= 0) return moveTo(r);
+  found.clear();
+  if (!query(rest)) return fail(c_.lastError());
   ensureIds();
   if (!idIndex_) {
     idIndex_ = std::make_unique<QHash<qint64, int>>();

@@ -249,6 +249,7 @@ class Dataset : public QObject {
   bool load();
   bool readIds();
   bool readFirstIds();
+  bool readFirstPage();
   // Reads the whole ordered id list when only the first page's is known. False when
   // the server refused it (the list stays as it was).
   bool ensureIds() const;

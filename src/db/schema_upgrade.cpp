@@ -123,10 +123,16 @@ constexpr RegisterIndex kRegisterIndexes[] = {
     // The contact list joins its company: the index must hold the join's column too.
     {"contact", "realname_companyid", "`realname`,`companyid`"},
     {"items", "date_mark", "`date`,`mark`"},
+    // The consumption summary groups the lines by product (over a period): read from the
+    // index alone, not row by row from the table (77 s against 1 s over a million lines).
+    {"items", "productcode_consumption", "`productcode`,`orderid`,`date`,`itemcount`,`producttext`"},
     {"product", "productcode_shown", "`productcode`,`web`,`sale`,`rwx_all`"},
     {"project", "projectstatus_startdate", "`projectstatus`,`startdate`,`projectnumber`"},
     {"subproject", "project_systemnumber", "`project`,`systemnumber`"},
-    {"calendar", "timetype_time_from", "`timetype`,`time_from`"},
+    // With the columns of the list's filter and the rights, so that the calendar's whole id
+    // list comes from the index alone (a quarter of a second on 200,000 rows otherwise).
+    {"calendar", "timetype_time_from_shown",
+     "`timetype`,`time_from`,`event_type`,`user`,`usergroup`,`rwx_group`,`rwx_all`"},
     {"asset", "assetnumber_status", "`assetnumber`,`status`"},
     {"entries", "entryno_entrydate", "`entryno`,`entrydate`"},
     {"news", "status_newsdate", "`status`,`newsdate`"},

@@ -262,6 +262,15 @@ TEST_F(DatasetTest, QueriesWithAJoinArePagedAndOtherQueriesReadWhole) {
   q.setSql(QStringLiteral("select t.*, gname from t LEFT JOIN grp ON t.grpid=grp.id ORDER BY name"));
   ASSERT_TRUE(q.open());
   EXPECT_EQ(q.tableName(), QStringLiteral("t"));
+  // A join on the joined table's id meets one row at most: the first page is read alone.
+  // On any other column the whole id list is read, to see whether rows repeat.
+  EXPECT_FALSE(q.hasAllIds());
+  Dataset byName(c, QStringLiteral("Query"));
+  byName.setPageSize(4);
+  byName.setSql(QStringLiteral("select t.*, gname from t LEFT JOIN grp ON grp.gname=t.name ORDER BY name"));
+  ASSERT_TRUE(byName.open());
+  EXPECT_TRUE(byName.isPaged());
+  EXPECT_TRUE(byName.hasAllIds());
   ASSERT_TRUE(q.moveTo(6));
   ASSERT_TRUE(q.setValue(QStringLiteral("gname"), QStringLiteral("ikke skrevet")));
   ASSERT_TRUE(q.setValue(QStringLiteral("grpid"), 2));
@@ -320,6 +329,15 @@ TEST_F(DatasetTest, LocateWhereAndTheViewGuard) {
   EXPECT_FALSE(d.locateWhere(QStringLiteral("name LIKE 'n03%' AND status=0")));
   EXPECT_EQ(d.value(QStringLiteral("name")).toString(), QStringLiteral("n019"));
   const qint64 id = d.currentId();
+  // A view with a LIMIT of its own: a row past it is not found, one inside it is.
+  Dataset limited(c, QStringLiteral("TLimited"));
+  limited.setSql(QStringLiteral("select * from t order by name limit 12"));
+  limited.setPageSize(5);
+  ASSERT_TRUE(limited.open());
+  EXPECT_FALSE(limited.locateWhere(QStringLiteral("name>='n013'")));
+  EXPECT_EQ(limited.recNo(), 0);
+  ASSERT_TRUE(limited.locateWhere(QStringLiteral("name>='n011'")));
+  EXPECT_EQ(limited.recNo(), 10);
 
   for (bool early : {false, true}) {
     {

@@ -1,6 +1,7 @@
 // Every register opens by the server's index, not by reading and sorting all its rows: the
 // opening statements are explained on tables with enough rows for the server to care.
 #include "db/dataset.h"
+#include "db/sql_literals.h"
 #include "module_fixture.h"
 #include "registers/planned/calendar.h"
 
@@ -105,6 +106,31 @@ TEST_F(RegisterPlansTest, EveryRegisterOpensWithoutSortingTheWholeTable) {
   EXPECT_GE(explained, 30);
 }
 
+// The consumption summary groups every line by product, over all lines or a period: it
+// never reads the lines row by row from the whole table, only from an index (all of a
+// covering one, or a range of one).
+TEST_F(RegisterPlansTest, TheConsumptionSummaryReadsAnIndex) {
+  fill();
+  const QString all = dm->ProductCountQuery().sql();
+  const QString period = QStringLiteral(
+      "select productcode,COUNT(*), sum(itemcount) AS antall, producttext from items WHERE orderid>0 AND "
+      "date>='2024-01-01' AND date<'2025-01-01' GROUP by productcode ORDER by antall DESC");
+  for (const QString& statement : {all, period}) {
+    SCOPED_TRACE(statement.toStdString());
+    db::Result r;
+    ASSERT_TRUE(sql->query(QStringLiteral("EXPLAIN ") + statement, r)) << sql->lastError().toStdString();
+    ASSERT_EQ(r.rowCount(), 1);
+    QString type, extra;
+    const auto& info = r.columnInfo();
+    for (int i = 0; i < static_cast<int>(info.size()); ++i) {
+      if (info[i].name == QLatin1String("type")) type = r.value(0, i).toString();
+      if (info[i].name == QLatin1String("Extra")) extra = r.value(0, i).toString();
+    }
+    const bool indexOnly = extra.split(QStringLiteral("; ")).contains(QLatin1String("Using index"));
+    EXPECT_TRUE(type.startsWith(QLatin1String("range")) || indexOnly) << type.toStdString() << ": " << extra.toStdString();
+  }
+}
+
 // The first page comes before the rest of the ids: opening reads one page, and the whole
 // id list only when the row count or a later row is asked for.
 TEST_F(RegisterPlansTest, OpeningReadsTheFirstPageOnly) {
@@ -115,6 +141,12 @@ TEST_F(RegisterPlansTest, OpeningReadsTheFirstPageOnly) {
   EXPECT_FALSE(products.hasAllIds());
   EXPECT_EQ(products.value(QStringLiteral("productcode")).toString(), one(QStringLiteral(
       "SELECT productcode FROM product WHERE web=1 OR sale=1 OR rwx_all=5 ORDER BY productcode LIMIT 1")).toString());
+  // "Gå til" a row of the first page finds it there.
+  const QString code50 = one(QStringLiteral(
+      "SELECT productcode FROM product WHERE web=1 OR sale=1 OR rwx_all=5 ORDER BY productcode LIMIT 50,1")).toString();
+  ASSERT_TRUE(products.locateWhere(QStringLiteral("productcode>=") + db::SqlText(code50)));
+  EXPECT_EQ(products.recNo(), 50);
+  EXPECT_FALSE(products.hasAllIds());
   ASSERT_TRUE(products.moveTo(99));
   EXPECT_FALSE(products.hasAllIds());
   const qint64 id = products.currentId();
