@@ -1,6 +1,7 @@
 #include "db/transaction_retry.h"
 
 #include "db/connection.h"
+#include "foundation/ask.h"
 #include "foundation/log.h"
 
 #include <QRandomGenerator>
@@ -17,23 +18,34 @@ bool RunTransaction(Connection& c, const QString& what, const std::function<void
                     const std::function<void()>& reset, QString* why) {
   for (int attempt = 1;; ++attempt) {
     why->clear();
+    // What the steps show is held until it is known whether this try counts.
+    FailureHold hold;
     {
       TransactionGuard tx(c);
       if (!tx.ok()) *why = c.lastError();
       if (why->isEmpty()) body(why);
       if (why->isEmpty() && !tx.commit()) *why = c.lastError();
     }  // rolled back here unless committed
-    if (why->isEmpty()) return true;
+    if (why->isEmpty()) {
+      hold.Release();  // a step's notice on a transaction that went through
+      return true;
+    }
     if (c.commitOutcomeUnknown()) {
+      hold.Release();
       *why = CommitUnknownText();
       return false;
     }
-    if (!c.lastTransactionMayRunAgain()) return false;
+    if (!c.lastTransactionMayRunAgain()) {
+      hold.Release();
+      return false;
+    }
     const bool conflict = c.lastWasLockConflict() || c.transactionEndedByConflict();
     if (attempt >= kTransactionAttempts) {
+      hold.Release();
       if (conflict) *why = LockConflictText();
       return false;
     }
+    hold.Drop();  // this try is undone and runs again
     // The server's own reason, also when a step reported the conflict in its words.
     QString reason = *why;
     if (conflict && !reason.contains(c.lastError())) reason += QStringLiteral(" (") + c.lastError() + QLatin1Char(')');

@@ -86,9 +86,28 @@ void ShowMessage(const QString& title, const QString& text) {
   if (g_provider) g_provider->ShowMessage(title, text);
 }
 
+namespace {
+thread_local FailureHold* currentHold = nullptr;
+}
+
 void ShowFailure(const QString& text, const QString& title) {
   WriteLog(QStringLiteral("FEIL: ") + QString(text).replace(QLatin1Char('\n'), QLatin1Char(' ')));
-  ShowMessage(title, text);
+  if (currentHold) currentHold->held_.append({title, text});
+  else ShowMessage(title, text);
+}
+
+FailureHold::FailureHold() : outer_(currentHold) { currentHold = this; }
+
+FailureHold::~FailureHold() { currentHold = outer_; }
+
+void FailureHold::Drop() { held_.clear(); }
+
+void FailureHold::Release() {
+  const QList<std::pair<QString, QString>> held = std::exchange(held_, {});
+  for (const auto& [title, text] : held) {
+    if (outer_) outer_->held_.append({title, text});
+    else ShowMessage(title, text);
+  }
 }
 
 bool ShowFailure(const Outcome& o, const QString& title) {

@@ -3,7 +3,10 @@
 // input prompt. Core code calls AskYesNo/AskText; the windows come from the installed
 // DialogProvider (shell/ui installs the widget one; tests install ScriptedAnswers; without
 // any provider the default answer is taken and no window shows).
+#include <QList>
 #include <QString>
+
+#include <utility>
 #include <optional>
 
 namespace bedrivo {
@@ -53,5 +56,25 @@ void ShowMessage(const QString& title, const QString& text);
 // A failure the user must know about: the log line "FEIL: <text>" (on one line) and a
 // message box under `title`.
 void ShowFailure(const QString& text, const QString& title = QStringLiteral("FEIL"));
+
+// While one lives, failures are logged as always but their boxes are held back: a
+// transaction that may still run again (a conflict with another workstation) must not
+// show the user a failure its next try makes good. Release() shows what was held (the
+// transaction gave up), Drop() forgets it (it runs again, or committed). Holds nest: an
+// inner hold releases into the outer one. The destructor drops what is left.
+class FailureHold {
+ public:
+  FailureHold();
+  ~FailureHold();
+  FailureHold(const FailureHold&) = delete;
+  FailureHold& operator=(const FailureHold&) = delete;
+  void Release();
+  void Drop();
+
+ private:
+  friend void ShowFailure(const QString&, const QString&);
+  FailureHold* outer_;
+  QList<std::pair<QString, QString>> held_;  // title, text
+};
 
 }  // namespace bedrivo

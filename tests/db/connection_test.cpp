@@ -1,5 +1,6 @@
 #include "db/connection.h"
 #include "db/transaction_retry.h"
+#include "foundation/ask.h"
 #include "support/database_suite.h"
 
 #include <QDate>
@@ -174,7 +175,25 @@ TEST_F(ConnectionTest, NoReconnectInsideATransaction) {
 // A deadlock ends the whole transaction on the server. A step that took its failure for its
 // own and went on must not have its later statements run outside the transaction (each
 // committed at once): they are refused, and the transaction runs again whole.
+namespace {
+// The message boxes a run would have shown.
+class ShownMessages : public DialogProvider {
+ public:
+  ShownMessages() : previous_(SetDialogProvider(this)) {}
+  ~ShownMessages() override { SetDialogProvider(previous_); }
+  bool AskYesNo(const QString&, bool d) override { return d; }
+  std::optional<QString> AskText(const TextRequest&) override { return std::nullopt; }
+  std::optional<QString> ChooseFolder(const QString&, const QString&) override { return std::nullopt; }
+  void ShowMessage(const QString& title, const QString& text) override { shown << title + QStringLiteral(": ") + text; }
+  QStringList shown;
+
+ private:
+  DialogProvider* previous_;
+};
+}  // namespace
+
 TEST_F(ConnectionTest, AfterADeadlockNothingOfTheTransactionRunsOnItsOwn) {
+  ShownMessages messages;
   ASSERT_TRUE(c.exec(QStringLiteral("INSERT INTO t (id, name) VALUES (1, 'a'), (2, 'b')")));
   Connection other;
   ASSERT_TRUE(other.open(db_->params()));
@@ -205,8 +224,9 @@ TEST_F(ConnectionTest, AfterADeadlockNothingOfTheTransactionRunsOnItsOwn) {
         ASSERT_FALSE(waited);
         EXPECT_EQ(no, 1213u);
         EXPECT_TRUE(theirs.commit());
-        // A careless step goes on as if nothing happened.
+        // A careless step goes on as if nothing happened (having told the user).
         EXPECT_FALSE(c.exec(QStringLiteral("INSERT INTO t (name) VALUES ('after')")));
+        ShowFailure(QStringLiteral("Kan ikke lagre: ") + c.lastError());
         EXPECT_FALSE(c.execParams(QStringLiteral("INSERT INTO t (name) VALUES (?)"), {QStringLiteral("after")}));
         Result r;
         EXPECT_FALSE(c.query(QStringLiteral("SELECT COUNT(*) FROM t"), r));
@@ -219,6 +239,20 @@ TEST_F(ConnectionTest, AfterADeadlockNothingOfTheTransactionRunsOnItsOwn) {
       nullptr, &why);
   EXPECT_TRUE(saved) << why.toStdString();
   EXPECT_EQ(attempts, 2);
+  // The failure of the try that was undone and ran again never reaches the user.
+  EXPECT_TRUE(messages.shown.isEmpty()) << messages.shown.join(QLatin1Char('\n')).toStdString();
+  // One that does not run again is shown, once, before the caller hears of it.
+  const bool refused = RunTransaction(
+      c, QStringLiteral("Test"),
+      [&](QString* failed) {
+        if (!c.exec(QStringLiteral("INSERT INTO t (id) VALUES (1)"))) {
+          ShowFailure(QStringLiteral("Kan ikke lagre: dobbel nøkkel"));
+          *failed = c.lastError();
+        }
+      },
+      nullptr, &why);
+  EXPECT_FALSE(refused);
+  EXPECT_EQ(messages.shown, QStringList{QStringLiteral("FEIL: Kan ikke lagre: dobbel nøkkel")});
   Result r;
   ASSERT_TRUE(c.query(QStringLiteral("SELECT name, COUNT(*) FROM t WHERE name NOT IN ('a', 'b') GROUP BY name ORDER BY name"), r));
   ASSERT_EQ(r.rowCount(), 2);

@@ -84,7 +84,9 @@ TEST_F(Payments, PartPaymentsAddUpAndOnlyTheWholeAmountMarksPaid) {
     EXPECT_EQ(count(QStringLiteral("entries")), entries) << s.amount;
     EXPECT_DOUBLE_EQ(value("invoice", inv, "sum_paid").toDouble(), s.paidAfter) << s.amount;
     EXPECT_EQ(status(inv), QString::fromUtf8(s.statusAfter)) << s.amount;
-    if (s.message) EXPECT_TRUE(paid.text.contains(QString::fromUtf8(s.message))) << paid.text.toStdString();
+    if (s.message) {
+      EXPECT_TRUE(paid.text.contains(QString::fromUtf8(s.message))) << paid.text.toStdString();
+    }
     EXPECT_TRUE(answers->messages().isEmpty()) << s.amount;  // the caller shows it
   }
   // Part payments left the due date alone; the one that completed it set the payment date.
