@@ -1,5 +1,7 @@
 #include "foundation/app_context.h"
 
+#include "foundation/report_period.h"
+
 #include <QRegularExpression>
 
 namespace bedrivo {
@@ -22,6 +24,9 @@ void FillYear(PeriodContext& p, const QDate& today) {
   // CurrentYear is characters 7-10 of today's DD.MM.YYYY text.
   p.CurrentYear = today.toString(QStringLiteral("dd.MM.yyyy")).mid(6, 4);
   FillPeriod(p, p.CurrentYear + QStringLiteral(".01.01"), p.CurrentYear + QStringLiteral(".12.31"));
+  p.Preset = PeriodPreset::ThisYear;
+  p.PeriodWeek = 0;
+  p.PeriodDescription = PeriodDescriptionText(p.Preset, QDate(today.year(), 1, 1), QDate(today.year(), 12, 31));
 }
 
 AppContext Initial() {

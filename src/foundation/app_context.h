@@ -43,12 +43,22 @@ struct CurrentDocumentContext {
   int PackageProductId = 0;
 };
 
+// The presets of the period dialog, in the order of its list (foundation/report_period.h).
+enum class PeriodPreset {
+  ChosenDates, Today, ThisWeek, LastWeek, ThisMonth, LastMonth, ThisYear, LastYear, LastTwoYears,
+  Quarter1, Quarter2, Quarter3, Quarter4, FirstHalf, SecondHalf,
+  JanFeb, MarApr, MayJun, JulAug, SepOct, NovDec,
+};
+
 // Report period and the texts derived from it; SetReportPeriod keeps them consistent.
 struct PeriodContext {
-  QString CurrentYear;          // four digits
+  QString CurrentYear;          // four digits; the working year the year presets refer to
   QString ReportPeriodFrom;     // YYYY.MM.DD
   QString ReportPeriodTo;       // YYYY.MM.DD
   QString YearEntriesFilter;    // "entrydate<='to' AND entrydate>='from'"
+  PeriodPreset Preset = PeriodPreset::ThisYear;  // last preset stored by the period dialog
+  QString PeriodDescription;    // "<preset> (<from>-<to>)" for printouts
+  int PeriodWeek = 0;           // ISO week of the period for the week presets, 0 otherwise
   QDate NewEntryDate;           // date of the next time registration; null = not set yet
 };
 

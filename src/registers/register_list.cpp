@@ -7,6 +7,7 @@
 #include "registers/planned/planned_registers.h"
 #include "registers/products/product_registers.h"
 #include "registers/products/product_rules.h"
+#include "registers/projects/projects_register.h"
 #include "registers/sales/sales_register.h"
 #include "registers/staff/staff_register.h"
 
@@ -18,7 +19,7 @@ const std::vector<RegisterEntry>& Registers() {
       {"crm", crm::AddCrmDatasets, crm::InstallCrmRules},
       {"calendar", planned::AddCalendarDatasets, planned::InstallPlannedRules},
       {"products", products::AddProductDatasets, products::InstallProductRules},
-      {"projects", planned::AddProjectDatasets, nullptr},
+      {"projects", projects::AddProjectDatasets, projects::InstallProjectRules},
       {"web", planned::AddWebDatasets, nullptr},
       {"documents", planned::AddDocumentDatasets, nullptr},
       {"assets", planned::AddAssetDatasets, nullptr},

@@ -10,9 +10,9 @@ const QList<GuidePage>& GuidePages() {
   static const QList<GuidePage> pages = {
       {QStringLiteral("innlogging"), {}, {QStringLiteral("DatabaseConnectForm"), QStringLiteral("SettingsServerForm")}},
       {QStringLiteral("hovedvinduet"),
-       {QStringLiteral("RecentRecords")},
+       {QStringLiteral("RecentRecords"), QStringLiteral("MonthPicker")},
        {QStringLiteral("MainForm6"), QStringLiteral("OverForm"), QStringLiteral("WindowForm"),
-        QStringLiteral("LinkForm")}},
+        QStringLiteral("LinkForm"), QStringLiteral("CalendarSelectForm"), QStringLiteral("DateUnitForm")}},
       {QStringLiteral("firmaer"),
        {QStringLiteral("CompanyList")},
        {QStringLiteral("CompanyListForm"), QStringLiteral("CompanyDataForm"), QStringLiteral("CompanySelectForm"),

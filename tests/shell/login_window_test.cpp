@@ -12,6 +12,7 @@
 #include "shell/ui/oppsett_dialog.h"
 #include "shell/ui/oppstart_form.h"
 #include "shell/ui/over_form.h"
+#include "shell/ui/period_dialog.h"
 #include "shell/ui/setup_adv_form.h"
 #include "shell/ui/setup_form.h"
 #include "shell/ui/window_form.h"
@@ -20,6 +21,8 @@
 #include "support/widgets.h"
 #include "support/registered_module.h"
 
+#include <QApplication>
+#include <QCalendarWidget>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -29,6 +32,7 @@
 #include <QPushButton>
 #include <QSet>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -229,6 +233,32 @@ TEST_F(LoginWindowTest, FirstShowDownloadsAndStartsOnlyWithoutNotLoadParameters)
   w.refresh();
   EXPECT_EQ(downloads, 1);
   EXPECT_EQ(Workstation::CountStartingWith(QStringLiteral("STARTPROG: program=/bin/true")), 1);
+}
+
+TEST_F(LoginWindowTest, RightClickOnTheCalendarButtonShowsTheMonthPickerAtToday) {
+  ui::MainForm6 w;
+  w.setParameterDownload([] {});
+  int lists = 0;
+  shell::RegisterScreen(QStringLiteral("CalendarList"), [&lists] { ++lists; });
+  QDate shown;
+  QString title;
+  QTimer::singleShot(0, [&] {
+    for (QWidget* top : QApplication::topLevelWidgets())
+      if (auto* d = qobject_cast<ui::MonthPickerDialog*>(top); d && d->isVisible()) {
+        shown = d->calendar()->selectedDate();
+        title = d->windowTitle();
+        d->reject();
+      }
+  });
+  QPushButton* calendar = w.button(QStringLiteral("CalendarButton"));
+  ASSERT_TRUE(calendar);
+  const QPointF at(5, 5);
+  QMouseEvent press(QEvent::MouseButtonPress, at, calendar->mapToGlobal(at), Qt::RightButton, Qt::RightButton,
+                    Qt::NoModifier);
+  QCoreApplication::sendEvent(calendar, &press);
+  EXPECT_EQ(title, QStringLiteral("Kalender"));
+  EXPECT_EQ(shown, QDate::currentDate());
+  EXPECT_EQ(lists, 0) << "the right click shows the picker instead of the calendar list";
 }
 
 TEST_F(LoginWindowTest, MainWindowCloseRemembersDocksAndRecords) {

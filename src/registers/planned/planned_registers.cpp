@@ -42,16 +42,6 @@ void AddCalendarDatasets(db::DatabaseModule& dm) {
       .setReadOnly(true);
 }
 
-void AddProjectDatasets(db::DatabaseModule& dm) {
-  dm.addTable(u"ProjectTable"_s, u"project"_s, u"startdate,projectnumber"_s, u"projectstatus=10"_s,
-              M::kRereadAfterSave);
-  dm.addTable(u"SubProjectTable"_s, u"subproject"_s, u"systemnumber"_s, {}, M::kRereadAfterSave);
-  dm.addLookup(u"ProjectQS"_s, u"select id,projectnumber,projectname from project order by projectnumber"_s,
-               u"Henter prosjekt for oppslag..."_s);
-  dm.addLookup(u"SystemQS"_s, u"select id,systemnumber,systemname from subproject order by systemnumber"_s,
-               u"Henter system for oppslag..."_s);
-}
-
 void AddWebDatasets(db::DatabaseModule& dm) {
   dm.addTable(u"NewsTable"_s, u"news"_s, u"newsdate"_s, u"status=1"_s);
   dm.addTable(u"BannerTable"_s, u"banner"_s, u"time_from"_s, {});
@@ -115,8 +105,6 @@ void InstallPlannedRules(db::DatabaseModule& dm) {
     return true;
   });
 
-  dm.refreshLookupWith(dm.ProjectTable(), dm.ProjectQS());
-  dm.refreshLookupWith(dm.SubProjectTable(), dm.SystemQS());
   dm.refreshLookupWith(dm.AssetTable(), dm.AssetQS());
 }
 

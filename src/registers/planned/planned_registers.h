@@ -14,8 +14,6 @@ namespace bedrivo::planned {
 // Calendar and time register: CalendarTable (with its creation date and creator) and the
 // hour summary CalProQuery; its filter and summaries are in calendar.h.
 void AddCalendarDatasets(db::DatabaseModule& dm);
-// Project register: ProjectTable, SubProjectTable and their pick lists ProjectQS, SystemQS.
-void AddProjectDatasets(db::DatabaseModule& dm);
 // Web publishing register: NewsTable and BannerTable.
 void AddWebDatasets(db::DatabaseModule& dm);
 // Document archive: DocumentQuery (rebuilt from its parts; the stored files' columns left
@@ -33,6 +31,7 @@ void AddQualityDatasets(db::DatabaseModule& dm);
 void InstallPlannedRules(db::DatabaseModule& dm);
 
 // Ids by number (not case sensitive, a query of their own); 0 for an empty text or none.
+// The project look-ups stay here until the project screens need them in registers/projects.
 int FindProjectId(db::DatabaseModule& dm, const QString& number);
 int FindSubProjectId(db::DatabaseModule& dm, const QString& number);
 int FindAssetId(db::DatabaseModule& dm, const QString& number);

@@ -20,6 +20,7 @@
 #include "shell/ui/oppsett_dialog.h"
 #include "shell/ui/oppstart_form.h"
 #include "shell/ui/over_form.h"
+#include "shell/ui/period_dialog.h"
 #include "shell/ui/settings_server_form.h"
 #include "shell/ui/setup_adv_form.h"
 #include "shell/ui/setup_form.h"
@@ -55,7 +56,8 @@ constexpr int kButtonColumns = 4;
 const QStringList kOwnScreens = {QStringLiteral("SystemInfo"),   QStringLiteral("Settings"),
                                  QStringLiteral("RecentRecords"), QStringLiteral("DatabaseTools"),
                                  QStringLiteral("StartupOptions"), QStringLiteral("CompanySetup"),
-                                 QStringLiteral("DesktopSetup"), QStringLiteral("FolderSetup")};
+                                 QStringLiteral("DesktopSetup"), QStringLiteral("FolderSetup"),
+                                 QStringLiteral("MonthPicker")};
 
 QString Std() { return QString::fromLatin1(kStandardSection); }
 
@@ -153,6 +155,7 @@ void MainForm6::registerOwnScreens() {
     FolderSetupForm d(this);
     d.exec();
   });
+  shell::RegisterScreen(QStringLiteral("MonthPicker"), [this] { PickDate(QString(), this); });
 }
 
 void MainForm6::showCompanyName() {
