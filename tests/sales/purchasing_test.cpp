@@ -5,6 +5,7 @@
 #include "registers/sales/document_totals.h"
 #include "registers/sales/invoices.h"
 #include "registers/sales/offers.h"
+#include "registers/sales/orders.h"
 #include "registers/sales/purchase_orders.h"
 #include "registers/sales/status_rules.h"
 
