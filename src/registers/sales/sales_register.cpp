@@ -206,7 +206,7 @@ shell::RegisterDescription PurchaseOrderListRegister() {
   d.columns = {{u"Best.nr."_s, u"ordernumber"_s, 70},
                {u"Dato"_s, u"orderdate"_s, 80},
                {u"Navn"_s, u"companyname"_s, 200, u"companyid"_s},
-               {u"Status"_s, u"status"_s, 90},
+               {u"Status"_s, u"status"_s, 110},
                {u"Tekst"_s, u"subject"_s, 200},
                {u"Sum"_s, u"ordercost"_s, 90},
                {u"Vår kontakt"_s, u"contact_int"_s, 120, u"userid"_s},
