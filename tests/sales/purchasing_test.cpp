@@ -209,7 +209,9 @@ TEST_F(Purchasing, PaymentPostsFromBankToPurchasesOnceAndRefusesAMissingAccount)
   EXPECT_DOUBLE_EQ(posted.sum, 300);
   EXPECT_DOUBLE_EQ(posted.vatsum, 75);
 
-  // Paid once: a second payment is refused and posts nothing.
+  // Paid once: a second payment is refused and posts nothing. ("Betalt" is out of the
+  // table's default filter: the purchase order is selected again, as a screen or a script
+  // does.)
   select(DocumentKind::PurchaseOrder, po);
   EXPECT_EQ(PayPurchaseOrder(*dm, PoPaymentDefaults(*dm), nullptr).text, QString::fromUtf8(kPoNotPayable));
   EXPECT_EQ(count(QStringLiteral("entries")), 1);

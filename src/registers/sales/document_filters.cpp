@@ -1,6 +1,9 @@
 #include "registers/sales/document_filters.h"
 
 #include "db/sql_literals.h"
+#include "registers/sales/status_rules.h"
+
+#include <QStringList>
 
 namespace bedrivo::sales {
 
@@ -50,5 +53,28 @@ QString InvoicesOverdueFilter(const QDate& today) {
 }
 
 QString LastWeekFilter(const QDate& today) { return QStringLiteral("orderdate>") + db::SqlDate(today.addDays(-7)); }
+
+QString OffersUndecidedFilter() {
+  return DocumentStatusFilter(QString::fromUtf8(kOfferNotSent)) + QStringLiteral(" OR ") +
+         DocumentStatusFilter(QString::fromUtf8(kOfferSent));
+}
+
+QString MyOffersInProgressFilter(int userId) {
+  return QStringLiteral("userid=") + db::SqlInt(userId) + QStringLiteral(" AND (") + OffersUndecidedFilter() +
+         QLatin1Char(')');
+}
+
+QString PurchaseOrdersNotReceivedFilter() {
+  QStringList terms;
+  for (const char* s : {kPoOrdered, kPoConfirmed, kPoNotOrdered, kPoPriceRequest, kPoPartlyReceived})
+    terms << DocumentStatusFilter(QString::fromUtf8(s));
+  return terms.join(QStringLiteral(" OR "));
+}
+
+QString MyPurchaseOrdersNotReceivedFilter(int userId) {
+  return QLatin1Char('(') + PurchaseOrdersNotReceivedFilter() + QStringLiteral(") and userid=") + db::SqlInt(userId);
+}
+
+QString MyDocumentsFilter(int userId) { return QStringLiteral("userid=") + db::SqlInt(userId); }
 
 }  // namespace bedrivo::sales

@@ -31,4 +31,13 @@ QString InvoicesOutstandingFilter(const QDate& today = QDate::currentDate());
 QString InvoicesOverdueFilter(const QDate& today = QDate::currentDate());
 QString LastWeekFilter(const QDate& today = QDate::currentDate());
 
+// Offers: the default (not yet decided) and "Mine pågående" (mine and undecided).
+QString OffersUndecidedFilter();
+QString MyOffersInProgressFilter(int userId);
+
+// Purchase orders: "Ikke mottatt", "Mine ikke mottatt" and "Alle mine".
+QString PurchaseOrdersNotReceivedFilter();
+QString MyPurchaseOrdersNotReceivedFilter(int userId);
+QString MyDocumentsFilter(int userId);
+
 }  // namespace bedrivo::sales

@@ -5,10 +5,11 @@
 
 namespace bedrivo::sales {
 
-bool SumStatus(db::Dataset& list, DocumentStatusSums* out, QString* error) {
+bool SumStatus(db::Dataset& list, DocumentStatusSums* out, QString* error, const QString& totalColumn) {
   *out = DocumentStatusSums();
-  QString sql = QStringLiteral("SELECT COUNT(*), COALESCE(SUM(ordertotal),0), COALESCE(SUM(ordertotal+COALESCE(orderVAT,0)),0), "
-                               "COALESCE(SUM(profit),0) FROM ") +
+  const QString total = db::SqlIdent(totalColumn);
+  QString sql = QStringLiteral("SELECT COUNT(*), COALESCE(SUM(%1),0), COALESCE(SUM(%1+COALESCE(orderVAT,0)),0), "
+                               "COALESCE(SUM(profit),0) FROM ").arg(total) +
                 db::SqlIdent(list.tableName());
   if (!list.filter().trimmed().isEmpty()) sql += QStringLiteral(" WHERE ") + list.filter();
   db::Result r;
@@ -27,6 +28,8 @@ bool SumStatus(db::Dataset& list, DocumentStatusSums* out, QString* error) {
 
 QString OrderStatusHeading(int count) { return QStringLiteral("Sum %1 ordrer:").arg(count); }
 QString InvoiceStatusHeading(int count) { return QStringLiteral("Sum %1 fakturaer:").arg(count); }
+QString OfferStatusHeading(int count) { return QStringLiteral("Sum %1 tilbud:").arg(count); }
+QString PurchaseOrderStatusHeading(int count) { return QStringLiteral("Sum %1 bestillinger:").arg(count); }
 QString StatusMoney(double value) { return QString::number(value, 'f', 2); }
 QString StatusPercent(double percent) { return QString::number(percent, 'f', 2) + QLatin1Char('%'); }
 

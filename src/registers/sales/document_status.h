@@ -18,11 +18,16 @@ struct DocumentStatusSums {
 };
 
 // Over the rows the list's dataset selects (its table and filter), counted by the server.
-bool SumStatus(db::Dataset& list, DocumentStatusSums* out, QString* error);
+// Purchase orders sum "ordercost" as their total.
+bool SumStatus(db::Dataset& list, DocumentStatusSums* out, QString* error,
+               const QString& totalColumn = QStringLiteral("ordertotal"));
 
 // "Sum <n> ordrer:" / "Sum <n> fakturaer:".
 QString OrderStatusHeading(int count);
 QString InvoiceStatusHeading(int count);
+// "Sum <n> tilbud:" / "Sum <n> bestillinger:".
+QString OfferStatusHeading(int count);
+QString PurchaseOrderStatusHeading(int count);
 // Money with two decimals ("1234.50"), the percent with two decimals and "%" ("12.34%").
 QString StatusMoney(double value);
 QString StatusPercent(double percent);

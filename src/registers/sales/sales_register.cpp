@@ -50,11 +50,9 @@ void AddSalesDatasets(db::DatabaseModule& dm) {
   dm.addTable(u"OrderTable"_s, u"orders"_s, u"id"_s,
               StatusesLeftOut({kOrderFinished, kOrderInvoiced, kOrderBalance, kOrderCash}),
               documents | M::kOwnDeleteQuestion);
-  // Offers and purchase orders have no status constants yet: their registers add them.
-  dm.addTable(u"POTable"_s, u"po"_s, u"id"_s,
-              u"status<>'Alt mottatt' AND status<>'Faktura inn' AND status<>'Betalt' AND status<>'Kansellert'"_s,
+  dm.addTable(u"POTable"_s, u"po"_s, u"id"_s, StatusesLeftOut({kPoReceived, kPoInvoiceIn, kPoPaid, kPoCancelled}),
               documents);
-  dm.addTable(u"OfferTable"_s, u"offer"_s, u"id"_s, u"status='Ikke utsendt' OR status='Utsendt'"_s, documents);
+  dm.addTable(u"OfferTable"_s, u"offer"_s, u"id"_s, OffersUndecidedFilter(), documents);
   dm.addTable(u"InvoiceTable"_s, u"invoice"_s, u"id"_s,
               StatusesLeftOut({kInvoicePaid, kInvoiceCredited, kInvoiceCreditNote}),
               documents | M::kOwnDeleteQuestion);
@@ -152,6 +150,78 @@ shell::RegisterDescription InvoiceListRegister() {
   d.statusFilters << shell::StatusFilter(u"Denne kunden"_s, u"companyid=-1"_s);
   d.statusFilters << shell::StatusFilter(u"Siste uke"_s, u"id=-1"_s);
   d.searchKey = u"InvoiceSearchStr"_s;
+  return d;
+}
+
+shell::RegisterDescription OfferRegister() {
+  shell::RegisterDescription d;
+  d.dataset = u"OfferTable"_s;
+  d.recordWindowName = u"OfferDataForm"_s;
+  d.recordCaption = u"Tilbudsdata"_s;
+  d.recordTitle = u"Tilbudsdata"_s;
+  d.linkCodes = u"1"_s;
+  d.linkHeadingField = u"ordernumber"_s;
+  d.lastRecordKey = u"LastOfferID"_s;
+  return d;
+}
+
+shell::RegisterDescription PurchaseOrderRegister() {
+  shell::RegisterDescription d;
+  d.dataset = u"POTable"_s;
+  d.recordWindowName = u"PODataForm"_s;
+  d.recordCaption = u"Bestilling/Innkjøp"_s;
+  d.recordTitle = u"Bestilling/Innkjøp"_s;
+  d.linkCodes = u"1A"_s;
+  d.linkHeadingField = u"ordernumber"_s;
+  d.lastRecordKey = u"LastPOID"_s;
+  return d;
+}
+
+shell::RegisterDescription OfferListRegister() {
+  shell::RegisterDescription d = DocumentList(OfferRegister());
+  d.listWindowName = u"OfferListForm"_s;
+  d.listCaption = u"Tilbud"_s;
+  d.gridName = u"OfferListGrid"_s;
+  d.columns = {{u"Tilbudnr."_s, u"ordernumber"_s, 70},
+               {u"Dato"_s, u"orderdate"_s, 80},
+               {u"Navn"_s, u"companyname"_s, 200, u"companyid"_s},
+               {u"Status"_s, u"status"_s, 90},
+               {u"Tekst"_s, u"subject"_s, 200},
+               {u"Tilbudsum"_s, u"ordertotal"_s, 90}};
+  d.rowColours = {{u"ListPurple"_s, QColor(128, 0, 128)}};
+  for (const char* s : {kOfferNotSent, kOfferSent, kOfferAccepted, kOfferRejected})
+    d.statusFilters << shell::StatusFilter(QString::fromUtf8(s), DocumentStatusFilter(QString::fromUtf8(s)));
+  // Made when chosen (see OfferListForm).
+  d.statusFilters << shell::StatusFilter(u"Denne kunden"_s, u"companyid=-1"_s);
+  d.statusFilters << shell::StatusFilter(u"Mine pågående"_s, u"Mine"_s, u"userid=-1"_s);
+  d.searchKey = u"OfferSearchStr"_s;
+  return d;
+}
+
+shell::RegisterDescription PurchaseOrderListRegister() {
+  shell::RegisterDescription d = DocumentList(PurchaseOrderRegister());
+  d.listWindowName = u"POListForm"_s;
+  d.listCaption = u"Innkjøp"_s;
+  d.gridName = u"POListGrid"_s;
+  d.columns = {{u"Best.nr."_s, u"ordernumber"_s, 70},
+               {u"Dato"_s, u"orderdate"_s, 80},
+               {u"Navn"_s, u"companyname"_s, 200, u"companyid"_s},
+               {u"Status"_s, u"status"_s, 110},
+               {u"Tekst"_s, u"subject"_s, 200},
+               {u"Sum"_s, u"ordercost"_s, 90},
+               {u"Vår kontakt"_s, u"contact_int"_s, 120, u"userid"_s},
+               {u"Deres kontakt"_s, u"contact_ex"_s, 120, u"external_contact"_s}};
+  // Received is grey, ordered dark red.
+  d.rowColours = {{u"ListGrey"_s, QColor(Qt::gray)}, {u"ListDarkRed"_s, QColor(Qt::darkRed)}};
+  d.statusFilters << shell::StatusFilter(QString::fromUtf8(kPoNotOrdered), DocumentStatusFilter(QString::fromUtf8(kPoNotOrdered)))
+                  << shell::StatusFilter(u"Ikke mottatt"_s, PurchaseOrdersNotReceivedFilter())
+                  // Made when chosen (see PurchaseOrderListForm).
+                  << shell::StatusFilter(u"Mine ikke mottatt"_s, u"userid=-1"_s)
+                  << shell::StatusFilter(u"Levert"_s, DocumentStatusFilter(QString::fromUtf8(kPoReceived)))
+                  << shell::StatusFilter(u"Denne leverandøren"_s, u"companyid=-1"_s)
+                  << shell::StatusFilter(u"Alle mine"_s, u"userid=-2"_s)
+                  << shell::StatusFilter(u"Prisforespørsler"_s, DocumentStatusFilter(QString::fromUtf8(kPoPriceRequest)));
+  d.searchKey = u"POSearchStr"_s;
   return d;
 }
 

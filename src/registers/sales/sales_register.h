@@ -25,6 +25,12 @@ shell::RegisterDescription InvoiceRegister();
 // when chosen carry a placeholder condition the list replaces), search.
 shell::RegisterDescription OrderListRegister();
 shell::RegisterDescription InvoiceListRegister();
+// The offer screens "Tilbudsdata" and "Tilbud", the purchase-order screens
+// "Bestilling/Innkjøp" and "Innkjøp".
+shell::RegisterDescription OfferRegister();
+shell::RegisterDescription OfferListRegister();
+shell::RegisterDescription PurchaseOrderRegister();
+shell::RegisterDescription PurchaseOrderListRegister();
 // The editable package grid "Pakkeliste".
 shell::RegisterDescription PackageRegister();
 

@@ -14,6 +14,7 @@
 #include "registers/crm/persons_chooser.h"
 #include "registers/crm/ui/persons_select_form.h"
 #include "registers/sales/bulk_line_prices.h"
+#include "registers/sales/document_open.h"
 #include "registers/sales/document_totals.h"
 #include "registers/sales/line_query.h"
 #include "registers/sales/orders.h"
@@ -143,6 +144,7 @@ void DocumentForm::buildHeader() {
   system_ = box("systemid");
   asset_ = box("assetid");
   job_ = box("jobid");
+  order_ = box("orderid");
   subject_ = textChoiceBox(QStringLiteral("subject"));
   transport_ = textChoiceBox(QStringLiteral("transport"));
   department_ = textChoiceBox(QStringLiteral("department"));
@@ -305,6 +307,11 @@ void DocumentForm::loadChoices() {
   fill(system_, [this] { return LookupItems(dm_.SystemQS(), {QStringLiteral("systemnumber"), QStringLiteral("systemname")}); });
   fill(asset_, [this] { return LookupItems(dm_.AssetQS(), {QStringLiteral("assetnumber"), QStringLiteral("assetname")}); });
   fill(job_, [this] { return QueryItems(dm_.connection(), QStringLiteral("SELECT id, subject FROM jobs ORDER BY subject")); });
+  // A purchase order's customer order, by number and text.
+  fill(order_, [this] {
+    return QueryItems(dm_.connection(), QStringLiteral("SELECT id, CONCAT_WS(' ', ordernumber, subject) FROM orders "
+                                                       "ORDER BY id"));
+  });
   restrictContacts(restrictedTo_);
 }
 
@@ -424,6 +431,25 @@ void DocumentForm::sumLines() {
   updateButtons();
 }
 
+bool DocumentForm::newDocument() {
+  if (isVisible()) sumLines();
+  if (!leaveRow()) return false;
+  // Saved at once: the document has its number and id before anything is typed.
+  if (NewDocument(dm_, kind_.kind) == 0) return false;
+  openDocument();
+  return true;
+}
+
+bool DocumentForm::deleteDocument() {
+  db::Dataset& t = dataset();
+  if (!t.hasCurrent() || t.isEditing()) return false;
+  if (!t.remove()) {
+    if (!t.lastWasVetoed()) reportError(t.lastError());
+    return false;
+  }
+  return true;
+}
+
 void DocumentForm::refreshDocument() {
   if (!leaveRow()) return;
   if (!dataset().refresh()) reportError(dataset().lastError());
@@ -474,19 +500,33 @@ void DocumentForm::updateButtons() {
   showWindowListText();
 }
 
+namespace {
+print::Printout PrintoutOf(DocumentKind kind) {
+  switch (kind) {
+    case DocumentKind::Invoice: return print::Printout::Invoice;
+    case DocumentKind::Offer: return print::Printout::Offer;
+    case DocumentKind::PurchaseOrder: return print::Printout::PurchaseOrder;
+    case DocumentKind::Order: break;
+  }
+  return print::Printout::Order;
+}
+}  // namespace
+
 bool DocumentForm::printDocument() {
   if (!leaveRow() || !dataset().hasCurrent()) return false;
   // The screens print in the normal list font (a print dialog may have left the large one).
   print::Settings().WriteInteger(QStringLiteral("Salgutskrift_Or_FontSize"), 8);
-  const print::Printout p = kind_.kind == DocumentKind::Invoice ? print::Printout::Invoice : print::Printout::Order;
-  return print::PrintDocumentNow(dm_.connection(), p, static_cast<int>(dataset().currentId()), this);
+  setPrintOptions();
+  return print::PrintDocumentNow(dm_.connection(), PrintoutOf(kind_.kind), static_cast<int>(dataset().currentId()),
+                                 this);
 }
 
 bool DocumentForm::previewDocument() {
   if (!leaveRow() || !dataset().hasCurrent()) return false;
   print::Settings().WriteInteger(QStringLiteral("Salgutskrift_Or_FontSize"), 8);
-  const print::Printout p = kind_.kind == DocumentKind::Invoice ? print::Printout::Invoice : print::Printout::Order;
-  return print::PreviewDocument(dm_.connection(), p, static_cast<int>(dataset().currentId()), this);
+  setPrintOptions();
+  return print::PreviewDocument(dm_.connection(), PrintoutOf(kind_.kind), static_cast<int>(dataset().currentId()),
+                                this);
 }
 
 void DocumentForm::showNote() {

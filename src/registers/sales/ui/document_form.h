@@ -1,6 +1,6 @@
 #pragma once
-// The record screen shared by the sales documents (orders and invoices now; offers and
-// purchase orders use it later): the document header with its drop-downs and their
+// The record screen shared by the sales documents (orders, invoices, offers and purchase
+// orders): the document header with its drop-downs and their
 // defaults, the extended panel, the line editor bar and grid, the note window, printing
 // and the read-only rules. Everything kind-specific comes from the DocumentDescriptor; a
 // kind's screen adds its own commands and what its status changes do.
@@ -84,6 +84,11 @@ class DocumentForm : public bedrivo::ui::RecordForm {
  public Q_SLOTS:
   // The opening steps for the current row of the document table, then the screen shows.
   void openDocument();
+  // "Ny post" and the list's "Ny": a new document, saved at once (number and defaults), in
+  // editing on this screen.
+  bool newDocument();
+  // The delete command: the table's rules ask and refuse; the lines stay.
+  bool deleteDocument();
   // "Oppdater" (F5): re-reads the document and sums its lines.
   void refreshDocument();
   // Sums the lines into the header (unless the kind's rules leave it alone) and shows it.
@@ -107,6 +112,9 @@ class DocumentForm : public bedrivo::ui::RecordForm {
   virtual void closing() {}
   // The follow steps whenever another document shows (the kind adds its own).
   virtual void documentShown();
+  // The printout's options before "Utskrift" and the preview (offers and purchase orders
+  // set theirs; orders and invoices take them from the document).
+  virtual void setPrintOptions() {}
   // The kind's caption (the base shows the descriptor's record caption).
   virtual QString caption() const;
   void showEvent(QShowEvent* e) override;
@@ -131,7 +139,7 @@ class DocumentForm : public bedrivo::ui::RecordForm {
 
   QComboBox *company_ = nullptr, *contact_ = nullptr, *status_ = nullptr, *payment_ = nullptr,
             *department_ = nullptr, *user_ = nullptr, *project_ = nullptr, *system_ = nullptr,
-            *asset_ = nullptr, *job_ = nullptr, *subject_ = nullptr, *transport_ = nullptr;
+            *asset_ = nullptr, *job_ = nullptr, *order_ = nullptr, *subject_ = nullptr, *transport_ = nullptr;
   QLabel *profitPercent_ = nullptr, *noteMarker_ = nullptr;
   QToolButton* addressButton_ = nullptr;
   QToolButton* vatButton_ = nullptr;

@@ -54,7 +54,7 @@ QList<shell::RecordField> DocumentHeaderFields(const DocumentDescriptor& kind) {
     << RecordField::Line(QStringLiteral("Dato:"), QStringLiteral("orderdate"))
     << Lookup(QStringLiteral("Firma:"), QStringLiteral("companyid"))
            .withButton(QStringLiteral("CompanyRecordButton"), QStringLiteral("..."), QStringLiteral("Vis firma"))
-    << RecordField::Display(kind.totalCaption, QStringLiteral("ordertotal"))
+    << RecordField::Display(kind.totalCaption, kind.totalField)
     << RecordField::Choice(QStringLiteral("Status:"), QStringLiteral("status"), TextItems(kind.statuses, false))
     << RecordField::TextChoice(QStringLiteral("Tekst:"), QStringLiteral("subject"), CompanyTexts(0))
     << Lookup(QStringLiteral("Vår kontakt:"), QStringLiteral("userid"))
@@ -73,6 +73,7 @@ QList<shell::RecordField> DocumentHeaderFields(const DocumentDescriptor& kind) {
     << RecordField::Choice(QStringLiteral("Betalingsbetingelse:"), QStringLiteral("payment"),
                            TextItems(kind.paymentTerms, true));
   if (kind.dueDate) h << RecordField::Line(QStringLiteral("Forfallsdato:"), QStringLiteral("paymentdate"));
+  if (kind.orderLink) h << Lookup(QStringLiteral("OrdreNr:"), QStringLiteral("orderid"), true);
   h << RecordField::Display(QStringLiteral("MVA:"), QStringLiteral("orderVAT"));
   RecordField vat = RecordField::Line(QStringLiteral("Kode:"), QStringLiteral("vatcode"))
                         .withButton(QStringLiteral("VatToLinesButton"),

@@ -3,7 +3,9 @@
 #include "foundation/settings_store.h"
 #include "registers/sales/due_date.h"
 #include "registers/sales/invoices.h"
+#include "registers/sales/offers.h"
 #include "registers/sales/orders.h"
+#include "registers/sales/purchase_orders.h"
 #include "registers/sales/sales_register.h"
 #include "registers/sales/ui/document_header.h"
 
@@ -59,6 +61,44 @@ DocumentDescriptor MakeInvoice() {
   return d;
 }
 
+DocumentDescriptor MakeOffer() {
+  DocumentDescriptor d;
+  d.kind = DocumentKind::Offer;
+  d.lineKind = LineGridKind::Offer;
+  d.rightsKey = QStringLiteral("offer");
+  d.numberCaption = QStringLiteral("Tilbudnr.:");
+  d.totalCaption = QStringLiteral("Tilbudssum:");
+  d.recordCaption = QStringLiteral("Tilbudsdata");
+  d.windowListText = QStringLiteral("Tilbud");
+  d.noteCaption = QStringLiteral("Tilbudsnotat");
+  d.printPrefix = QStringLiteral("T");
+  d.statuses = OfferStatuses();
+  d.paymentTerms = OrderPaymentTerms();
+  d.navigation = true;
+  d.record = OfferRegister();
+  return d;
+}
+
+DocumentDescriptor MakePurchaseOrder() {
+  DocumentDescriptor d;
+  d.kind = DocumentKind::PurchaseOrder;
+  d.lineKind = LineGridKind::PurchaseOrder;
+  d.rightsKey = QStringLiteral("po");
+  d.numberCaption = QStringLiteral("Bestillingnr.:");
+  d.totalCaption = QStringLiteral("Bestillingsum:");
+  d.totalField = QStringLiteral("ordercost");
+  d.recordCaption = QStringLiteral("Bestilling/Innkjøp");
+  d.windowListText = QStringLiteral("Innkjøp");
+  d.noteCaption = QStringLiteral("Innkjøpsnotat");
+  d.printPrefix = QStringLiteral("B");
+  d.statuses = PurchaseOrderStatuses();
+  d.paymentTerms = OrderPaymentTerms();
+  d.navigation = true;
+  d.orderLink = true;
+  d.record = PurchaseOrderRegister();
+  return d;
+}
+
 // The record screen shows the document header, built from the kind's fields.
 DocumentDescriptor WithHeader(DocumentDescriptor d) {
   d.record.fields = DocumentHeaderFields(d);
@@ -76,6 +116,16 @@ const DocumentDescriptor& OrderDocument() {
 
 const DocumentDescriptor& InvoiceDocument() {
   static const DocumentDescriptor d = WithHeader(MakeInvoice());
+  return d;
+}
+
+const DocumentDescriptor& OfferDocument() {
+  static const DocumentDescriptor d = WithHeader(MakeOffer());
+  return d;
+}
+
+const DocumentDescriptor& PurchaseOrderDocument() {
+  static const DocumentDescriptor d = WithHeader(MakePurchaseOrder());
   return d;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // What a document screen needs to know about its kind of document: orders and invoices
-// now, offers and purchase orders later. One small descriptor per kind; the shared header,
+// offers and purchase orders. One small descriptor per kind; the shared header,
 // the record screen, the note and status windows read everything kind-specific from it.
 // The rules that decide what the screens allow are plain functions, so that they are the
 // same in every screen and testable without a window.
@@ -21,6 +21,7 @@ struct DocumentDescriptor {
   QString rightsKey;          // "orders", "invoice"
   QString numberCaption;      // "Ordrenr.:", "Fakturanr.:"
   QString totalCaption;       // "Ordresum:", "Fakturasum:"
+  QString totalField = QStringLiteral("ordertotal");  // a purchase order shows "ordercost"
   QString recordCaption;      // the header band: "Ordredata"
   QString windowListText;     // "Ordre", "Faktura": the window list shows "<text> <number>"
   QString noteCaption;        // "Ordrenotat", "Fakturanotat"
@@ -31,12 +32,15 @@ struct DocumentDescriptor {
   bool startDate = false;     // "Startdato:" (orders)
   bool dueDate = false;       // "Forfallsdato:" (invoices)
   bool navigation = false;    // "Ny post", "Forrige post", "Neste post" (orders)
+  bool orderLink = false;     // "OrdreNr:", the customer order (purchase orders)
   // The register's description of the record screen (sales_register.h).
   shell::RegisterDescription record;
 };
 
 const DocumentDescriptor& OrderDocument();
 const DocumentDescriptor& InvoiceDocument();
+const DocumentDescriptor& OfferDocument();
+const DocumentDescriptor& PurchaseOrderDocument();
 
 // "Leveringsbetingelse:" (Incoterms) and "Valuta".
 QStringList DeliveryConditions();

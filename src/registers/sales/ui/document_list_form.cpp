@@ -66,7 +66,7 @@ bool DocumentListForm::setListFilter(const QString& condition) {
 DocumentStatusSums DocumentListForm::sums() const {
   DocumentStatusSums s;
   QString error;
-  if (dataset().isOpen() && !SumStatus(dataset(), &s, &error)) {
+  if (dataset().isOpen() && !SumStatus(dataset(), &s, &error, kind_.totalField)) {
     WriteLog(QStringLiteral("FEIL: ") + error);
     s = DocumentStatusSums();
   }
@@ -76,9 +76,11 @@ DocumentStatusSums DocumentListForm::sums() const {
 void DocumentListForm::showStatusWindow() {
   auto* w = findChild<DocumentStatusForm*>();
   if (!w) {
-    const bool orders = kind_.kind == DocumentKind::Order;
-    w = new DocumentStatusForm(orders ? QStringLiteral("Ordrestatus") : QStringLiteral("Fakturastatus"), kind_.kind,
-                               this);
+    QString title = QStringLiteral("Ordrestatus");
+    if (kind_.kind == DocumentKind::Invoice) title = QStringLiteral("Fakturastatus");
+    if (kind_.kind == DocumentKind::Offer) title = QStringLiteral("Tilbudstatus");
+    if (kind_.kind == DocumentKind::PurchaseOrder) title = QStringLiteral("Innkjøpsstatus");
+    w = new DocumentStatusForm(title, kind_.kind, this);
   }
   w->showSums(sums());
   w->show();
@@ -108,7 +110,12 @@ DocumentStatusForm::DocumentStatusForm(const QString& title, DocumentKind kind, 
 }
 
 void DocumentStatusForm::showSums(const DocumentStatusSums& s) {
-  count_->setText(kind_ == DocumentKind::Order ? OrderStatusHeading(s.count) : InvoiceStatusHeading(s.count));
+  switch (kind_) {
+    case DocumentKind::Order: count_->setText(OrderStatusHeading(s.count)); break;
+    case DocumentKind::Invoice: count_->setText(InvoiceStatusHeading(s.count)); break;
+    case DocumentKind::Offer: count_->setText(OfferStatusHeading(s.count)); break;
+    case DocumentKind::PurchaseOrder: count_->setText(PurchaseOrderStatusHeading(s.count)); break;
+  }
   total_->setText(StatusMoney(s.total));
   withVat_->setText(StatusMoney(s.totalInclVat));
   profit_->setText(StatusMoney(s.profit));

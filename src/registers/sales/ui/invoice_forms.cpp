@@ -19,6 +19,7 @@
 #include "registers/sales/invoice_settings.h"
 #include "registers/sales/document_filters.h"
 #include "registers/sales/sales_register.h"
+#include "registers/sales/ui/payment_fields.h"
 #include "shell/ui/header_band.h"
 #include "shell/ui/record_binder.h"
 
@@ -339,97 +340,20 @@ void InvoiceDataForm::statusChosen(const QString& status) {
 }
 
 InvoicePaymentForm::InvoicePaymentForm(db::DatabaseModule& dm, QWidget* parent, bool approveFirst)
-    : QDialog(parent), dm_(dm) {
+    : PaymentDialog(dm, parent) {
   setObjectName(QStringLiteral("InvoicePaymentForm"));
   payment_ = PaymentDefaults(dm_);
   payment_.approveFirst = approveFirst;
   db::Dataset& invoice = dm_.InvoiceTable();
   setWindowTitle(PaymentCaption(invoice.value(QStringLiteral("ordernumber")).toString()));
-  auto* form = new QFormLayout;
-  auto add = [&](const QString& caption, const QString& text) {
-    auto* e = new QLineEdit(text, this);
-    e->setObjectName(caption);
-    fields_.insert(caption, e);
-    form->addRow(caption, e);
-    return e;
-  };
-  add(QStringLiteral("Nr.:"), payment_.invoiceno)->setReadOnly(true);
-  QLineEdit* date = add(QStringLiteral("Dato:"), payment_.date.toString(QStringLiteral("dd.MM.yyyy")));
-  add(QStringLiteral("Firma:"), invoice.value(QStringLiteral("companyname")).toString())->setReadOnly(true);
-  add(QStringLiteral("INN:"), QString::number(payment_.toAccount));
-  add(QStringLiteral("UT:"), QString::number(payment_.fromAccount));
-  add(QStringLiteral("Sum:"), QString::number(payment_.sum, 'f', 2));
-  add(QStringLiteral("MVA:"), QString::number(payment_.vatsum, 'f', 2));
-  inclVat_ = new QLabel(this);
-  inclVat_->setObjectName(QStringLiteral("Inkl. MVA:"));
-  form->addRow(QStringLiteral("Inkl. MVA:"), inclVat_);
-  add(QStringLiteral("MVA-kode:"), QString::number(payment_.vatcode));
-  add(QStringLiteral("Tekst:"), payment_.text);
-  // A part payment's VAT follows its amount (the posting derives it the same way).
-  connect(fields_.value(QStringLiteral("Sum:")), &QLineEdit::textEdited, this, [this](const QString& text) {
-    double sum = 0, vat = 0;
-    if (ParsePaymentAmount(text, &sum) &&
-        ledger::EntryVatSum(sum, fields_.value(QStringLiteral("MVA-kode:"))->text().trimmed().toInt(), &vat))
-      fields_.value(QStringLiteral("MVA:"))->setText(QString::number(vat, 'f', 2));
-  });
-  for (const char* f : {"Sum:", "MVA:"})
-    connect(fields_.value(QString::fromLatin1(f)), &QLineEdit::textEdited, this, &InvoicePaymentForm::showInclVat);
-  showInclVat();
-
-  auto* buttons = new QDialogButtonBox(this);
-  approve_ = buttons->addButton(QStringLiteral("Godkjenn betaling"), QDialogButtonBox::AcceptRole);
-  buttons->addButton(QStringLiteral("Avbryt"), QDialogButtonBox::RejectRole);
-  connect(approve_, &QPushButton::clicked, this, [this] { approvePayment(); });
-  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-  auto* layout = new QVBoxLayout(this);
-  layout->addLayout(form);
-  layout->addWidget(buttons);
-  // Wide enough for its caption in the title bar and the company's whole name.
-  const QFontMetrics fm = fontMetrics();
-  setMinimumWidth(std::max({360, fm.horizontalAdvance(windowTitle()) + 160,
-                            fm.horizontalAdvance(field(QStringLiteral("Firma:"))->text()) + 140}));
-  date->setFocus();
-  date->selectAll();
-}
-
-QLineEdit* InvoicePaymentForm::field(const QString& caption) const { return fields_.value(caption); }
-
-void InvoicePaymentForm::showInclVat() {
-  const double sum = ParseNumber(fields_.value(QStringLiteral("Sum:"))->text());
-  const double vat = ParseNumber(fields_.value(QStringLiteral("MVA:"))->text());
-  inclVat_->setText(QString::number(sum + vat, 'f', 2));
+  build(PaymentFieldsOf(payment_, invoice.value(QStringLiteral("companyname")).toString()));
 }
 
 bool InvoicePaymentForm::approvePayment() {
   InvoicePayment p = payment_;
-  const QString dateText = fields_.value(QStringLiteral("Dato:"))->text().trimmed();
-  p.date = QDate::fromString(dateText, QStringLiteral("dd.MM.yyyy"));
-  if (!p.date.isValid()) p.date = QDate::fromString(dateText, QStringLiteral("yyyy-MM-dd"));
-  if (!p.date.isValid()) {
-    WriteLog(QStringLiteral("FEIL: Ugyldig dato: ") + dateText);
-    ShowMessage(QStringLiteral("FEIL"), QStringLiteral("Ugyldig dato: ") + dateText);
-    return false;
-  }
-  // A value that cannot be posted keeps the window open with the field to correct.
-  const auto refuse = [this](const char* field, const QString& text) {
-    WriteLog(QStringLiteral("FEIL: ") + text);
-    ShowMessage(QStringLiteral("FEIL"), text);
-    fields_.value(QString::fromLatin1(field))->setFocus();
-    fields_.value(QString::fromLatin1(field))->selectAll();
-    return false;
-  };
-  for (const auto& [field, account] : {std::pair{"INN:", &p.toAccount}, std::pair{"UT:", &p.fromAccount}}) {
-    const QString text = fields_.value(QString::fromLatin1(field))->text();
-    if (!ledger::ValidPostingAccountText(text, account))
-      return refuse(field, QStringLiteral("%1 må være et kontonummer (et helt tall større enn 0): «%2»")
-                               .arg(QString::fromLatin1(field), text));
-  }
-  const QString sumText = fields_.value(QStringLiteral("Sum:"))->text();
-  if (!ParsePaymentAmount(sumText, &p.sum))
-    return refuse("Sum:", QString::fromUtf8(kBadPaymentAmount) + QStringLiteral(" («") + sumText + QStringLiteral("»)"));
-  p.vatsum = ParseNumber(fields_.value(QStringLiteral("MVA:"))->text());
-  p.vatcode = fields_.value(QStringLiteral("MVA-kode:"))->text().trimmed().toInt();
-  p.text = fields_.value(QStringLiteral("Tekst:"))->text();
+  PaymentFieldValues typed;
+  if (!ReadPaymentFields(fields_, &typed)) return false;
+  TakeTypedPayment(typed, &p);
   const bool over = p.overpays();
   if (over && !AskYesNo(QString::fromUtf8(kOverpaymentQuestion), false)) return false;
   // Saved together with the invoice's new state, or not at all.

@@ -5,6 +5,7 @@
 #include "registers/sales/invoices.h"
 #include "registers/sales/ui/document_form.h"
 #include "registers/sales/ui/document_list_form.h"
+#include "registers/sales/ui/payment_fields.h"
 
 #include <QDialog>
 #include <QHash>
@@ -81,31 +82,19 @@ class InvoiceDataForm : public DocumentForm {
 };
 
 // "Innbetaling faktura": the payment of the current invoice and its posting.
-class InvoicePaymentForm : public QDialog {
+class InvoicePaymentForm : public PaymentDialog {
   Q_OBJECT
  public:
   // approveFirst: the invoice is not approved yet ("Betalt" chosen by hand); the payment
   // posts its approval first.
   explicit InvoicePaymentForm(db::DatabaseModule& dm, QWidget* parent = nullptr, bool approveFirst = false);
 
-  QLineEdit* field(const QString& caption) const;  // by its label: "Dato:", "Sum:", ...
-  QLabel* inclVatLabel() const { return inclVat_; }
-  QPushButton* approveButton() const { return approve_; }
-  const PostingResult& posting() const { return posting_; }
-
  public Q_SLOTS:
   // "Godkjenn betaling": saves the posting and marks the invoice paid; closes on success.
-  bool approvePayment();
+  bool approvePayment() override;
 
  private:
-  void showInclVat();
-
-  db::DatabaseModule& dm_;
   InvoicePayment payment_;
-  PostingResult posting_;
-  QHash<QString, QLineEdit*> fields_;
-  QLabel* inclVat_ = nullptr;
-  QPushButton* approve_ = nullptr;
 };
 
 // "Fakturainnstillinger".

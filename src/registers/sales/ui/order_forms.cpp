@@ -159,14 +159,7 @@ bool OrderDataForm::deliverAvailable() {
   return ok;
 }
 
-bool OrderDataForm::newOrder() {
-  if (isVisible()) sumLines();
-  if (!leaveRow()) return false;
-  // Saved at once: the order has its number and id before anything is typed.
-  if (NewOrder(dm_) == 0) return false;
-  openDocument();
-  return true;
-}
+bool OrderDataForm::newOrder() { return newDocument(); }
 
 bool OrderDataForm::printDocument() {
   if (!dataset().hasCurrent() || !leaveRow()) return false;
@@ -181,15 +174,7 @@ bool OrderDataForm::printDelivery(bool pickingList) {
   return dialog.exec() == QDialog::Accepted;
 }
 
-bool OrderDataForm::deleteOrder() {
-  db::Dataset& t = dataset();
-  if (!t.hasCurrent() || t.isEditing()) return false;
-  if (!t.remove()) {
-    if (!t.lastWasVetoed()) reportError(t.lastError());
-    return false;
-  }
-  return true;
-}
+bool OrderDataForm::deleteOrder() { return deleteDocument(); }
 
 bool OrderDataForm::duplicate() {
   if (!dataset().hasCurrent() || !leaveRow()) return false;
