@@ -6,8 +6,12 @@
 #include "registers/sales/offers.h"
 #include "registers/sales/purchase_orders.h"
 #include "registers/sales/ui/line_grid.h"
+#include "registers/sales/ui/order_print_forms.h"
 #include "registers/sales/ui/purchasing_forms.h"
 
+#include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QPlainTextEdit>
 #include <QToolButton>
 
 using namespace bedrivo;
@@ -79,12 +83,21 @@ TEST_F(PurchasingScreensTest, OfferToOrderAndPurchaseOrderToPaymentAsAUser) {
   EXPECT_EQ(lineCount(QStringLiteral("offerid=%1").arg(offerId)), 2);
   EXPECT_DOUBLE_EQ(value(QStringLiteral("SELECT ordertotal FROM offer WHERE id=%1").arg(offerId)).toDouble(), 600);
 
-  // "Utskrift": the offer printout to the PDF printer, "T<number>".
+  // "Utskrift av tilbud": cost prices give the heading " KOSTPRIS"; the standard text typed
+  // is printed and written back to its file when the dialog closes.
+  onDialog<OfferPrintForm>([](OfferPrintForm& d) {
+    d.check(QStringLiteral("Kostpriser"))->setChecked(true);
+    d.check(QStringLiteral("Ta med standardtekst på tilbud"))->setChecked(true);
+    d.standardTextBox()->setPlainText(QStringLiteral("Tilbudet gjelder i 30 dager."));
+    d.findChild<QDialogButtonBox*>()->buttons().first()->click();
+  });
   offer.printAction()->trigger();
   test::ProcessEvents();
+  EXPECT_EQ(sales::ReadOfferStandardText(), QStringLiteral("Tilbudet gjelder i 30 dager."));
   ASSERT_TRUE(pdfFiles().contains(QStringLiteral("T1.PDF"))) << pdfFiles().join(' ').toStdString();
   const QString printed = pdfText(pdfDir.path() + QStringLiteral("/T1.PDF"));
-  EXPECT_TRUE(printed.contains(QStringLiteral("TILBUD"))) << printed.toStdString();
+  EXPECT_TRUE(printed.contains(QStringLiteral("TILBUD KOSTPRIS"))) << printed.toStdString();
+  EXPECT_TRUE(printed.contains(QStringLiteral("Tilbudet gjelder i 30 dager."))) << printed.toStdString();
   EXPECT_TRUE(printed.contains(QStringLiteral("Vare A1"))) << printed.toStdString();
 
   // "Tilsagn", answered no: only the status.

@@ -6,10 +6,14 @@
 #include "db/sql_literals.h"
 #include "db/transaction_retry.h"
 #include "db/wait_cursor.h"
+#include "foundation/folders.h"
 #include "registers/sales/document_totals.h"
 #include "registers/sales/insale.h"
 #include "registers/sales/line_support.h"
 #include "registers/sales/status_rules.h"
+
+#include <QFile>
+#include <QSaveFile>
 
 namespace bedrivo::sales {
 
@@ -202,6 +206,23 @@ Outcome MakePurchaseOrder(db::DatabaseModule& dm, DocumentKind from, PurchaseFro
   }
   RefreshItems(dm);
   if (result) *result = made;
+  return Outcome::Done();
+}
+
+QString OfferStandardTextFile() { return FolderPath(QStringLiteral("etc")) + QStringLiteral("OfferStandardText.txt"); }
+
+QString ReadOfferStandardText() {
+  QFile f(OfferStandardTextFile());
+  if (!f.open(QIODevice::ReadOnly)) return QString();
+  return QString::fromUtf8(f.read(1024 * 1024));
+}
+
+Outcome WriteOfferStandardText(const QString& before, const QString& now) {
+  if (now == before) return Outcome::Done();
+  QSaveFile f(OfferStandardTextFile());
+  if (!f.open(QIODevice::WriteOnly) || f.write(now.toUtf8()) < 0 || !f.commit())
+    return Outcome::Failed(QStringLiteral("Kan ikke skrive standardteksten til ") + OfferStandardTextFile() +
+                           QStringLiteral(": ") + f.errorString());
   return Outcome::Done();
 }
 

@@ -56,3 +56,14 @@ inline constexpr const char* kLinesOnPurchaseQuestion =
     "Noen av varelinjene hører allerede til en bestilling. Lage innkjøp likevel?";
 
 }  // namespace bedrivo::sales
+
+namespace bedrivo::sales {
+
+// The offer standard text, "OfferStandardText.txt" in the program's "etc" folder; empty
+// when there is none.
+QString OfferStandardTextFile();
+QString ReadOfferStandardText();
+// Writes the text back when it is not what was read (`before`); a failure names the file.
+Outcome WriteOfferStandardText(const QString& before, const QString& now);
+
+}  // namespace bedrivo::sales

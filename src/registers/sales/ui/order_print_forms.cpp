@@ -7,6 +7,9 @@
 #include "print/engine.h"
 #include "print/print_settings.h"
 #include "print/ui/print_now.h"
+#include "foundation/ask.h"
+#include "registers/sales/document_totals.h"
+#include "registers/sales/offers.h"
 #include "registers/sales/orders.h"
 
 #include <QCheckBox>
@@ -14,6 +17,7 @@
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QGroupBox>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -26,7 +30,7 @@ namespace {
 // Prepares the printout of the current order with the options and prints it.
 bool PrintCurrentOrder(db::DatabaseModule& dm, print::Printout printout, const print::DocPrintOptions& options,
                        QWidget* parent) {
-  db::Dataset& orders = dm.OrderTable();
+  db::Dataset& orders = printout == print::Printout::Offer ? dm.OfferTable() : dm.OrderTable();
   if (!orders.hasCurrent()) return false;
   print::DatabaseDocumentSource source(dm.connection());
   print::PrintOptions() = options;
@@ -108,6 +112,83 @@ bool OrderPrintForm::print() {
   const bool translate = s.ReadBool(QStringLiteral("UseTranselate"));
   s.WriteBool(QStringLiteral("UseTranselate"), on("Bruk språkoversetting"));
   const bool ok = PrintCurrentOrder(dm_, print::Printout::Order, o, this);
+  s.WriteBool(QStringLiteral("UseTranselate"), translate);
+  return ok;
+}
+
+OfferPrintForm::OfferPrintForm(db::DatabaseModule& dm, QWidget* parent) : QDialog(parent), dm_(dm) {
+  setObjectName(QStringLiteral("OfferPrintForm"));
+  setWindowTitle(QStringLiteral("Utskrift av tilbud"));
+  // The totals as the lines are now.
+  if (dm_.OfferTable().hasCurrent()) {
+    dm_.OfferTable().refresh();
+    SumDocumentLines(dm_, DocumentKind::Offer);
+  }
+  print::PrintSettings& s = print::Settings();
+  heading_ = new QComboBox(this);
+  heading_->addItems({QStringLiteral("TILBUD"), QStringLiteral("Foreløbig tilbud"), QStringLiteral("Kostnadsoverslag")});
+  auto* form = new QFormLayout;
+  form->addRow(QStringLiteral("Tilbudoverskrift:"), heading_);
+  for (const char* text : {"Vis enhetpriser", "Kostpriser", "Ikke skriv ut varer uten pris",
+                           "Bruk uker eller dager som leveringstid", "Skriv alltid overskrift i avsnitt",
+                           "Skriv sum på avsnitt", "Bruk valgt sortering", "Bruk språkoversetting",
+                           "Ta med standardtekst på tilbud", "Skriv ut varelinje 2", "Bruk stor listefont"}) {
+    auto* c = new QCheckBox(QString::fromUtf8(text), this);
+    checks_ << c;
+    form->addRow(c);
+  }
+  check(QStringLiteral("Vis enhetpriser"))->setChecked(s.ReadBool(QStringLiteral("ShowPriceInOrder"), true));
+  check(QStringLiteral("Ikke skriv ut varer uten pris"))->setChecked(s.ReadBool(QStringLiteral("OrderNoPriceNoPrint")));
+  check(QStringLiteral("Bruk uker eller dager som leveringstid"))
+      ->setChecked(s.ReadBool(QStringLiteral("UseDayWeekConvert")));
+  check(QStringLiteral("Bruk språkoversetting"))->setChecked(s.ReadBool(QStringLiteral("UseTranselate")));
+  check(QStringLiteral("Ta med standardtekst på tilbud"))->setChecked(s.ReadBool(QStringLiteral("OfferPrintStdText")));
+  readText_ = ReadOfferStandardText();
+  text_ = new QPlainTextEdit(readText_, this);
+  form->addRow(QStringLiteral("Standardtekst:"), text_);
+  finishPrintDialog(this, form, [this] { return print(); });
+}
+
+QCheckBox* OfferPrintForm::check(const QString& text) const {
+  for (QCheckBox* c : checks_)
+    if (c->text() == text) return c;
+  return nullptr;
+}
+
+void OfferPrintForm::done(int result) {
+  const QString now = text_->toPlainText();
+  ShowFailure(WriteOfferStandardText(readText_, now));
+  readText_ = now;
+  QDialog::done(result);
+}
+
+bool OfferPrintForm::print() {
+  print::PrintSettings& s = print::Settings();
+  const auto on = [this](const char* text) { return check(QString::fromUtf8(text))->isChecked(); };
+  s.WriteInteger(QStringLiteral("Salgutskrift_Or_FontSize"), on("Bruk stor listefont") ? 9 : 8);
+  s.WriteBool(QStringLiteral("ShowPriceInOrder"), on("Vis enhetpriser"));
+  s.WriteBool(QStringLiteral("OrderNoPriceNoPrint"), on("Ikke skriv ut varer uten pris"));
+  s.WriteBool(QStringLiteral("UseDayWeekConvert"), on("Bruk uker eller dager som leveringstid"));
+  s.WriteBool(QStringLiteral("OfferPrintStdText"), on("Ta med standardtekst på tilbud"));
+  print::DocPrintOptions o;
+  o.CostPrices = on("Kostpriser");
+  o.Title = heading_->currentText();
+  if (o.CostPrices) o.Title += QStringLiteral(" KOSTPRIS");
+  // A fixed price hides the unit prices, unless cost prices are what is printed.
+  const bool locked = dm_.OfferTable().value(QStringLiteral("pricelock")).toInt() == 1;
+  o.ShowPrices = on("Vis enhetpriser") && (!locked || o.CostPrices);
+  o.SkipNoPrice = on("Ikke skriv ut varer uten pris");
+  o.DayWeekConvert = on("Bruk uker eller dager som leveringstid");
+  o.AlwaysSectionHeading = on("Skriv alltid overskrift i avsnitt");
+  o.SectionSums = on("Skriv sum på avsnitt");
+  o.OwnSort = on("Bruk valgt sortering");
+  o.ShowDetails = on("Skriv ut varelinje 2");
+  o.AddStandardText = on("Ta med standardtekst på tilbud");
+  o.StandardText = text_->toPlainText().split(QLatin1Char('\n'));
+  // The language tick holds for this printout only.
+  const bool translate = s.ReadBool(QStringLiteral("UseTranselate"));
+  s.WriteBool(QStringLiteral("UseTranselate"), on("Bruk språkoversetting"));
+  const bool ok = PrintCurrentOrder(dm_, print::Printout::Offer, o, this);
   s.WriteBool(QStringLiteral("UseTranselate"), translate);
   return ok;
 }

@@ -6,6 +6,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QPlainTextEdit;
 class QRadioButton;
 
 namespace bedrivo::db {
@@ -29,6 +30,29 @@ class OrderPrintForm : public QDialog {
   db::DatabaseModule& dm_;
   QComboBox* heading_ = nullptr;
   QList<QCheckBox*> checks_;
+};
+
+// "Utskrift av tilbud": heading, choices and the standard text, which is read from
+// "OfferStandardText.txt" when the dialog opens and written back when it closes (only when
+// changed; a failure is shown).
+class OfferPrintForm : public QDialog {
+  Q_OBJECT
+ public:
+  explicit OfferPrintForm(db::DatabaseModule& dm, QWidget* parent = nullptr);
+  QComboBox* headingBox() const { return heading_; }
+  QCheckBox* check(const QString& text) const;
+  QPlainTextEdit* standardTextBox() const { return text_; }
+  void done(int result) override;
+
+ public Q_SLOTS:
+  bool print();
+
+ private:
+  db::DatabaseModule& dm_;
+  QComboBox* heading_ = nullptr;
+  QList<QCheckBox*> checks_;
+  QPlainTextEdit* text_ = nullptr;
+  QString readText_;
 };
 
 class OrderDeliveryPrintForm : public QDialog {

@@ -11,6 +11,7 @@
 #include "registers/sales/offers.h"
 #include "registers/sales/sales_register.h"
 #include "registers/sales/status_rules.h"
+#include "registers/sales/ui/order_print_forms.h"
 #include "shell/register_description.h"
 #include "shell/ui/header_band.h"
 #include "shell/ui/menu_command.h"
@@ -144,6 +145,12 @@ void OfferDataForm::statusChosen(const QString& status) {
   // The order list's default filter shows it, but the user is on the offer: offer to go there.
   if (AskYesNo(QStringLiteral("Ordre %1 er laget. Vise ordren?").arg(result.orderNumber), true) && showOrder)
     showOrder(result.orderId);
+}
+
+bool OfferDataForm::printDocument() {
+  if (!dataset().hasCurrent() || !leaveRow()) return false;
+  OfferPrintForm dialog(dm_, this);
+  return dialog.exec() == QDialog::Accepted;
 }
 
 void OfferDataForm::setPrintOptions() {

@@ -42,6 +42,8 @@ class OfferDataForm : public DocumentForm {
   // "Lag innkjøp": a purchase order sharing the offer's lines, shown modally.
   bool makePurchaseOrder();
   bool deleteOffer();
+  // "Utskrift": the dialog "Utskrift av tilbud".
+  bool printDocument() override;
 
  protected:
   void statusChosen(const QString& status) override;
