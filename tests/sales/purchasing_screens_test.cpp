@@ -3,6 +3,7 @@
 // order; the purchase order ordered, partly received, fully received and paid, with stock,
 // the quantity on order, postings and statuses checked at each step.
 #include "document_screens_fixture.h"
+#include "print/print_settings.h"
 #include "registers/sales/offers.h"
 #include "registers/sales/purchase_orders.h"
 #include "registers/sales/ui/line_grid.h"
@@ -11,6 +12,8 @@
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QToolButton>
 
@@ -165,6 +168,30 @@ TEST_F(PurchasingScreensTest, OfferToOrderAndPurchaseOrderToPaymentAsAUser) {
   test::ProcessEvents();
   EXPECT_EQ(value(QStringLiteral("SELECT companyid FROM po WHERE id=%1").arg(poId)).toLongLong(), supplier);
 
+  // "Utskrift innkjøp": the tick for the confirmation address without an address is refused
+  // (the dialog stays); with one, the heading chosen and the address are printed, and the
+  // choices are kept for the next time.
+  onDialog<PurchaseOrderPrintForm>([](PurchaseOrderPrintForm& d) {
+    EXPECT_EQ(d.headingBox()->currentText(), QStringLiteral("BESTILLING"));
+    d.headingBox()->setCurrentText(QStringLiteral("INNKJØPSORDRE"));
+    d.check(QStringLiteral("Ta med på bestilling"))->setChecked(true);
+    d.confirmMailBox()->clear();
+    EXPECT_FALSE(d.print());
+    d.confirmMailBox()->setText(QStringLiteral("innkjop@fjordtre.no"));
+    d.findChild<QDialogButtonBox*>()->buttons().first()->click();
+  });
+  po.printAction()->trigger();
+  test::ProcessEvents();
+  ASSERT_TRUE(pdfFiles().contains(QStringLiteral("B1.PDF"))) << pdfFiles().join(' ').toStdString();
+  const QString poPrinted = pdfText(pdfDir.path() + QStringLiteral("/B1.PDF"));
+  EXPECT_TRUE(poPrinted.contains(QStringLiteral("INNKJØPSORDRE"))) << poPrinted.toStdString();
+  EXPECT_TRUE(poPrinted.contains(QStringLiteral("Ordrebekreftelse sendes til innkjop@fjordtre.no"))) << poPrinted.toStdString();
+  EXPECT_TRUE(poPrinted.contains(QStringLiteral("Vare A1"))) << poPrinted.toStdString();
+  EXPECT_EQ(print::Settings().ReadString(QStringLiteral("OrderConfirmMail")), QStringLiteral("innkjop@fjordtre.no"));
+  EXPECT_TRUE(print::Settings().ReadBool(QStringLiteral("UseOrderConfirmMail")));
+  ASSERT_FALSE(answers->messages().isEmpty());
+  EXPECT_TRUE(answers->messages().last().contains(QStringLiteral("Ta med på bestilling")));
+
   // "Bestilt", yes: the quantities go on order; a second "Bestilt" books nothing.
   answers->yes();
   choose(po.statusBox(), QStringLiteral("Bestilt"));
@@ -288,6 +315,14 @@ TEST_F(PurchasingScreensTest, SetStatusFromTheListAndListFilters) {
   poList().chooseFilter(QStringLiteral("Alle"));
   EXPECT_DOUBLE_EQ(poList().sums().total, 300);
   EXPECT_EQ(poList().sums().count, 1);
+  // Its window: the count and the two sums, no profit.
+  poList().showStatusWindow();
+  auto* window = poList().findChild<QWidget*>(QStringLiteral("Innkjøpsstatus"));
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(window->findChild<QLabel*>(QStringLiteral("Count"))->text(), QStringLiteral("Sum 1 bestillinger:"));
+  EXPECT_EQ(window->findChild<QLabel*>(QStringLiteral("Total"))->text(), QStringLiteral("300.00"));
+  EXPECT_FALSE(window->findChild<QLabel*>(QStringLiteral("Profit"))->isVisibleTo(window));
+  window->close();
 }
 
 }  // namespace

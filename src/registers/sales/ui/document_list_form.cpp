@@ -105,8 +105,14 @@ DocumentStatusForm::DocumentStatusForm(const QString& title, DocumentKind kind, 
   form->addRow(count_);
   form->addRow(QStringLiteral("eks. mva"), total_);
   form->addRow(QStringLiteral("inkl. mva"), withVat_);
-  form->addRow(QStringLiteral("Forteneste:"), profit_);
-  form->addRow(QString(), percent_);
+  // Offers and purchase orders show their sums only.
+  if (kind == DocumentKind::Order || kind == DocumentKind::Invoice) {
+    form->addRow(QStringLiteral("Forteneste:"), profit_);
+    form->addRow(QString(), percent_);
+  } else {
+    profit_->hide();
+    percent_->hide();
+  }
 }
 
 void DocumentStatusForm::showSums(const DocumentStatusSums& s) {

@@ -11,12 +11,14 @@
 #include "registers/sales/document_totals.h"
 #include "registers/sales/offers.h"
 #include "registers/sales/orders.h"
+#include "registers/sales/status_rules.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QGroupBox>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -30,7 +32,9 @@ namespace {
 // Prepares the printout of the current order with the options and prints it.
 bool PrintCurrentOrder(db::DatabaseModule& dm, print::Printout printout, const print::DocPrintOptions& options,
                        QWidget* parent) {
-  db::Dataset& orders = printout == print::Printout::Offer ? dm.OfferTable() : dm.OrderTable();
+  db::Dataset& orders = printout == print::Printout::Offer           ? dm.OfferTable()
+                        : printout == print::Printout::PurchaseOrder ? dm.POTable()
+                                                                     : dm.OrderTable();
   if (!orders.hasCurrent()) return false;
   print::DatabaseDocumentSource source(dm.connection());
   print::PrintOptions() = options;
@@ -191,6 +195,70 @@ bool OfferPrintForm::print() {
   const bool ok = PrintCurrentOrder(dm_, print::Printout::Offer, o, this);
   s.WriteBool(QStringLiteral("UseTranselate"), translate);
   return ok;
+}
+
+PurchaseOrderPrintForm::PurchaseOrderPrintForm(db::DatabaseModule& dm, QWidget* parent)
+    : QDialog(parent), dm_(dm) {
+  setObjectName(QStringLiteral("PurchaseOrderPrintForm"));
+  setWindowTitle(QStringLiteral("Utskrift innkjøp"));
+  db::Dataset& po = dm_.POTable();
+  if (po.hasCurrent()) {
+    po.refresh();
+    SumDocumentLines(dm_, DocumentKind::PurchaseOrder);
+  }
+  print::PrintSettings& s = print::Settings();
+  heading_ = new QComboBox(this);
+  heading_->addItems({QStringLiteral("BESTILLING"), QStringLiteral("PRISFORESPØRSEL"), QStringLiteral("INNKJØPSORDRE")});
+  // A price request is asked for as one.
+  if (po.hasCurrent() && po.value(QStringLiteral("status")).toString() == QString::fromUtf8(kPoPriceRequest))
+    heading_->setCurrentIndex(1);
+  auto* form = new QFormLayout;
+  form->addRow(QStringLiteral("Innkjøpsoverskrift:"), heading_);
+  for (const char* text : {"Vis priser i utskrift", "Fjern prefiks i varenummer"}) {
+    auto* c = new QCheckBox(QString::fromUtf8(text), this);
+    checks_ << c;
+    form->addRow(c);
+  }
+  check(QStringLiteral("Vis priser i utskrift"))->setChecked(s.ReadBool(QStringLiteral("ShowPriceInPO"), true));
+  check(QStringLiteral("Fjern prefiks i varenummer"))->setChecked(s.ReadBool(QStringLiteral("RMprefixPO")));
+  confirmMail_ = new QLineEdit(s.ReadString(QStringLiteral("OrderConfirmMail")), this);
+  form->addRow(QStringLiteral("Epost for ordrebekreftelse:"), confirmMail_);
+  for (const char* text : {"Ta med på bestilling", "Bruk stor listefont"}) {
+    auto* c = new QCheckBox(QString::fromUtf8(text), this);
+    checks_ << c;
+    form->addRow(c);
+  }
+  check(QStringLiteral("Ta med på bestilling"))->setChecked(s.ReadBool(QStringLiteral("UseOrderConfirmMail")));
+  finishPrintDialog(this, form, [this] { return print(); });
+}
+
+QCheckBox* PurchaseOrderPrintForm::check(const QString& text) const {
+  for (QCheckBox* c : checks_)
+    if (c->text() == text) return c;
+  return nullptr;
+}
+
+bool PurchaseOrderPrintForm::print() {
+  print::PrintSettings& s = print::Settings();
+  const auto on = [this](const char* text) { return check(QString::fromUtf8(text))->isChecked(); };
+  const QString mail = confirmMail_->text().trimmed();
+  if (on("Ta med på bestilling") && mail.isEmpty()) {
+    ShowMessage(windowTitle(), QStringLiteral("Skriv inn epost for ordrebekreftelse, eller fjern «Ta med på bestilling»."));
+    confirmMail_->setFocus();
+    return false;
+  }
+  s.WriteInteger(QStringLiteral("Salgutskrift_Or_FontSize"), on("Bruk stor listefont") ? 9 : 8);
+  s.WriteBool(QStringLiteral("ShowPriceInPO"), on("Vis priser i utskrift"));
+  s.WriteBool(QStringLiteral("RMprefixPO"), on("Fjern prefiks i varenummer"));
+  s.WriteString(QStringLiteral("OrderConfirmMail"), mail);
+  s.WriteBool(QStringLiteral("UseOrderConfirmMail"), on("Ta med på bestilling"));
+  print::DocPrintOptions o;
+  o.Title = heading_->currentText();
+  const bool locked = dm_.POTable().value(QStringLiteral("pricelock")).toInt() == 1;
+  o.ShowPrices = on("Vis priser i utskrift") && !locked;
+  o.SkipNoPrice = false;
+  o.StripCodePrefix = on("Fjern prefiks i varenummer");
+  return PrintCurrentOrder(dm_, print::Printout::PurchaseOrder, o, this);
 }
 
 OrderDeliveryPrintForm::OrderDeliveryPrintForm(db::DatabaseModule& dm, Kind preselect, QWidget* parent)

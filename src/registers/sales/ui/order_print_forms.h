@@ -1,11 +1,12 @@
 #pragma once
-// The order's print dialogs: "Ordreutskrift" (the order printout with its heading and
-// choices) and "Ordrelevering" (packing slip or picking list). Both print the current
-// order of OrderTable through the page engine.
+// The documents' print dialogs: "Ordreutskrift" (the order printout with its heading and
+// choices), "Ordrelevering" (packing slip or picking list), the offer's and the purchase
+// order's. Each prints the current document of its table through the page engine.
 #include <QDialog>
 
 class QCheckBox;
 class QComboBox;
+class QLineEdit;
 class QPlainTextEdit;
 class QRadioButton;
 
@@ -53,6 +54,25 @@ class OfferPrintForm : public QDialog {
   QList<QCheckBox*> checks_;
   QPlainTextEdit* text_ = nullptr;
   QString readText_;
+};
+
+// "Utskrift innkjøp": heading, prices, code prefix and the address order confirmations go to.
+class PurchaseOrderPrintForm : public QDialog {
+  Q_OBJECT
+ public:
+  explicit PurchaseOrderPrintForm(db::DatabaseModule& dm, QWidget* parent = nullptr);
+  QComboBox* headingBox() const { return heading_; }
+  QCheckBox* check(const QString& text) const;
+  QLineEdit* confirmMailBox() const { return confirmMail_; }
+
+ public Q_SLOTS:
+  bool print();
+
+ private:
+  db::DatabaseModule& dm_;
+  QComboBox* heading_ = nullptr;
+  QList<QCheckBox*> checks_;
+  QLineEdit* confirmMail_ = nullptr;
 };
 
 class OrderDeliveryPrintForm : public QDialog {

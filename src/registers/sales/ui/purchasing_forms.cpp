@@ -276,6 +276,12 @@ void PurchaseOrderDataForm::statusChosen(const QString& status) {
   showStored();
 }
 
+bool PurchaseOrderDataForm::printDocument() {
+  if (!dataset().hasCurrent() || !leaveRow()) return false;
+  PurchaseOrderPrintForm dialog(dm_, this);
+  return dialog.exec() == QDialog::Accepted;
+}
+
 void PurchaseOrderDataForm::setPrintOptions() {
   const db::Dataset& t = dataset();
   const bool request = t.value(QStringLiteral("status")).toString() == QString::fromUtf8(kPoPriceRequest);

@@ -86,6 +86,8 @@ class PurchaseOrderDataForm : public DocumentForm {
 
  protected:
   void statusChosen(const QString& status) override;
+  // "Utskrift innkjøp".
+  bool printDocument() override;
   void setPrintOptions() override;
   QString caption() const override;
 
