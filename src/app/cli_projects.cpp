@@ -1,9 +1,11 @@
 // bedrivo-cli projects: the project list and the costing of a project, on the core functions
 // the project screens use, logged in as the staff user.
 #include "app/cli_common.h"
+#include "app/cli_documents.h"
 #include "db/database_module.h"
 #include "foundation/input_checks.h"
 #include "registers/projects/project_costing.h"
+#include "registers/projects/project_withdrawal.h"
 #include "registers/projects/projects_register.h"
 
 #include <QDate>
@@ -45,6 +47,18 @@ int ListProjects(const Args& a, db::DatabaseModule& dm) {
   return kOk;
 }
 
+// The project's id by its number; 0 (told) when there is none.
+int ProjectIdOf(db::DatabaseModule& dm, const QString& number) {
+  db::Result r;
+  if (!dm.connection().queryParams(QStringLiteral("SELECT id FROM project WHERE projectnumber=? ORDER BY id LIMIT 1"),
+                                   {number}, r) ||
+      r.rowCount() == 0) {
+    Err(QStringLiteral("Finner ikke prosjektnummer: ") + number);
+    return 0;
+  }
+  return r.value(0, 0).toInt();
+}
+
 int ProjectCosting(const Args& a, db::DatabaseModule& dm) {
   projects::CostingChoice choice = projects::ReportPeriodCosting();
   for (const auto& [option, target] : {std::pair{QStringLiteral("--from"), &choice.from},
@@ -60,17 +74,11 @@ int ProjectCosting(const Args& a, db::DatabaseModule& dm) {
   }
   choice.withOrders = a.has(QStringLiteral("--with-orders"));
   choice.withPurchases = a.has(QStringLiteral("--with-purchases"));
-  const QString number = a.positional.value(2);
-  db::Result r;
-  if (!dm.connection().queryParams(QStringLiteral("SELECT id FROM project WHERE projectnumber=? ORDER BY id LIMIT 1"),
-                                   {number}, r) ||
-      r.rowCount() == 0) {
-    Err(QStringLiteral("Finner ikke prosjektnummer: ") + number);
-    return kFailed;
-  }
+  const int projectId = ProjectIdOf(dm, a.positional.value(2));
+  if (projectId == 0) return kFailed;
   projects::ProjectCosting costing;
   QString why;
-  if (!projects::CalculateProjectCosting(dm.connection(), r.value(0, 0).toInt(), choice, &costing, &why)) {
+  if (!projects::CalculateProjectCosting(dm.connection(), projectId, choice, &costing, &why)) {
     Err(QStringLiteral("Kalkulasjonen feilet: ") + why);
     return kFailed;
   }
@@ -79,14 +87,69 @@ int ProjectCosting(const Args& a, db::DatabaseModule& dm) {
   return kOk;
 }
 
+int ProjectWithdraw(const Args& a, db::DatabaseModule& dm) {
+  QList<sales::OrderLineRequest> wanted;
+  for (const QString& l : a.values(QStringLiteral("--line"))) {
+    sales::OrderLineRequest r;
+    QString why;
+    if (!ParseLine(l, &r, &why)) {
+      Err(QStringLiteral("Feil i --line ") + l + QStringLiteral(": ") + why);
+      return kUsage;
+    }
+    wanted << r;
+  }
+  if (wanted.isEmpty()) {
+    Err(QStringLiteral("--line VARENR:ANTALL mangler"));
+    return kUsage;
+  }
+  const int projectId = ProjectIdOf(dm, a.positional.value(2));
+  if (projectId == 0) return kFailed;
+  int systemId = 0;
+  if (a.has(QStringLiteral("--system"))) {
+    db::Result r;
+    if (!dm.connection().queryParams(
+            QStringLiteral("SELECT id FROM subproject WHERE project=? AND systemnumber=? ORDER BY id LIMIT 1"),
+            {projectId, a.value(QStringLiteral("--system"))}, r) ||
+        r.rowCount() == 0) {
+      Err(QStringLiteral("Finner ikke systemnummer %1 i prosjektet").arg(a.value(QStringLiteral("--system"))));
+      return kFailed;
+    }
+    systemId = r.value(0, 0).toInt();
+  }
+  QStringList codes;
+  for (const sales::OrderLineRequest& l : wanted) codes << l.productcode;
+  const QHash<QString, sales::ProductForLine> found = sales::FindProductsByCodes(dm, codes);
+  QList<sales::ProductQuantity> goods;
+  QStringList missing;
+  for (const sales::OrderLineRequest& l : wanted) {
+    if (!found.contains(l.productcode)) missing << l.productcode;
+    else goods.append({found.value(l.productcode), l.quantity});
+  }
+  if (!missing.isEmpty()) {
+    Err(QStringLiteral("Finner ikke varenummer: ") + missing.join(QStringLiteral(", ")));
+    return kFailed;
+  }
+  projects::WithdrawalResult done;
+  QString why;
+  if (!projects::WithdrawToProject(dm, projectId, systemId, goods, &done, &why)) {
+    Err(why);
+    return kFailed;
+  }
+  Out(QStringLiteral("%1 varelinjer tatt ut på prosjektet, %2 bokført på lager").arg(done.lines).arg(done.booked));
+  return kOk;
+}
+
 int cmdProjects(const Args& a) {
   const QString action = a.positional.value(1);
   const bool list = action == QLatin1String("list") && a.positional.size() == 2;
   const bool costing = action == QLatin1String("costing") && a.positional.size() == 3;
-  if (!list && !costing) {
+  const bool withdraw = action == QLatin1String("withdraw") && a.positional.size() == 3;
+  if (!list && !costing && !withdraw) {
     Err(QStringLiteral("Bruk: bedrivo-cli projects list [--status S] --database NAVN\n"
                        "      bedrivo-cli projects costing PROSJEKTNR [--from DATO --to DATO] [--with-orders] "
-                       "[--with-purchases] [--csv] --database NAVN"));
+                       "[--with-purchases] [--csv] --database NAVN\n"
+                       "      bedrivo-cli projects withdraw PROSJEKTNR [--system SYSTEMNR] --line VARENR:ANTALL... "
+                       "--database NAVN"));
     return kUsage;
   }
   db::DatabaseModule dm;
@@ -95,13 +158,17 @@ int cmdProjects(const Args& a) {
     if (!Allowed({QStringLiteral("project")}, QLatin1Char('R'), QStringLiteral("prosjektregisteret"))) return kFailed;
     return ListProjects(a, dm);
   }
+  if (withdraw) {
+    if (!Allowed({QStringLiteral("items")}, QLatin1Char('W'), QStringLiteral("vareuttak"))) return kFailed;
+    return ProjectWithdraw(a, dm);
+  }
   // The costing writes the registered hours and cost into the project.
   if (!Allowed({QStringLiteral("project")}, QLatin1Char('W'), QStringLiteral("prosjektregisteret"))) return kFailed;
   return ProjectCosting(a, dm);
 }
 
 const int registered = [] {
-  AddValueOptions({QStringLiteral("--status"), QStringLiteral("--from"), QStringLiteral("--to")});
+  AddValueOptions({QStringLiteral("--status"), QStringLiteral("--from"), QStringLiteral("--to"), QStringLiteral("--system")});
   return 0;
 }();
 
@@ -115,7 +182,12 @@ BEDRIVO_CLI_COMMAND({QStringLiteral("projects"),
                                     "                   [--with-orders] [--with-purchases] [--csv] --database NAVN\n"
                                     "      timer og varekost for prosjektet og systemene i perioden (året når\n"
                                     "      ikke gitt), skrevet inn som registrert hittil\n"
-                                    "      innlogging som ansatt (lesetilgang / skrivetilgang til project)\n"),
+                                    "  projects withdraw PROSJEKTNR [--system SYSTEMNR] --line VARENR:ANTALL...\n"
+                                    "                   --database NAVN\n"
+                                    "      vareuttak: varene føres på prosjektet (og systemet) og trekkes fra\n"
+                                    "      lageret\n"
+                                    "      innlogging som ansatt (lesetilgang / skrivetilgang til project, for\n"
+                                    "      vareuttak skrivetilgang til items)\n"),
                      cmdProjects});
 
 }  // namespace bedrivo::cli

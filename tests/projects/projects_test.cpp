@@ -2,7 +2,9 @@
 // and bedrivo-cli projects.
 #include "crm/crm_db_fixture.h"
 #include "db/open_table.h"
+#include "foundation/app_context.h"
 #include "registers/projects/project_costing.h"
+#include "registers/projects/project_withdrawal.h"
 #include "registers/projects/projects_register.h"
 #include "registers/sales/line_query.h"
 #include "support/program_run.h"
@@ -20,7 +22,7 @@ class Projects : public test::CrmDbTest {
   void SetUp() override {
     CrmDbTest::SetUp();
     if (HasFatalFailure()) return;
-    for (const char* t : {"project", "subproject", "calendar", "items"})
+    for (const char* t : {"project", "subproject", "calendar", "items", "product"})
       ASSERT_TRUE(sql->exec(QStringLiteral("DELETE FROM `%1`").arg(QLatin1String(t))));
   }
   qint64 project(const QString& number, int status, double calcHours = 0) {
@@ -160,6 +162,71 @@ TEST_F(Projects, ANewProjectHasNoStatusAndThePickListFollows) {
   EXPECT_EQ(projects::MineFilter(), U("projectstatus=10 and (internalcontact=7 OR persons like '%O\\'L%')"));
 }
 
+// Goods withdrawn to a project: free lines carrying the project, taken out of stock once;
+// lines on documents and on other projects are left alone, and the context the lines were
+// made in comes back afterwards.
+TEST_F(Projects, WithdrawalBooksFreeLinesOfTheProjectOnce) {
+  const qint64 p = project(U("P-7"), projects::kOngoing);
+  const qint64 s = subproject(p, U("S-7"));
+  const qint64 other = project(U("P-8"), projects::kOngoing);
+  const qint64 foreign = subproject(other, U("S-8"));
+  insert(U("product"), {{"productcode", U("W1")}, {"producttext", U("Skrue")}, {"instock", 10}, {"price", 5},
+                        {"real_cost", 2}, {"piece", U("STK")}});
+  const auto stock = [&] { return one(U("SELECT instock FROM product WHERE productcode='W1'")).toDouble(); };
+  // Lines already there: a free one on the project not yet taken from stock, and one on an order.
+  insert(U("items"), {{"projectid", p}, {"subprojectid", 0}, {"productcode", U("W1")}, {"itemcount", 2},
+                      {"orderid", 0}, {"offerid", 0}, {"invoiceid", 0}, {"poid", 0}, {"usertag", 0}, {"volume", 0}});
+  insert(U("items"), {{"projectid", p}, {"subprojectid", 0}, {"productcode", U("W1")}, {"itemcount", 4},
+                      {"orderid", 99}, {"offerid", 0}, {"invoiceid", 0}, {"poid", 0}, {"usertag", 0}, {"volume", 0}});
+  sales::ProductForLine w1;
+  ASSERT_TRUE(sales::FindProductByCode(*dm, U("W1"), &w1));
+  App().doc.CurrentOrderId = 55;  // an order screen open beside
+  App().doc.CurrentProjectId = 0;
+
+  // To the subproject: only its own lines; the project's other free line waits.
+  projects::WithdrawalResult done;
+  QString why;
+  ASSERT_TRUE(projects::WithdrawToProject(*dm, static_cast<int>(p), static_cast<int>(s), {{w1, 3}}, &done, &why))
+      << why.toStdString();
+  EXPECT_EQ(done.lines, 1);
+  EXPECT_EQ(done.booked, 1);
+  EXPECT_DOUBLE_EQ(stock(), 7);
+  EXPECT_EQ(one(QStringLiteral("SELECT COUNT(*) FROM items WHERE projectid=%1 AND subprojectid=%2 AND orderid=0 AND "
+                               "itemcount=3 AND volume=3")
+                    .arg(p)
+                    .arg(s))
+                .toInt(),
+            1);
+  EXPECT_EQ(App().doc.CurrentOrderId, 55);
+  EXPECT_EQ(App().doc.CurrentProjectId, 0);
+
+  // To the whole project: the new line, and the free line not yet booked; the subproject's
+  // line is not booked twice, the order's line not at all.
+  ASSERT_TRUE(projects::WithdrawToProject(*dm, static_cast<int>(p), 0, {{w1, 1}}, &done, &why)) << why.toStdString();
+  EXPECT_EQ(done.lines, 1);
+  EXPECT_EQ(done.booked, 2);
+  EXPECT_DOUBLE_EQ(stock(), 4);
+  EXPECT_EQ(one(U("SELECT volume FROM items WHERE orderid=99")).toDouble(), 0);
+
+  // Refused, nothing written: a subproject of another project, a quantity of 0, no project.
+  const struct {
+    qint64 project, subproject;
+    double quantity;
+    const char* why;
+  } refused[] = {{p, foreign, 1, "Systemet hører ikke til prosjektet"},
+                 {p, 0, 0, "Antallet for W1 må være større enn 0"},
+                 {9999, 0, 1, "Finner ikke prosjektet (id 9999)"}};
+  const QVariant lines = one(U("SELECT COUNT(*) FROM items"));
+  for (const auto& r : refused) {
+    EXPECT_FALSE(projects::WithdrawToProject(*dm, static_cast<int>(r.project), static_cast<int>(r.subproject),
+                                             {{w1, r.quantity}}, &done, &why));
+    EXPECT_EQ(why, U(r.why));
+  }
+  EXPECT_EQ(one(U("SELECT COUNT(*) FROM items")), lines);
+  EXPECT_DOUBLE_EQ(stock(), 4);
+  App().doc.CurrentOrderId = 0;
+}
+
 TEST_F(Projects, TheCommandLineListsAndCostsAsTheStaffUser) {
   const QString clerk =
       test::CreateStaffAccount(*sql, db_->name(), U("prosj"), U("project=RW;\r\ncalendar=R;\r\nitems=R;\r\n"));
@@ -203,6 +270,29 @@ TEST_F(Projects, TheCommandLineListsAndCostsAsTheStaffUser) {
   r = cli({U("projects"), U("costing"), U("P-404")}, clerk);
   EXPECT_EQ(r.exit, 1);
   EXPECT_EQ(r.err, U("Finner ikke prosjektnummer: P-404"));
+
+  // Withdrawal needs the write right on the lines; the stock moves.
+  insert(U("product"), {{"productcode", U("W1")}, {"producttext", U("Skrue")}, {"instock", 10}, {"price", 5},
+                        {"real_cost", 2}, {"piece", U("STK")}});
+  const QString fitter = test::CreateStaffAccount(*sql, db_->name(), U("montor"),
+                                                  U("project=R;\r\nitems=RWI;\r\nproduct=R;\r\n"));
+  r = cli({U("projects"), U("withdraw"), U("P-7"), U("--line"), U("W1:4")}, reader);
+  EXPECT_EQ(r.exit, 1);
+  r = cli({U("projects"), U("withdraw"), U("P-7"), U("--system"), U("S-7"), U("--line"), U("W1:4")}, fitter);
+  ASSERT_EQ(r.exit, 0) << r.err.toStdString();
+  EXPECT_EQ(r.out, U("1 varelinjer tatt ut på prosjektet, 1 bokført på lager"));
+  EXPECT_DOUBLE_EQ(one(U("SELECT instock FROM product WHERE productcode='W1'")).toDouble(), 6);
+  EXPECT_EQ(one(QStringLiteral("SELECT COUNT(*) FROM items WHERE productcode='W1' AND projectid=%1 AND subprojectid=%2")
+                    .arg(p)
+                    .arg(s))
+                .toInt(),
+            1);
+  for (const QStringList& bad : {QStringList{U("--line"), U("W1:x")}, QStringList{}})
+    EXPECT_EQ(cli(QStringList{U("projects"), U("withdraw"), U("P-7")} + bad, fitter).exit, 2);
+  r = cli({U("projects"), U("withdraw"), U("P-7"), U("--line"), U("NOPE:1")}, fitter);
+  EXPECT_EQ(r.exit, 1);
+  EXPECT_EQ(r.err, U("Finner ikke varenummer: NOPE"));
+  test::DropAccount(*sql, fitter);
   test::DropAccount(*sql, clerk);
   test::DropAccount(*sql, reader);
 }

@@ -10,6 +10,8 @@
 #include "support/program_run.h"
 #include "support/test_database.h"
 
+#include <QDirIterator>
+#include <QFile>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
@@ -202,13 +204,29 @@ class ClusterTest : public ::testing::Test {
   std::unique_ptr<db::Connection> roots_[3];
   QTemporaryDir home_;
   qint64 company_ = 0;
+  // What the programs logged around their failures, for the report of a failed run.
+  QString failureLog() {
+    QString out;
+    QDirIterator it(home_.path(), {QStringLiteral("*.log")}, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+      QFile f(it.next());
+      if (!f.open(QIODevice::ReadOnly)) continue;
+      const QStringList lines = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'));
+      for (int i = 0; i < lines.size(); ++i)
+        if (lines[i].contains(QStringLiteral("FEIL")))
+          out += lines.mid(std::max(0, i - 8), 9).join(QLatin1Char('\n')) + QStringLiteral("\n--\n");
+    }
+    return out;
+  }
+
   std::mutex m_;
   QStringList failures_, orders_, invoices_;
 };
 
 TEST_F(ClusterTest, FourWorkstationsOnThreeNodesNeverShareANumberOrALine) {
   work();
-  EXPECT_TRUE(failures_.isEmpty()) << failures_.join(QLatin1Char('\n')).toStdString();
+  EXPECT_TRUE(failures_.isEmpty()) << failures_.join(QLatin1Char('\n')).toStdString() << "\n"
+                                   << failureLog().toStdString();
   EXPECT_EQ(orders_.size(), kWorkers * kRounds);
   EXPECT_EQ(invoices_.size(), kWorkers * kRounds);
   checkInvariants();
