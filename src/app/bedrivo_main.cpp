@@ -1,6 +1,7 @@
 // bedrivo: the desktop program.
 #include "access/ui/staff_screens.h"
 #include "registers/crm/ui/crm_screens.h"
+#include "registers/projects/ui/project_screens.h"
 #include "comm/ui/http_download_form.h"
 #include "db/connection.h"
 #include "db/database_module.h"
@@ -167,6 +168,7 @@ int main(int argc, char** argv) {
   ui::SetListHost(&listHost);
   access::ui::StaffScreens staff(module);
   crm::ui::CrmScreens crm(module);
+  projects::ui::ProjectScreens projectScreens(module);
   products::ui::ProductScreens products(module);
   sales::ui::LineScreens lines(module);
   sales::ui::DocumentScreens documents(module);

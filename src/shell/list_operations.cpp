@@ -46,13 +46,13 @@ bool ApplyFilterChoice(db::Dataset& table, const RegisterDescription& d, int cho
   if (choice == kChoiceFreeText) return ApplyFreeTextFilter(table, d, searchText);
   const int i = choice - kFirstStatusChoice;
   if (i < 0 || i >= d.statusFilters.size()) return false;
-  return table.setFilter(d.statusFilters[i].condition);
+  return table.setFilter(d.statusFilters[i].filter());
 }
 
 int ChoiceOfFilter(const RegisterDescription& d, const QString& filter) {
   if (filter.trimmed().isEmpty()) return kChoiceAll;
   for (int i = 0; i < d.statusFilters.size(); ++i)
-    if (d.statusFilters[i].condition == filter) return kFirstStatusChoice + i;
+    if (d.statusFilters[i].filter() == filter) return kFirstStatusChoice + i;
   return kChoiceFreeText;
 }
 

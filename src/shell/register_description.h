@@ -36,7 +36,10 @@ struct StatusFilter {
   QString choice;     // text in the filter band's choice box: "Aktive"
   QString menu;       // text in the "Filter" menu: "Aktive ansatte" (the choice text when empty)
   QString condition;  // the table's filter: "activ=1"
+  // The filter made when chosen, for one that depends on who is logged in ("Mine").
+  std::function<QString()> made;
   QString menuText() const { return menu.isEmpty() ? choice : menu; }
+  QString filter() const { return made ? made() : condition; }
 };
 
 // An entry of "Vis tilhørende": the target register's list, filtered on the current row.

@@ -6,15 +6,20 @@
 #include "db/transaction_retry.h"
 #include "foundation/app_context.h"
 #include "foundation/ask.h"
+#include "db/logged_sql.h"
 #include "registers/sales/delivery.h"
+#include "registers/sales/document_totals.h"
 #include "registers/sales/line_query.h"
 
 namespace bedrivo::projects {
 
-QString WithdrawalLineFilter(int projectId, int subprojectId) {
-  QString f = QStringLiteral("projectid=") + db::SqlInt(projectId);
-  if (subprojectId != 0) f += QStringLiteral(" AND subprojectid=") + db::SqlInt(subprojectId);
-  return f + QString::fromLatin1(kFreeLineCondition);
+QString WithdrawalLineFilter(int projectId, int subprojectId, const QString& alias) {
+  const QString a = alias.isEmpty() ? QString() : alias + QLatin1Char('.');
+  QStringList terms{a + QStringLiteral("projectid=") + db::SqlInt(projectId)};
+  if (subprojectId != 0) terms << a + QStringLiteral("subprojectid=") + db::SqlInt(subprojectId);
+  for (const char* free : {"orderid", "invoiceid", "poid", "offerid", "usertag"})
+    terms << a + QLatin1String(free) + QStringLiteral("=0");
+  return terms.join(QStringLiteral(" AND "));
 }
 
 ProjectLineContext::ProjectLineContext(int projectId, int subprojectId) {
@@ -88,6 +93,52 @@ bool WithdrawToProject(db::DatabaseModule& dm, int projectId, int subprojectId,
     return fail(QStringLiteral("Vareuttaket ble ikke lagret: ") + why);
   }
   if (result) *result = made;
+  return true;
+}
+
+QString TransferQuestion(const QString& orderNumber) {
+  return QStringLiteral("Vil du overføre alle varene til ordre %1?").arg(orderNumber);
+}
+
+bool TransferLinesToOrder(db::Connection& c, int projectId, int subprojectId, qint64 orderId, int* moved,
+                          QString* error) {
+  const auto fail = [&](const QString& why) {
+    if (error) *error = why;
+    return false;
+  };
+  if (moved) *moved = 0;
+  int count = 0;
+  QString why;
+  db::RunTransaction(
+      c, QStringLiteral("Overfør til ordre"),
+      [&](QString* failed) {
+        count = 0;
+        db::Result order;
+        if (!c.queryParams(QStringLiteral("SELECT status FROM orders WHERE id=? FOR UPDATE"), {orderId}, order)) {
+          *failed = c.lastError();
+          return;
+        }
+        if (order.rowCount() == 0) {
+          *failed = QStringLiteral("Finner ikke ordren");
+          return;
+        }
+        if (sales::OrderTotalsFrozen(order.value(0, 0).toString())) {
+          *failed = QStringLiteral("Ordren har status «%1» og tar ikke imot flere varer").arg(order.value(0, 0).toString());
+          return;
+        }
+        if (!db::ExecLogged(c, QStringLiteral("UPDATE items SET orderid=? WHERE ") +
+                                   WithdrawalLineFilter(projectId, subprojectId),
+                            {orderId})) {
+          *failed = c.lastError();
+          return;
+        }
+        count = static_cast<int>(c.affectedRows());
+        if (!sales::SumDocumentTotals(c, sales::DocumentKind::Order, orderId, failed) && failed->isEmpty())
+          *failed = QStringLiteral("summene");
+      },
+      [] {}, &why);
+  if (!why.isEmpty()) return fail(QStringLiteral("Varene ble ikke overført: ") + why);
+  if (moved) *moved = count;
   return true;
 }
 

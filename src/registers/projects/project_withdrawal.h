@@ -7,18 +7,16 @@
 #include <QString>
 
 namespace bedrivo::db {
+class Connection;
 class DatabaseModule;
-}
+}  // namespace bedrivo::db
 
 namespace bedrivo::projects {
 
-// Lines on no offer, order, purchase order or invoice, and not parked at the till.
-inline constexpr const char* kFreeLineCondition =
-    " AND orderid=0 AND invoiceid=0 AND poid=0 AND offerid=0 and usertag=0";
-
-// The withdrawal screen's lines: the project's free lines, narrowed to the subproject when
-// one is given (0: the whole project).
-QString WithdrawalLineFilter(int projectId, int subprojectId = 0);
+// The withdrawal screen's lines: the project's free lines (on no offer, order, purchase
+// order or invoice, and not parked at the till), narrowed to the subproject when one is
+// given (0: the whole project). `alias` names the items table in a join ("i").
+QString WithdrawalLineFilter(int projectId, int subprojectId = 0, const QString& alias = {});
 
 // While one lives, new lines go to the project and subproject given and to no document;
 // the context before comes back when it ends (a project screen open beside keeps its own).
@@ -44,5 +42,13 @@ struct WithdrawalResult {
 // *error says why. The subproject must belong to the project.
 bool WithdrawToProject(db::DatabaseModule& dm, int projectId, int subprojectId,
                        const QList<sales::ProductQuantity>& goods, WithdrawalResult* result, QString* error);
+
+// "Overfør til ordre": the free lines of the project (or subproject) move to the order, whose
+// totals are summed again; one transaction. Refused for an order whose totals are frozen
+// (invoiced, credit). *moved counts the lines. False with *error.
+bool TransferLinesToOrder(db::Connection& c, int projectId, int subprojectId, qint64 orderId, int* moved,
+                          QString* error);
+// "Vil du overføre alle varene til ordre <nr>?"
+QString TransferQuestion(const QString& orderNumber);
 
 }  // namespace bedrivo::projects

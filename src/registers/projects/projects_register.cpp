@@ -4,6 +4,7 @@
 #include "db/record_rules.h"
 #include "db/sql_literals.h"
 #include "foundation/app_context.h"
+#include "foundation/settings_store.h"
 
 namespace bedrivo::projects {
 
@@ -51,6 +52,15 @@ QString MineFilter() {
          db::SqlLike(QLatin1Char('%') + u.CurrentUserInitials + QLatin1Char('%')) + u")"_s;
 }
 
+QStringList DepartmentChoices() {
+  QStringList out;
+  for (int i = 1; i <= 9; ++i) {
+    const QString account = SettingText(u"Arbeid_Timekonto"_s + QString::number(i));
+    if (!account.isEmpty()) out << account + u"  "_s + SettingText(u"Avdeling"_s + QString::number(i));
+  }
+  return out;
+}
+
 shell::RegisterDescription ProjectRegister() {
   shell::RegisterDescription d;
   d.dataset = u"ProjectTable"_s;
@@ -71,6 +81,7 @@ shell::RegisterDescription ProjectRegister() {
                      {u"Pågående"_s, u"projectstatus=10"_s},
                      {u"Midlertidig stoppet"_s, u"projectstatus=15"_s},
                      {u"Ferdigstilte"_s, u"Ferdigstilt"_s, u"projectstatus=20"_s}};
+  d.statusFilters[1].made = MineFilter;
   d.searchColumns = {u"projectname"_s, u"department"_s, u"projectlocation"_s};
   d.searchKey = u"ProjectSearchStr"_s;
   d.searchPrompt = u"Filter på prosjekt:"_s;
@@ -105,6 +116,7 @@ shell::RegisterDescription ProjectRegister() {
   for (RecordField& f : d.fields) {
     if (f.field == u"startdate"_s || f.field == u"enddate"_s) f.datePicker = true;
     if (f.field == u"projectcontact"_s) f.clearButton = true;
+    if (f.field == u"department"_s) f = RecordField::TextChoice(f.caption, f.field, DepartmentChoices);
   }
   return d;
 }
@@ -148,6 +160,11 @@ void InstallProjectRules(db::DatabaseModule& dm) {
   // No status of its own: a new project shows under "Pågående" only once one is chosen.
   for (db::Dataset* t : {&dm.ProjectTable(), &dm.SubProjectTable()})
     t->rules().newRecord.push_back([](db::Dataset& d) { db::ApplyHeaderDefaults(d); });
+  // A subproject belongs to the project the user is on.
+  dm.SubProjectTable().rules().newRecord.push_back([&dm](db::Dataset& d) {
+    db::Dataset& projects = dm.ProjectTable();
+    if (projects.isOpen() && projects.hasCurrent()) d.setValue(u"project"_s, projects.currentId());
+  });
   dm.refreshLookupWith(dm.ProjectTable(), dm.ProjectQS());
   dm.refreshLookupWith(dm.SubProjectTable(), dm.SystemQS());
 }

@@ -35,5 +35,8 @@ void InstallProjectRules(db::DatabaseModule& dm);
 
 // The status filter "Mine" of the list for the logged-in user.
 QString MineFilter();
+// "Avdeling:" entries: "<Arbeid_Timekonto i>  <Avdeling i>" for each of the nine settings
+// with an hour account.
+QStringList DepartmentChoices();
 
 }  // namespace bedrivo::projects
