@@ -85,6 +85,9 @@ struct RecordField {
   // EditorKind::TextChoice: the entries, read again each time the screen opens (a file the
   // company setup writes, a setting).
   std::function<QStringList()> textChoices;
+  // EditorKind::Choice: the items read again each time the screen shows a record (names
+  // of other registers' rows by id); `choices` when unset.
+  std::function<QList<ChoiceItem>()> choiceSource;
   QString tip;            // the editor's tool tip
   QString captionName;    // the caption's object name, for a caption that does something
   // Placing on a screen with panels (RegisterDescription::panels).

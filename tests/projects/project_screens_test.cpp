@@ -55,6 +55,11 @@ TEST_F(ProjectScreensTest, ProjectsSubprojectsAndCostingThroughTheScreens) {
                          {"time_from", QDateTime(QDate(2024, 3, 4), QTime(8, 0))},
                          {"time_to", QDateTime(QDate(2024, 3, 4), QTime(12, 0))}, {"hours", 4}, {"hours_50", 1}});
   ASSERT_TRUE(SetReportPeriod(U("2024.01.01"), U("2024.12.31")));
+  const qint64 fjordId = insert(U("company"), {{"companyname", U("Fjord AS")}});
+  const qint64 otherId = insert(U("company"), {{"companyname", U("Annen AS")}});
+  const qint64 kari = insert(U("contact"), {{"realname", U("Kari Nordmann")}, {"companyid", fjordId}});
+  insert(U("contact"), {{"realname", U("Ola Annen")}, {"companyid", otherId}});
+  ASSERT_TRUE(sql->exec(QStringLiteral("UPDATE company SET defaultcontact=%1 WHERE id=%2").arg(kari).arg(fjordId)));
   projects::ui::ProjectScreens screens(*dm);
   bedrivo::ui::ListForm& list = *screens.projectList();
   screens.ShowProjectList();
@@ -79,10 +84,23 @@ TEST_F(ProjectScreensTest, ProjectsSubprojectsAndCostingThroughTheScreens) {
   ASSERT_TRUE(record.isVisible());
   type(record, U("projectnumber"), U("P-2"));
   type(record, U("projectname"), U("Garasje"));
+  // The customer by name; an empty contact becomes the customer's default contact, and
+  // the contact choices are the customer's own.
+  auto* companyBox = qobject_cast<QComboBox*>(record.editor(U("projectcompany")));
+  auto* contactBox = qobject_cast<QComboBox*>(record.editor(U("projectcontact")));
+  ASSERT_TRUE(companyBox && contactBox);
+  const int fjord = companyBox->findText(U("Fjord AS"));
+  ASSERT_GE(fjord, 0);
+  companyBox->setCurrentIndex(fjord);
+  Q_EMIT companyBox->activated(fjord);
+  EXPECT_EQ(record.dataset().value(U("projectcontact")).toLongLong(), kari);
+  EXPECT_EQ(contactBox->currentText(), U("Kari Nordmann"));
+  EXPECT_EQ(contactBox->findText(U("Ola Annen")), -1);
   record.saveAction()->trigger();
   test::ProcessEvents();
   const qint64 p2 = one(U("SELECT id FROM project WHERE projectnumber='P-2'")).toLongLong();
   ASSERT_GT(p2, 0);
+  EXPECT_EQ(one(U("SELECT projectcompany FROM project WHERE id=") + QString::number(p2)).toLongLong(), fjordId);
   EXPECT_TRUE(one(U("SELECT projectstatus FROM project WHERE id=") + QString::number(p2)).isNull());
   EXPECT_EQ(record.shownId(), p2);
   EXPECT_EQ(App().doc.CurrentProjectId, p2);

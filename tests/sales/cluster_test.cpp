@@ -247,6 +247,8 @@ TEST_F(ClusterTest, ANodeKilledInTheMiddleRejoinsAndLosesNothing) {
   EXPECT_GE(orders_.size(), kWorkers * kRounds - kWorkers);
   roots_[1].reset();
   ASSERT_TRUE(cluster_->startNode(2)) << cluster_->lastError().toStdString();
+  // A broken invariant is read with the steps that failed and what the programs logged.
+  SCOPED_TRACE((failures_.join(QLatin1Char('\n')) + QLatin1Char('\n') + failureLog()).toStdString());
   checkInvariants();
 }
 

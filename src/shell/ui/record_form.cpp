@@ -373,9 +373,12 @@ QComboBox* RecordForm::textChoiceBox(const QString& field) const { return textCh
 QLabel* RecordForm::fieldLabel(const QString& name) const { return labels_.value(name); }
 
 void RecordForm::reloadTextChoices() {
-  for (const shell::RecordField& f : d_.fields)
+  for (const shell::RecordField& f : d_.fields) {
     if (f.textChoices)
       if (QComboBox* box = textChoices_.value(f.field)) SetTextEntries(box, f.textChoices());
+    if (f.choiceSource && f.editor == shell::EditorKind::Choice)
+      if (auto* box = qobject_cast<QComboBox*>(binder_->editor(f.field))) binder_->setChoiceItems(box, f.choiceSource());
+  }
 }
 
 void RecordForm::setFieldsEditable(bool editable) {

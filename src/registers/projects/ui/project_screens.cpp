@@ -20,6 +20,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDate>
 #include <QFormLayout>
 #include <QGridLayout>
@@ -75,6 +76,67 @@ void Fill(QTableWidget* grid, const db::Result& r) {
 int RowId(const QTableWidget* grid, int row) {
   const QTableWidgetItem* i = grid->item(row, 0);
   return i ? i->data(Qt::UserRole).toInt() : 0;
+}
+
+// Rows of a query as choices (id, text), after "none" (0).
+QList<shell::ChoiceItem> Choices(db::Connection& c, const QString& sql, const QVariantList& params = {}) {
+  QList<shell::ChoiceItem> items{{QString(), 0}};
+  db::Result r;
+  if (!c.queryParams(sql, params, r)) return items;
+  for (int row = 0; row < r.rowCount(); ++row) items.append({r.value(row, 1).toString(), r.value(row, 0)});
+  return items;
+}
+
+// The register's record screen with names where the table holds ids: the responsible
+// person by initials (subprojects: by name), the company, and the contacts of the company
+// chosen.
+shell::RegisterDescription WithNames(shell::RegisterDescription d, db::DatabaseModule& dm, const QString& companyField,
+                                     const QString& contactField, bool usersByName) {
+  db::Dataset& table = *dm.component(d.dataset);
+  for (shell::RecordField& f : d.fields) {
+    const QString caption = f.caption;
+    if (f.field == QLatin1String("internalcontact")) {
+      f = shell::RecordField::Choice(caption, f.field, {});
+      f.choiceSource = [&dm, usersByName] {
+        return Choices(dm.connection(), usersByName ? QStringLiteral("SELECT id, realname FROM users ORDER BY realname")
+                                                    : QStringLiteral("SELECT id, initials FROM users ORDER BY initials"));
+      };
+    } else if (f.field == companyField) {
+      f = shell::RecordField::Choice(caption, f.field, {});
+      f.choiceSource = [&dm] {
+        return Choices(dm.connection(), QStringLiteral("SELECT id, companyname FROM company ORDER BY companyname"));
+      };
+    } else if (f.field == contactField) {
+      const bool clear = f.clearButton;
+      f = shell::RecordField::Choice(caption, f.field, {});
+      f.clearButton = clear;
+      f.choiceSource = [&dm, &table, companyField] {
+        const QVariant company = table.isOpen() ? table.value(companyField) : QVariant();
+        return Choices(dm.connection(), QStringLiteral("SELECT id, realname FROM contact WHERE companyid=? ORDER BY realname"),
+                       {company.isNull() ? QVariant(0) : company});
+      };
+    }
+  }
+  return d;
+}
+
+// Choosing a company: an empty contact becomes the company's default contact, and the
+// contact choices are the company's.
+void FollowCompany(bedrivo::ui::RecordForm& form, db::DatabaseModule& dm, const QString& companyField,
+                   const QString& contactField) {
+  auto* company = qobject_cast<QComboBox*>(form.editor(companyField));
+  if (!company) return;
+  QObject::connect(company, &QComboBox::activated, &form, [&form, &dm, companyField, contactField](int) {
+    db::Dataset& t = form.dataset();
+    if (t.isEditing() && t.value(contactField).toInt() == 0) {
+      db::Result r;
+      if (dm.connection().queryParams(QStringLiteral("SELECT defaultcontact FROM company WHERE id=?"),
+                                      {t.value(companyField)}, r) &&
+          r.rowCount())
+        t.setValue(contactField, r.value(0, 0).isNull() ? QVariant(0) : r.value(0, 0));
+    }
+    form.reloadTextChoices();
+  });
 }
 
 }  // namespace
@@ -400,11 +462,19 @@ bool ItemsProjectForm::transferToOrder() {
 ProjectScreens::ProjectScreens(db::DatabaseModule& dm, QObject* parent)
     : QObject(parent),
       dm_(dm),
-      list_(std::make_unique<bedrivo::ui::ListForm>(ProjectRegister(), dm.ProjectTable())),
-      subList_(std::make_unique<bedrivo::ui::ListForm>(SubProjectRegister(), dm.SubProjectTable())),
+      list_(std::make_unique<bedrivo::ui::ListForm>(
+          WithNames(ProjectRegister(), dm, QStringLiteral("projectcompany"), QStringLiteral("projectcontact"), false),
+          dm.ProjectTable())),
+      subList_(std::make_unique<bedrivo::ui::ListForm>(
+          WithNames(SubProjectRegister(), dm, QStringLiteral("systemcompany"), QStringLiteral("systemcontact"), true),
+          dm.SubProjectTable())),
       calc_(std::make_unique<ProjectCalcForm>(dm)),
       withdrawal_(std::make_unique<ItemsProjectForm>(dm)) {
   bedrivo::ui::RecordForm* record = list_->recordForm();
+  FollowCompany(*record, dm, QStringLiteral("projectcompany"), QStringLiteral("projectcontact"));
+  FollowCompany(*subList_->recordForm(), dm, QStringLiteral("systemcompany"), QStringLiteral("systemcontact"));
+  // "X": no contact, and the choices follow.
+  connect(record, &bedrivo::ui::RecordForm::fieldCleared, record, [record](const QString&) { record->reloadTextChoices(); });
   // A new project saved with no status (outside "Pågående") stays on the screen.
   record->setKeepsSavedRecord(true);
   // New lines made elsewhere while the project is open go to it; the project before comes
