@@ -73,6 +73,18 @@ TEST_F(ProjectScreensTest, ProjectsSubprojectsAndCostingThroughTheScreens) {
   ASSERT_GE(mine, 0);
   list.applyChoice(mine);
   EXPECT_EQ(projects.filter(), projects::MineFilter());
+  const struct {
+    const char *choice, *filter;
+  } choices[] = {{"Oppstartet", "projectstatus<20"},
+                 {"Mine pågående", "projectstatus<20 and internalcontact=7"},
+                 {"Alle mine", "internalcontact=7"},
+                 {"Ferdigstilte", "projectstatus=20"}};
+  for (const auto& c : choices) {
+    const int at = list.filterChoice()->findText(U(c.choice));
+    ASSERT_GE(at, 0) << c.choice;
+    list.applyChoice(at);
+    EXPECT_EQ(projects.filter(), U(c.filter)) << c.choice;
+  }
 
   // A new project saved without a status: outside "Pågående", still on the screen. While
   // the record is open it is the current project; the one before comes back on close.

@@ -80,8 +80,14 @@ shell::RegisterDescription ProjectRegister() {
                      {u"Mine"_s, QString()},
                      {u"Pågående"_s, u"projectstatus=10"_s},
                      {u"Midlertidig stoppet"_s, u"projectstatus=15"_s},
-                     {u"Ferdigstilte"_s, u"Ferdigstilt"_s, u"projectstatus=20"_s}};
+                     {u"Ferdigstilte"_s, u"Ferdigstilt"_s, u"projectstatus=20"_s},
+                     {u"Oppstartet"_s, u"projectstatus<20"_s},
+                     {u"Mine pågående"_s, QString()},
+                     {u"Alle mine"_s, QString()}};
+  const auto responsible = [] { return u"internalcontact="_s + db::SqlInt(App().user.CurrentUserId); };
   d.statusFilters[1].made = MineFilter;
+  d.statusFilters[6].made = [responsible] { return u"projectstatus<20 and "_s + responsible(); };
+  d.statusFilters[7].made = responsible;
   d.searchColumns = {u"projectname"_s, u"department"_s, u"projectlocation"_s};
   d.searchKey = u"ProjectSearchStr"_s;
   d.searchPrompt = u"Filter på prosjekt:"_s;
