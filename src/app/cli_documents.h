@@ -17,5 +17,7 @@ bool Open(const Args& a, db::DatabaseModule& dm);
 bool Select(db::DatabaseModule& dm, sales::DocumentKind kind, const QString& number, const QString& name);
 // "VARENR:ANTALL"; the code may itself hold ":" (the quantity is after the last one).
 bool ParseLine(const QString& text, sales::OrderLineRequest* line, QString* error);
+// invoices ehf NUMBER --out FILE [--bis3].
+int InvoiceEhf(const Args& a);
 
 }  // namespace bedrivo::cli

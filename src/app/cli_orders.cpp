@@ -63,6 +63,8 @@ const char* const kInvoicesHelp =
     "  invoices pay NUMMER [--amount BELØP] [--date ÅÅÅÅ-MM-DD] [--allow-overpayment]\n"
     "      registrer betalingen og posteringen (uten --amount: det som gjenstår; mindre gir\n"
     "      delbetaling, mer avvises uten --allow-overpayment)\n"
+    "  invoices ehf NUMMER --out FIL [--bis3]                   fakturaen som EHF-dokument, med --bis3\n"
+    "      som EHF 3 (Peppol BIS Billing 3.0); mangler org.nr. eller kontonummer, skrives ingenting\n"
     "      innlogging som for orders\n";
 
 int OrdersUsage() {
@@ -146,6 +148,7 @@ QString postedText(const QString& number, const QString& done, const sales::Post
 int cmdInvoices(const Args& a) {
   const QString action = a.positional.value(1);
   const QString number = a.positional.value(2);
+  if (action == QLatin1String("ehf")) return InvoiceEhf(a);
   if ((action != QLatin1String("approve") && action != QLatin1String("pay")) || number.isEmpty()) {
     Err(QStringLiteral("Bruk:\n") + QString::fromUtf8(kInvoicesHelp));
     return kUsage;
@@ -197,7 +200,7 @@ int cmdInvoices(const Args& a) {
 
 const int registered = [] {
   AddValueOptions({QStringLiteral("--company"), QStringLiteral("--line"), QStringLiteral("--amount"),
-                   QStringLiteral("--date")});
+                   QStringLiteral("--date"), QStringLiteral("--out")});
   RegisterCommand({QStringLiteral("orders"), QString::fromUtf8(kOrdersHelp), cmdOrders});
   RegisterCommand({QStringLiteral("invoices"), QString::fromUtf8(kInvoicesHelp), cmdInvoices});
   return 0;

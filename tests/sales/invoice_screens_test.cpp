@@ -6,9 +6,13 @@
 #include "document_screens_fixture.h"
 #include "print/engine.h"
 #include "print/ui/preview_window.h"
+#include "registers/sales/ui/ehf_form.h"
 #include "shell/ui/related_lists.h"
 
 #include <QFile>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTableView>
 #include <QToolButton>
@@ -229,6 +233,48 @@ TEST_F(InvoiceScreensTest, PreviewShowsThePrintoutUnderTheJobTitleWithoutApprovi
   EXPECT_TRUE(answers->questions().isEmpty());
   EXPECT_EQ(value(QStringLiteral("SELECT status FROM invoice WHERE id=%1").arg(id)).toString(), QStringLiteral("Ikke fakturert"));
   preview->close();
+}
+
+// "Elektronisk handelsaktura": a missing organisation number is named and nothing is made;
+// with it, "Lag EHF-faktura" fills the text area once however often it is pressed, and
+// both documents are written to files.
+TEST_F(InvoiceScreensTest, TheEhfWindowMakesSavesAndWritesPeppol) {
+  const qint64 customer = company(QStringLiteral("Kunde & Co AS"), QStringLiteral("orgnumber='986064990'"));
+  const qint64 id = invoice(QStringLiteral("ordernumber='91', status='Fakturert', companyid=%1").arg(customer));
+  line(QStringLiteral("invoiceid"), id, QStringLiteral("A1"), 3);
+  const QString std = QString::fromLatin1(kStandardSection);
+  WriteSectionString(std, QStringLiteral("Firma_Navn"), QStringLiteral("Fjordtre AS"));
+  WriteSectionString(std, QStringLiteral("Firma_PostNr"), QStringLiteral("5003"));
+  WriteSectionString(std, QStringLiteral("Firma_PostSted"), QStringLiteral("BERGEN"));
+  WriteSectionString(std, QStringLiteral("Firma_KontoNr"), QStringLiteral("1503.12.34567"));
+  WriteSectionString(std, QStringLiteral("Firma_OrgNr"), QString());
+  open(id);
+  QTemporaryDir dir;
+  bool checked = false;
+  onDialog<EhfForm>([&](EhfForm& f) {
+    EXPECT_FALSE(f.makeDocument());
+    ASSERT_FALSE(answers->messages().isEmpty());
+    EXPECT_TRUE(answers->messages().last().contains(QStringLiteral("Firmaets org.nr."))) << answers->messages().last().toStdString();
+    EXPECT_TRUE(f.textArea()->toPlainText().isEmpty());
+    EXPECT_FALSE(f.saveButton()->isEnabled());
+    WriteSectionString(std, QStringLiteral("Firma_OrgNr"), QStringLiteral("923 456 783 MVA"));
+    f.makeButton()->click();
+    f.makeButton()->click();
+    const QString text = f.textArea()->toPlainText();
+    EXPECT_EQ(text.count(QStringLiteral("<Invoice ")), 1);
+    EXPECT_TRUE(text.contains(QStringLiteral("<cbc:Name>Kunde &amp; Co AS</cbc:Name>")));
+    EXPECT_TRUE(f.saveDocument(dir.filePath(QStringLiteral("ehf.xml"))));
+    EXPECT_TRUE(f.writeBis3(dir.filePath(QStringLiteral("bis3.xml"))));
+    checked = true;
+    f.reject();
+  });
+  invoiceForm().ehfAction()->trigger();
+  test::ProcessEvents();
+  ASSERT_TRUE(checked);
+  QFile ehf(dir.filePath(QStringLiteral("ehf.xml"))), bis3(dir.filePath(QStringLiteral("bis3.xml")));
+  ASSERT_TRUE(ehf.open(QIODevice::ReadOnly) && bis3.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(ehf.readAll().contains("urn:www.cenbii.eu:profile:bii05:ver1.0"));
+  EXPECT_TRUE(bis3.readAll().contains("<cbc:EndpointID schemeID=\"0192\">986064990</cbc:EndpointID>"));
 }
 
 TEST_F(InvoiceScreensTest, ReceivablesFiltersOfTheList) {

@@ -1,4 +1,5 @@
 #include "registers/sales/ui/invoice_forms.h"
+#include "registers/sales/ui/ehf_form.h"
 
 #include "db/database_module.h"
 #include "db/sql_literals.h"
@@ -210,9 +211,17 @@ InvoiceDataForm::InvoiceDataForm(db::DatabaseModule& dm, QWidget* parent) : Docu
     form.exec();
   });
   addCommand(settings_);
+  ehf_ = new QAction(QStringLiteral("Elektronisk handelsaktura"), this);
+  connect(ehf_, &QAction::triggered, this, [this] {
+    if (!dataset().hasCurrent() || !leaveRow()) return;
+    EhfForm form(dm_, this);
+    form.exec();
+  });
+  addCommand(ehf_);
   addPanelButton(reminder_);
   addPanelButton(terminal_);
   addPanelButton(settings_);
+  addPanelButton(ehf_);
   addPanelButton(previewAction());
   // New terms while editing give a new due date, counted from the invoice date.
   connect(paymentBox(), &QComboBox::activated, this, [this] {

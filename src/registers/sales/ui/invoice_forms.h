@@ -61,6 +61,7 @@ class InvoiceDataForm : public DocumentForm {
   QAction* reminderAction() const { return reminder_; }
   QAction* terminalAction() const { return terminal_; }
   QAction* settingsAction() const { return settings_; }
+  QAction* ehfAction() const { return ehf_; }  // "Elektronisk handelsaktura"
   void updateButtons() override;
 
   // The terminal dialog and the posting's record screen (set by the screens).
@@ -78,7 +79,7 @@ class InvoiceDataForm : public DocumentForm {
   QString caption() const override;
 
  private:
-  QAction *reminder_ = nullptr, *terminal_ = nullptr, *settings_ = nullptr;
+  QAction *reminder_ = nullptr, *terminal_ = nullptr, *settings_ = nullptr, *ehf_ = nullptr;
 };
 
 // "Innbetaling faktura": the payment of the current invoice and its posting.
