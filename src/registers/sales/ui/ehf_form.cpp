@@ -30,7 +30,9 @@ bool CurrentDocument(db::DatabaseModule& dm, bool bis3, einvoice::Document* d, c
   const QStringList missing = einvoice::MissingValues(*d, bis3);
   if (!missing.isEmpty()) {
     ShowMessage(title, QStringLiteral("Fakturaen kan ikke sendes elektronisk, dette mangler:\n") +
-                           missing.join(QLatin1Char('\n')));
+                           missing.join(QLatin1Char('\n')) +
+                           QStringLiteral("\n\nFirmaets opplysninger fylles ut under Innstillinger, «Bedrivo "
+                                          "oppsett»; kundens org.nr. i firmaregisteret."));
     return false;
   }
   return true;
