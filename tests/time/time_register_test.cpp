@@ -107,6 +107,25 @@ TEST_F(TimeRegistration, TheSaveRuleSplitsKeepsTypedHoursAndSetsTheKind) {
   }
 }
 
+TEST_F(TimeRegistration, NewTimesSplitAgainUnlessTheHoursWereTyped) {
+  db::Dataset& cal = dm->CalendarTable();
+  ASSERT_TRUE(cal.setView(QString(), U("time_from")));
+  const qint64 computed = add(At(12, 7, 7), At(12, 7, 15));
+  const qint64 typed = add(At(12, 7, 7), At(12, 7, 15));
+  ASSERT_TRUE(cal.locate(typed));
+  cal.setValue(U("hours"), 6);
+  ASSERT_TRUE(cal.post());
+  for (qint64 id : {computed, typed}) {
+    ASSERT_TRUE(cal.locate(id));
+    cal.setValue(U("time_to"), At(12, 7, 17));
+    ASSERT_TRUE(cal.post()) << cal.lastError().toStdString();
+  }
+  EXPECT_DOUBLE_EQ(stored(computed, "hours").toDouble(), 7.5);
+  EXPECT_DOUBLE_EQ(stored(computed, "hours_50").toDouble(), 2);
+  EXPECT_DOUBLE_EQ(stored(typed, "hours").toDouble(), 6);
+  EXPECT_DOUBLE_EQ(stored(typed, "hours_50").toDouble(), 0);
+}
+
 TEST_F(TimeRegistration, ADuplicateMovesADayOnAndIsSplitForItsOwnDay) {
   const qint64 p = insert(U("project"), {{"projectnumber", "P-1"}});
   NewRegistration r;
@@ -374,6 +393,30 @@ TEST_F(TimeRegistration, TheCommandLineRegistersSumsAndBillsAsTheStaffUser) {
   EXPECT_EQ(r.out, U("0 linjer"));
   r = cli({U("hours"), U("to-order"), U("9999")}, clerk);
   EXPECT_EQ(r.exit, 1);
+}
+
+TEST(TimeMarkers, BillableRowsShowWhetherTheyAreBilled) {
+  const QColor green(0x00, 0x80, 0x00), red(0xFF, 0x00, 0x00);
+  const struct {
+    const char* what;
+    MarkerRow row;
+    QColor want;  // of the "." read_order cell
+  } cases[] = {
+      {"hourly work on an order, billed", {kHourlyWork, kDone, 0, 1, 5, 0, 0}, green},
+      {"hourly work on an order, not billed", {kHourlyWork, kDone, 0, 0, 5, 0, 0}, red},
+      {"additional project hours", {kProjectAdditional, 0, 0, 0, 0, 7, 0}, red},
+      {"hourly work for the billable mark", {kHourlyWork, 0, 0, 0, 0, 0, 1}, red},
+      {"project and tender is never billed", {kProjectAndTender, kDone, 0, 0, 5, 7, 1}, QColor()},
+      {"hourly work without order or mark", {kHourlyWork, kDone, 0, 0, 0, 7, 0}, QColor()},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(MarkerColour(U("read_order"), c.row), c.want);
+  }
+  EXPECT_EQ(MarkerColour(U("timetype"), {kHourlyWork, kDone}), QColor(0x80, 0x00, 0x80));
+  EXPECT_EQ(MarkerColour(U("timetype"), {kHourlyWork, 0}), QColor(0xFF, 0x00, 0xFF));
+  EXPECT_EQ(MarkerColour(U("status"), {kHourlyWork, kDone}), green);
+  EXPECT_FALSE(MarkerColour(U("outdoor"), {kHourlyWork, kDone, 0}).isValid());
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // filter panel's toggles, the month overview window, the work settings and the clock.
 #include "db/dataset_model.h"
 #include "registers/time/calendar_filter.h"
+#include "registers/time/month_overview.h"
 #include "registers/time/time_register.h"
 #include "registers/time/ui/time_list_form.h"
 #include "registers/time/ui/time_record_form.h"
@@ -29,7 +30,7 @@ class TimeScreensTest : public test::TimeDbTest {
   void SetUp() override {
     TimeDbTest::SetUp();
     if (HasFatalFailure()) return;
-    screens = std::make_unique<ui::TimeScreens>(*dm);
+    screens = std::make_unique<timereg::ui::TimeScreens>(*dm);
   }
   void TearDown() override {
     screens.reset();
@@ -38,16 +39,17 @@ class TimeScreensTest : public test::TimeDbTest {
   // Types into a line editor as the user would, leaving it afterwards.
   static void type(QLineEdit* e, const QString& text) {
     e->setText(text);
+    Q_EMIT e->textEdited(text);
     Q_EMIT e->editingFinished();
   }
-  std::unique_ptr<ui::TimeScreens> screens;
+  std::unique_ptr<timereg::ui::TimeScreens> screens;
 };
 
 TEST_F(TimeScreensTest, TypedDateAndTimesAreCheckedBeforeTheSave) {
   App().period.NewEntryDate = QDate(2026, 12, 7);
-  ui::TimeListForm& list = *screens->list();
+  timereg::ui::TimeListForm& list = *screens->list();
   list.showFromMainWindow();
-  ui::TimeRecordForm& form = *screens->record();
+  timereg::ui::TimeRecordForm& form = *screens->record();
   form.showRecord();
   ASSERT_TRUE(form.newRecord());
   EXPECT_EQ(dm->CalendarTable().value(U("timetype")).toInt(), kHourlyWork);
@@ -75,6 +77,15 @@ TEST_F(TimeScreensTest, TypedDateAndTimesAreCheckedBeforeTheSave) {
   EXPECT_DOUBLE_EQ(stored(id, "hours_50").toDouble(), 6);
   EXPECT_DOUBLE_EQ(stored(id, "hours_100").toDouble(), 5);
 
+  // A saved row: typing a new end time edits it, and the split follows the new times.
+  ASSERT_TRUE(dm->CalendarTable().locate(id));
+  ASSERT_FALSE(dm->CalendarTable().isEditing());
+  type(form.toEdit(), U("2300"));
+  EXPECT_TRUE(dm->CalendarTable().isEditing());
+  ASSERT_TRUE(form.saveRecord());
+  EXPECT_EQ(stored(id, "time_to").toDateTime(), At(12, 8, 23));
+  EXPECT_DOUBLE_EQ(stored(id, "hours_100").toDouble(), 2);
+
   // "Dupliser timeoppføring" with "Øk dato": the next day, shown on the screen.
   ASSERT_TRUE(dm->CalendarTable().locate(id));
   const qint64 copy = form.duplicate();
@@ -84,8 +95,28 @@ TEST_F(TimeScreensTest, TypedDateAndTimesAreCheckedBeforeTheSave) {
   list.closeList();
 }
 
+TEST_F(TimeScreensTest, NewFromTheListIsTodaysHourlyWork) {
+  App().period.NewEntryDate = QDate(2026, 12, 7);
+  timereg::ui::TimeListForm& list = *screens->list();
+  list.showFromMainWindow();
+  list.newRow();
+  db::Dataset& cal = dm->CalendarTable();
+  ASSERT_EQ(cal.state(), db::Dataset::State::Insert);
+  EXPECT_EQ(cal.value(U("timetype")).toInt(), kHourlyWork);
+  EXPECT_EQ(cal.value(U("time_from")).toDateTime(), QDateTime(QDate::currentDate(), QTime(7, 0)));
+  EXPECT_TRUE(screens->record()->isVisible());
+  EXPECT_EQ(screens->record()->dateEdit()->text(), QDate::currentDate().toString(U("dd.MM.yyyy")));
+  screens->record()->cancelRecord();
+  // Outside the time screens a new calendar row stays an appointment.
+  list.closeList();
+  CalendarFilter(*dm).TimeMode = false;
+  ASSERT_TRUE(cal.insert());
+  EXPECT_EQ(cal.value(U("timetype")).toInt(), 0);
+  cal.cancel();
+}
+
 TEST_F(TimeScreensTest, ThePanelsTogglesSetTheSharedSwitches) {
-  ui::TimeListForm& list = *screens->list();
+  timereg::ui::TimeListForm& list = *screens->list();
   list.showFromMainWindow();
   EXPECT_TRUE(CalendarFilter(*dm).TimeMode);
   EXPECT_EQ(App().period.Preset, PeriodPreset::ThisWeek);
@@ -118,7 +149,7 @@ TEST_F(TimeScreensTest, MonthOverviewWindowShowsTheYearWithNegativesInRed) {
   ApplyCalendarFilter(*dm, QString());
   insert(U("calendar"), {{"time_from", At(2, 3, 7)}, {"time_to", At(2, 3, 15)}, {"timetype", 1}, {"hours", 7.5},
                          {"hours_50", 0}, {"hours_100", 0}, {"user", userId}});
-  ui::MonthOverviewForm& o = *screens->overview();
+  timereg::ui::MonthOverviewForm& o = *screens->overview();
   o.show();
   QTableWidget* t = o.table();
   EXPECT_EQ(t->item(1, kColHours)->text(), U("7.5"));
@@ -131,7 +162,7 @@ TEST_F(TimeScreensTest, MonthOverviewWindowShowsTheYearWithNegativesInRed) {
 }
 
 TEST_F(TimeScreensTest, WorkSettingsAreStoredOnlyWhenEveryValueHolds) {
-  ui::WorkSetupForm& w = *screens->workSetup();
+  timereg::ui::WorkSetupForm& w = *screens->workSetup();
   w.load();
   EXPECT_EQ(w.field(U("Arbeid_ArbeidstidStart"))->text(), U("07:00"));
   w.field(U("Arbeid_ArbeidstidStart"))->setText(U("06:30"));
@@ -153,7 +184,7 @@ TEST_F(TimeScreensTest, WorkSettingsAreStoredOnlyWhenEveryValueHolds) {
 }
 
 TEST_F(TimeScreensTest, TheClockCountsDownThenUp) {
-  ui::ClockForm& c = *screens->clock();
+  timereg::ui::ClockForm& c = *screens->clock();
   c.show();
   c.countdownSetting()->setText(U("00:00:05"));
   c.stopwatchLimit()->setText(U("00:00:03"));
@@ -163,7 +194,8 @@ TEST_F(TimeScreensTest, TheClockCountsDownThenUp) {
   c.startCountdown();
   const QDateTime start = QDateTime::currentDateTime();
   c.tick(start.addSecs(2));
-  EXPECT_TRUE(c.countdownDisplay()->text() == U("00:00:03") || c.countdownDisplay()->text() == U("00:00:02"));
+  EXPECT_TRUE(c.countdownDisplay()->text() == U("00:00:03") || c.countdownDisplay()->text() == U("00:00:02"))
+      << c.countdownDisplay()->text().toStdString() << " " << c.countdownSetting()->text().toStdString();
   c.tick(start.addSecs(6));
   EXPECT_FALSE(c.countdownRunning());
   EXPECT_TRUE(c.stopwatchRunning());

@@ -9,6 +9,7 @@
 #include "registers/time/hour_split.h"
 
 #include <QDate>
+#include <cmath>
 #include <QDateTime>
 
 namespace bedrivo::timereg {
@@ -106,10 +107,21 @@ void ApplySaveRule(db::Dataset& d) {
   const QDateTime from = d.value(u"time_from"_s).toDateTime(), to = d.value(u"time_to"_s).toDateTime();
   if (from.isValid()) App().period.NewEntryDate = from.date();
   if (timetype > 0) {
-    const bool noHours = d.value(u"hours"_s).toDouble() == 0 && d.value(u"hours_50"_s).toDouble() == 0 &&
-                         d.value(u"hours_100"_s).toDouble() == 0;
-    if (noHours || SettingBool(u"AutoCorrectHours"_s)) {
-      const HourSplit h = SplitHours(from, to, ReadWorkTimes());
+    const double hours[] = {d.value(u"hours"_s).toDouble(), d.value(u"hours_50"_s).toDouble(),
+                            d.value(u"hours_100"_s).toDouble()};
+    const WorkTimes work = ReadWorkTimes();
+    bool split = (hours[0] == 0 && hours[1] == 0 && hours[2] == 0) || SettingBool(u"AutoCorrectHours"_s);
+    // Hours that are still the split of the times before they changed were never typed by
+    // hand: they follow the new times instead of going stale.
+    if (!split && (d.isModified(u"time_from"_s) || d.isModified(u"time_to"_s))) {
+      const HourSplit before =
+          SplitHours(d.oldValue(u"time_from"_s).toDateTime(), d.oldValue(u"time_to"_s).toDateTime(), work);
+      const double was[] = {before.hours(), before.hours50(), before.hours100()};
+      split = true;
+      for (int k = 0; k < 3; ++k) split = split && std::abs(was[k] - hours[k]) < 0.005;
+    }
+    if (split) {
+      const HourSplit h = SplitHours(from, to, work);
       d.setValue(u"hours"_s, h.hours());
       d.setValue(u"hours_50"_s, h.hours50());
       d.setValue(u"hours_100"_s, h.hours100());
@@ -193,7 +205,7 @@ shell::RegisterDescription TimeRegister() {
   d.columns = {{u"T"_s, u"timetype"_s, 20},
                {u"S"_s, u"status"_s, 20},
                {u"Initialer"_s, u"calendar_initials"_s, 55, u"userid"_s},
-               {u"Tidspunkt"_s, u"ShortFrom"_s, 130, u"time_from"_s},
+               {u"Tidspunkt"_s, u"ShortFrom"_s, 160, u"time_from"_s},
                {u"."_s, u"outdoor"_s, 14},
                {u"Tekst"_s, u"subject"_s, 220},
                {u"Timer"_s, u"hours"_s, 50},

@@ -43,7 +43,8 @@ void InstallTimeRules(db::DatabaseModule& dm);
 
 // The save rule on the row being saved: persons emptied for time registrations, the date
 // remembered for the next new registration (NewEntryDate), the hours of a time
-// registration split anew when none are typed or "AutoCorrectHours" is on, and the kind
+// registration split anew when none are typed, when "AutoCorrectHours" is on, or when the
+// times change and the hours are still the split of the times before; and the kind
 // code (event_type) from the time type. Appointments (timetype 0) keep their hours.
 void ApplySaveRule(db::Dataset& d);
 

@@ -44,6 +44,11 @@ class MarkerDelegate : public QStyledItemDelegate {
     const QColor c = MarkerColour(field, r);
     if (c.isValid()) p->fillRect(option.rect.adjusted(1, 1, -1, -1), c);
   }
+  // A marker shows its colour, never the number behind it.
+  void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+    QStyledItemDelegate::initStyleOption(option, index);
+    option->text.clear();
+  }
 
  private:
   db::DatasetModel* model_;
@@ -74,6 +79,8 @@ TimeListForm::TimeListForm(db::DatabaseModule& dm, QWidget* parent)
   row->addWidget(period_);
   row->addStretch(1);
   addBand(panel_);
+  // The panel says what the list shows; the filter's SQL would only repeat it.
+  filterNote()->installEventFilter(this);
 
   for (int c = 0; c < model()->columnCount(); ++c) {
     const QString f = model()->fieldAt(c);
@@ -183,6 +190,11 @@ void TimeListForm::showFor(const QString& condition, const QString& caption) {
   panel_->hide();
   headerBand()->setCaption(caption.isEmpty() ? description().listCaption : caption);
   updateCommands();
+}
+
+bool TimeListForm::eventFilter(QObject* watched, QEvent* e) {
+  if (watched == filterNote() && e->type() == QEvent::Show) filterNote()->hide();
+  return ListForm::eventFilter(watched, e);
 }
 
 void TimeListForm::changeEvent(QEvent* e) {

@@ -38,6 +38,7 @@ class TimeListForm : public bedrivo::ui::ListForm {
 
  protected:
   void changeEvent(QEvent* e) override;
+  bool eventFilter(QObject* watched, QEvent* e) override;
 
  private:
   void applySwitch(const QString& text);

@@ -2,7 +2,9 @@
 
 #include "db/database_module.h"
 #include "db/rights.h"
+#include "foundation/app_context.h"
 #include "foundation/ask.h"
+#include "foundation/workday.h"
 #include "registers/time/registrations.h"
 #include "registers/time/time_input.h"
 #include "registers/time/time_register.h"
@@ -76,9 +78,15 @@ TimeRecordForm::TimeRecordForm(db::DatabaseModule& dm, QWidget* parent)
   to_ = new QLineEdit(page);
   to_->setObjectName(u"To"_s);
   g->addWidget(to_, row++, 5);
-  for (QLineEdit* e : {date_, from_, to_}) connect(e, &QLineEdit::editingFinished, this, [this] {
+  for (QLineEdit* e : {date_, from_, to_}) {
+    // Typing here edits the row as typing in a bound field does.
+    connect(e, &QLineEdit::textEdited, this, [this] {
+      if (!loading_ && !dataset().isEditing()) dataset().edit();
+    });
+    connect(e, &QLineEdit::editingFinished, this, [this] {
       if (!loading_ && dataset().isEditing()) applyTimes();
     });
+  }
 
   caption(u"Timer:"_s, row, 0);
   g->addWidget(line(u"hours"_s), row, 1);
@@ -100,7 +108,8 @@ TimeRecordForm::TimeRecordForm(db::DatabaseModule& dm, QWidget* parent)
   type_->setObjectName(u"timetype"_s);
   binder().bindChoice(type_, u"timetype"_s, TimeTypes());
   g->addWidget(type_, row, 1);
-  caption(u"Type fråvær:"_s, row, 2);
+  absenceCaption_ = new QLabel(u"Type fråvær:"_s, page);
+  g->addWidget(absenceCaption_, row, 2);
   absence_ = new QComboBox(page);
   absence_->setObjectName(u"timetype2"_s);
   binder().bindChoice(absence_, u"timetype2"_s, AbsenceTypes());
@@ -137,6 +146,7 @@ TimeRecordForm::TimeRecordForm(db::DatabaseModule& dm, QWidget* parent)
   caption(u"Notat"_s, row, 0);
   auto* note = new QPlainTextEdit(page);
   note->setObjectName(u"object_text"_s);
+  note->setMaximumHeight(140);
   binder().bindMemo(note, u"object_text"_s);
   g->addWidget(note, row++, 1, 1, 5);
 
@@ -146,15 +156,14 @@ TimeRecordForm::TimeRecordForm(db::DatabaseModule& dm, QWidget* parent)
   nextDay_->setChecked(true);
   g->addWidget(duplicate_, row, 1, 1, 2);
   g->addWidget(nextDay_, row++, 3);
+  g->setRowStretch(row, 1);
   connect(duplicate_, &QPushButton::clicked, this, [this] { duplicate(); });
   addContent(page, 1);
 
   beforeSave = [this] { return applyTimes(); };
   connect(this, &RecordForm::recordShown, this, [this] { rowShown(); });
   connect(&dataset(), &db::Dataset::stateChanged, this, [this](db::Dataset::State s) {
-    if (!isVisible()) return;
-    if (s == db::Dataset::State::Insert) startNew();
-    if (s != db::Dataset::State::Browse) return;
+    if (!isVisible() || s != db::Dataset::State::Browse) return;
     loadTimes();
     if (dataset().hasCurrent()) lockedPerson_ = dataset().value(u"userid"_s).toLongLong();
   });
@@ -202,7 +211,7 @@ void TimeRecordForm::rowShown() {
   loadChoices();
   binder().load();
   loadTimes();
-  absence_->setVisible(type_->currentData().toInt() == kAbsence);
+  showAbsence();
   AbsenceStatusFollowsClock(dataset());
 }
 
@@ -224,9 +233,15 @@ bool TimeRecordForm::applyTimes() {
   return true;
 }
 
+void TimeRecordForm::showAbsence() {
+  const bool absence = type_->currentData().toInt() == kAbsence;
+  absence_->setVisible(absence);
+  absenceCaption_->setVisible(absence);
+}
+
 void TimeRecordForm::typeChosen() {
   const int type = type_->currentData().toInt();
-  absence_->setVisible(type == kAbsence);
+  showAbsence();
   if (type != kTimeOff && type != kHoliday) return;
   if (dataset().value(u"subject"_s).toString().isEmpty()) dataset().setValue(u"subject"_s, TimeTypeText(type));
   if (dataset().state() == db::Dataset::State::Insert) {
@@ -237,7 +252,12 @@ void TimeRecordForm::typeChosen() {
   binder().load();
 }
 
-void TimeRecordForm::startNew() {
+void TimeRecordForm::startNew(bool today) {
+  if (today) {
+    App().period.NewEntryDate = QDate::currentDate();
+    dataset().setValue(u"time_from"_s, WorkdayStart());
+    dataset().setValue(u"time_to"_s, WorkdayEnd());
+  }
   dataset().setValue(u"timetype"_s, kHourlyWork);
   if (lock_->isChecked() && lockedPerson_ != 0) dataset().setValue(u"userid"_s, lockedPerson_);
   binder().load();

@@ -7,6 +7,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 
@@ -34,19 +35,23 @@ class TimeRecordForm : public bedrivo::ui::RecordForm {
   bool applyTimes();
   // "Dupliser timeoppføring".
   qint64 duplicate();
+  // A new row from the time screens is hourly work, of the locked person when "LÅS" is
+  // ticked; from the list ("Ny timeoppføring") it is today's.
+  void startNew(bool today);
 
  private:
   void loadTimes();
   void loadChoices();
   void rowShown();
   void typeChosen();
-  void startNew();
+  void showAbsence();
 
   db::DatabaseModule& dm_;
   QComboBox* person_ = nullptr;
   QCheckBox* lock_ = nullptr;
   QLineEdit *date_ = nullptr, *from_ = nullptr, *to_ = nullptr;
   QComboBox *type_ = nullptr, *absence_ = nullptr;
+  QLabel* absenceCaption_ = nullptr;
   QList<QPair<QString, QComboBox*>> links_;
   QPushButton* duplicate_ = nullptr;
   QCheckBox* nextDay_ = nullptr;

@@ -1,11 +1,14 @@
 #include "registers/time/ui/time_screens.h"
 
 #include "db/database_module.h"
+#include "registers/time/calendar_filter.h"
 #include "registers/time/ui/time_list_form.h"
 #include "registers/time/ui/time_record_form.h"
 #include "registers/time/ui/time_windows.h"
 #include "shell/screen_registry.h"
 #include "shell/ui/related_lists.h"
+
+#include <QPointer>
 
 namespace bedrivo::timereg::ui {
 
@@ -20,6 +23,16 @@ TimeScreens::TimeScreens(db::DatabaseModule& dm, QObject* parent)
       workSetup_(std::make_unique<WorkSetupForm>()),
       clock_(std::make_unique<ClockForm>()) {
   list_->setRecordForm(record_.get());
+  // New rows made from these screens while the table holds time registrations; the
+  // table's own new-row values come first.
+  QPointer<TimeListForm> list(list_.get());
+  QPointer<TimeRecordForm> record(record_.get());
+  db::DatabaseModule* module = &dm;
+  dm.CalendarTable().rules().newRecord.push_back([list, record, module](db::Dataset&) {
+    if (!list || !record || !CalendarFilter(*module).TimeMode) return;
+    if (record->isVisible()) record->startNew(false);
+    else if (list->isVisible()) record->startNew(true);
+  });
   connect(list_.get(), &TimeListForm::overviewRequested, overview_.get(), [this] {
     overview_->show();
     overview_->raise();

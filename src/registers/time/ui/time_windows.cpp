@@ -78,13 +78,13 @@ void MonthOverviewForm::changeEvent(QEvent* e) {
 
 void MonthOverviewForm::showEvent(QShowEvent* e) {
   QString mode = App().window.WindowMode;
-  RestoreWindowPlacement(this, objectName(), mode);
+  bedrivo::ui::RestoreWindowPlacement(this, objectName(), mode);
   fill();
   QWidget::showEvent(e);
 }
 
 void MonthOverviewForm::closeEvent(QCloseEvent* e) {
-  SaveWindowPlacement(this, objectName(), App().window.WindowMode);
+  bedrivo::ui::SaveWindowPlacement(this, objectName(), App().window.WindowMode);
   QWidget::closeEvent(e);
 }
 
@@ -325,11 +325,11 @@ ClockForm::ClockForm(QWidget* parent) : QWidget(parent) {
   settings_ = new QWidget(this);
   auto* form = new QGridLayout(settings_);
   downSet_ = new QLineEdit(settings_);
-  downSet_->setInputMask(u"99:99:99;0"_s);
+  downSet_->setInputMask(u"99:99:99;_"_s);
   downSound_ = new QCheckBox(u"Lydsignal"_s, settings_);
   upAuto_ = new QCheckBox(u"Start opptelling når nedtelling er ferdig"_s, settings_);
   upSet_ = new QLineEdit(settings_);
-  upSet_->setInputMask(u"99:99:99;0"_s);
+  upSet_->setInputMask(u"99:99:99;_"_s);
   upSound_ = new QCheckBox(u"Lydsignal"_s, settings_);
   form->addWidget(downSet_, 0, 0);
   form->addWidget(downSound_, 1, 0);
