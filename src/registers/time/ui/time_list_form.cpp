@@ -88,6 +88,10 @@ TimeListForm::TimeListForm(db::DatabaseModule& dm, QWidget* parent)
       grid()->setItemDelegateForColumn(c, new MarkerDelegate(model(), grid()));
   }
 
+  newAction()->setText(u"Ny timeoppføring"_s);
+  editAction()->setText(u"Rediger timeoppføring"_s);
+  refreshAction()->setText(u"Opppfrisk tabell"_s);
+  deleteAction()->setText(u"Slett timeoppføring"_s);
   // The list's own "Filter ..." and "Vis alle" work on the shared calendar filter.
   filterTextAction()->setVisible(false);
   showAllAction()->setVisible(false);

@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QTableWidget>
 #include <QTimer>
@@ -90,6 +91,20 @@ void MonthOverviewForm::closeEvent(QCloseEvent* e) {
 
 // ---- Hour distribution.
 
+namespace {
+
+// The summed hours right-aligned under their captions.
+class RightAligned : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+  void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+    QStyledItemDelegate::initStyleOption(option, index);
+    option->displayAlignment = Qt::AlignRight | Qt::AlignVCenter;
+  }
+};
+
+}  // namespace
+
 HourDistributionForm::HourDistributionForm(db::DatabaseModule& dm, QWidget* parent) : QWidget(parent), dm_(dm) {
   setObjectName(u"CalendarProjectListForm"_s);
   setWindowTitle(u"Timefordeling"_s);
@@ -97,6 +112,7 @@ HourDistributionForm::HourDistributionForm(db::DatabaseModule& dm, QWidget* pare
   model_ = new db::DatasetModel(&dm.CalProQuery(), this);
   grid_->setModel(model_);
   grid_->verticalHeader()->hide();
+  numbers_ = new RightAligned(grid_);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(grid_);
   resize(720, 400);
@@ -110,6 +126,11 @@ void HourDistributionForm::showDistribution(int kind) {
   else if (kind == 1) HoursByOrder(dm_);
   else HoursByAsset(dm_);
   model_->setColumns(QStringList());
+  for (int c = 0; c < model_->columnCount(); ++c) {
+    const QString f = model_->fieldAt(c);
+    const bool number = f == u"Antall"_s || f == u"Timer"_s || f == u"50%"_s || f == u"100%"_s || f == u"Total"_s;
+    grid_->setItemDelegateForColumn(c, number ? numbers_ : nullptr);
+  }
   setWindowTitle(u"Timefordeling - "_s + QString::fromUtf8(kTitles[kind]));
   grid_->resizeColumnsToContents();
   show();

@@ -10,6 +10,7 @@ class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QStyledItemDelegate;
 class QTableView;
 class QTableWidget;
 class QTimer;
@@ -55,6 +56,7 @@ class HourDistributionForm : public QWidget {
   db::DatabaseModule& dm_;
   QTableView* grid_ = nullptr;
   db::DatasetModel* model_ = nullptr;
+  QStyledItemDelegate* numbers_ = nullptr;
 };
 
 // WorkSetupForm: one field per work setting, read on show and stored on close.
