@@ -95,8 +95,11 @@ TEST_F(TimeScreensTest, TypedDateAndTimesAreCheckedBeforeTheSave) {
   list.closeList();
 }
 
-TEST_F(TimeScreensTest, NewFromTheListIsTodaysHourlyWork) {
+TEST_F(TimeScreensTest, NewFromTheListIsTodaysHourlyWorkForAnOpenOrder) {
   App().period.NewEntryDate = QDate(2026, 12, 7);
+  insert(U("orders"), {{"ordernumber", "8001"}, {"status", U("Ikke startet")}});
+  insert(U("orders"), {{"ordernumber", "8002"}, {"status", U("Faktura")}});
+  insert(U("orders"), {{"ordernumber", "8003"}, {"status", U("Ferdig")}});
   timereg::ui::TimeListForm& list = *screens->list();
   list.showFromMainWindow();
   list.newRow();
@@ -106,6 +109,10 @@ TEST_F(TimeScreensTest, NewFromTheListIsTodaysHourlyWork) {
   EXPECT_EQ(cal.value(U("time_from")).toDateTime(), QDateTime(QDate::currentDate(), QTime(7, 0)));
   EXPECT_TRUE(screens->record()->isVisible());
   EXPECT_EQ(screens->record()->dateEdit()->text(), QDate::currentDate().toString(U("dd.MM.yyyy")));
+  QComboBox* orders = screens->record()->linkBox(U("orderid"));
+  QStringList offered;
+  for (int i = 0; i < orders->count(); ++i) offered << orders->itemText(i);
+  EXPECT_EQ(offered, (QStringList{QString(), U("8001")}));
   screens->record()->cancelRecord();
   // Outside the time screens a new calendar row stays an appointment.
   list.closeList();

@@ -38,6 +38,17 @@ QList<ChoiceItem> PickItems(db::Dataset& lookup, const char* number, const char*
 
 }  // namespace
 
+QList<ChoiceItem> TimeRecordForm::openOrderItems() {
+  QList<ChoiceItem> items{{QString(), 0}};
+  db::Result r;
+  if (!dm_.connection().query(u"SELECT id,ordernumber FROM orders WHERE status<>'Ferdig' AND status<>'Faktura' AND "
+                              "status<>'Balanse' AND status<>'Kontant' ORDER BY ordernumber"_s,
+                              r))
+    return PickItems(dm_.OrderQS(), "ordernumber", nullptr);
+  for (int i = 0; i < r.rowCount(); ++i) items << ChoiceItem{r.value(i, 1).toString(), r.value(i, 0)};
+  return items;
+}
+
 TimeRecordForm::TimeRecordForm(db::DatabaseModule& dm, QWidget* parent)
     : RecordForm(TimeRegister(), dm.CalendarTable(), Commands{true, true, false}, parent), dm_(dm) {
   auto* page = new QWidget(this);
@@ -189,7 +200,9 @@ void TimeRecordForm::loadChoices() {
   person_->setEnabled(db::HasRight(u"calendar"_s, QLatin1Char('D')));
   binder().setChoiceItems(linkBox(u"projectid"_s), PickItems(dm_.ProjectQS(), "projectnumber", "projectname"));
   binder().setChoiceItems(linkBox(u"systemid"_s), PickItems(dm_.SystemQS(), "systemnumber", "systemname"));
-  binder().setChoiceItems(linkBox(u"orderid"_s), PickItems(dm_.OrderQS(), "ordernumber", nullptr));
+  binder().setChoiceItems(linkBox(u"orderid"_s), dataset().state() == db::Dataset::State::Insert
+                                                     ? openOrderItems()
+                                                     : PickItems(dm_.OrderQS(), "ordernumber", nullptr));
   binder().setChoiceItems(linkBox(u"assetid"_s), PickItems(dm_.AssetQS(), "assetnumber", "assetname"));
 }
 
@@ -260,6 +273,8 @@ void TimeRecordForm::startNew(bool today) {
   }
   dataset().setValue(u"timetype"_s, kHourlyWork);
   if (lock_->isChecked() && lockedPerson_ != 0) dataset().setValue(u"userid"_s, lockedPerson_);
+  // A new registration is for an order still being worked on.
+  binder().setChoiceItems(linkBox(u"orderid"_s), openOrderItems());
   binder().load();
   loadTimes();
 }

@@ -42,6 +42,8 @@ class TimeRecordForm : public bedrivo::ui::RecordForm {
  private:
   void loadTimes();
   void loadChoices();
+  // The orders not finished, invoiced, balanced or paid in cash.
+  QList<shell::ChoiceItem> openOrderItems();
   void rowShown();
   void typeChosen();
   void showAbsence();
