@@ -207,7 +207,7 @@ shell::RegisterDescription TimeRegister() {
                {u"Initialer"_s, u"calendar_initials"_s, 55, u"userid"_s},
                {u"Tidspunkt"_s, u"ShortFrom"_s, 160, u"time_from"_s},
                {u"."_s, u"outdoor"_s, 14},
-               {u"Tekst"_s, u"subject"_s, 220},
+               {u"Tekst"_s, u"subject"_s, 300},
                {u"Timer"_s, u"hours"_s, 50},
                {u"50%"_s, u"hours_50"_s, 45},
                {u"100%"_s, u"hours_100"_s, 45},
