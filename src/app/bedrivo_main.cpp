@@ -23,6 +23,7 @@
 #include "registers/sales/ui/crm_links.h"
 #include "registers/sales/ui/document_screens.h"
 #include "registers/sales/ui/line_screens.h"
+#include "registers/time/ui/time_screens.h"
 #include "shell/main_buttons.h"
 #include "shell/screen_registry.h"
 #include "shell/ui/database_connect_form.h"
@@ -173,6 +174,7 @@ int main(int argc, char** argv) {
   sales::ui::LineScreens lines(module);
   sales::ui::DocumentScreens documents(module);
   sales::ui::LinkCrmScreens(module, documents, crm);
+  timereg::ui::TimeScreens timeScreens(module);
   print::ui::RegisterPrintScreens();
   int rc = 0;
   if (cancelled) {

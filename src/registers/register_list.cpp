@@ -10,6 +10,7 @@
 #include "registers/projects/projects_register.h"
 #include "registers/sales/sales_register.h"
 #include "registers/staff/staff_register.h"
+#include "registers/time/time_register.h"
 
 namespace bedrivo::registers {
 
@@ -17,10 +18,10 @@ const std::vector<RegisterEntry>& Registers() {
   static const std::vector<RegisterEntry> list = {
       {"staff", staff::AddStaffDatasets, staff::InstallStaffRules},
       {"crm", crm::AddCrmDatasets, crm::InstallCrmRules},
-      {"calendar", planned::AddCalendarDatasets, planned::InstallPlannedRules},
+      {"calendar", timereg::AddCalendarDatasets, timereg::InstallTimeRules},
       {"products", products::AddProductDatasets, products::InstallProductRules},
       {"projects", projects::AddProjectDatasets, projects::InstallProjectRules},
-      {"web", planned::AddWebDatasets, nullptr},
+      {"web", planned::AddWebDatasets, planned::InstallPlannedRules},
       {"documents", planned::AddDocumentDatasets, nullptr},
       {"assets", planned::AddAssetDatasets, nullptr},
       {"jobs", planned::AddJobDatasets, nullptr},

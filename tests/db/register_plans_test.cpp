@@ -3,7 +3,7 @@
 #include "db/dataset.h"
 #include "db/sql_literals.h"
 #include "module_fixture.h"
-#include "registers/planned/calendar.h"
+#include "registers/time/calendar_filter.h"
 
 #include <gtest/gtest.h>
 
@@ -87,7 +87,7 @@ TEST_F(RegisterPlansTest, EveryRegisterOpensWithoutSortingTheWholeTable) {
   fill();
   App().user.CurrentGroupId = 7;
   dm->UserTable().setFilter(QStringLiteral("defaultgroup=7"));
-  planned::ApplyCalendarFilter(*dm, QString());
+  timereg::ApplyCalendarFilter(*dm, QString());
   // The line-item list shown whole in its own order.
   db::Dataset items(dm->connection(), QStringLiteral("ItemsList"));
   items.setSql(QStringLiteral("select * from items order by date,mark"));

@@ -4,7 +4,7 @@
 #include "foundation/scripted_answers.h"
 #include "module_fixture.h"
 #include "registers/crm/crm_registers.h"
-#include "registers/planned/calendar.h"
+#include "registers/time/calendar_filter.h"
 #include "registers/planned/planned_registers.h"
 #include "registers/products/product_registers.h"
 #include "registers/staff/staff_register.h"
@@ -113,7 +113,7 @@ TEST_F(Services, CalendarFilterTexts) {
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.expected);
-    planned::CalendarFilterState& s = planned::CalendarFilter(*dm);
+    timereg::CalendarFilterState& s = timereg::CalendarFilter(*dm);
     s.TimeMode = k.time;
     s.OnlyMine = k.mine;
     s.UserFilterOn = k.userOn;
@@ -121,7 +121,7 @@ TEST_F(Services, CalendarFilterTexts) {
     s.ShowDone = k.done;
     s.ReadFilterOn = k.readOn;
     s.ShowRead = k.read;
-    const QString f = planned::ApplyCalendarFilter(*dm, QString::fromLatin1(k.extra));
+    const QString f = timereg::ApplyCalendarFilter(*dm, QString::fromLatin1(k.extra));
     EXPECT_EQ(f, perm + QString::fromLatin1(k.expected));
     EXPECT_EQ(dm->CalendarTable().filter(), f);
     EXPECT_EQ(s.ExtraCondition, QString::fromLatin1(k.extra));
@@ -129,10 +129,10 @@ TEST_F(Services, CalendarFilterTexts) {
   // The order is kept, or becomes time_from when there is none.
   EXPECT_EQ(dm->CalendarTable().order(), QStringLiteral("time_from"));
   dm->CalendarTable().setOrder(QString());
-  planned::ApplyCalendarFilter(*dm, QString());
+  timereg::ApplyCalendarFilter(*dm, QString());
   EXPECT_EQ(dm->CalendarTable().order(), QStringLiteral("time_from"));
   dm->CalendarTable().setOrder(QStringLiteral("subject"));
-  planned::ApplyCalendarFilter(*dm, QString());
+  timereg::ApplyCalendarFilter(*dm, QString());
   EXPECT_EQ(dm->CalendarTable().order(), QStringLiteral("subject"));
 }
 
@@ -143,7 +143,7 @@ TEST_F(Services, CalendarFilterKeepsOthersRowsOutWhateverTheExtraCondition) {
       "('mine', 7, 100, 7, 0, 0, 0, 5), ('group', 8, 100, 7, 0, 0, 0, 6), ('private', 8, 100, 3, 0, 0, 0, 6), "
       "('other', 9, 200, 7, 0, 0, 0, 6), ('public', 9, 200, 7, 5, 0, 0, 1), ('todo', 7, 100, 7, 0, 0, 1024, 5)")));
   ASSERT_TRUE(dm->CalendarTable().open());
-  planned::ApplyCalendarFilter(*dm, QStringLiteral("projectid=5 OR projectid=6"));
+  timereg::ApplyCalendarFilter(*dm, QStringLiteral("projectid=5 OR projectid=6"));
   QStringList seen;
   Dataset& cal = dm->CalendarTable();
   for (cal.first(); !cal.eof(); cal.next()) seen << cal.value(QStringLiteral("subject")).toString();
@@ -174,8 +174,8 @@ TEST_F(Services, HourSummaries) {
     double hours, total;
   } cases[] = {{false, "", 2, 5, 6.5}, {true, " and calendar.userid=7", 1, 2, 3}};
   for (const Case& k : cases) {
-    planned::CalendarFilter(*dm).OnlyMine = k.mine;
-    EXPECT_EQ(planned::HoursByProject(*dm), head + QString::fromLatin1(k.condition) + period);
+    timereg::CalendarFilter(*dm).OnlyMine = k.mine;
+    EXPECT_EQ(timereg::HoursByProject(*dm), head + QString::fromLatin1(k.condition) + period);
     Dataset& q = dm->CalProQuery();
     ASSERT_TRUE(q.isOpen());
     ASSERT_EQ(q.rowCount(), 1);
@@ -190,15 +190,15 @@ TEST_F(Services, HourSummaries) {
       "sum(hours) AS Timer,sum(hours_50) AS \"50%\",sum(hours_100) AS \"100%\",sum(hours)+sum(hours_50)+"
       "sum(hours_100) AS Total FROM calendar ");
   const QString span = QStringLiteral(" AND (time_from>='2013.01.01' AND time_to<='2013.12.31 23:59:59')");
-  planned::CalendarFilter(*dm).OnlyMine = true;
-  EXPECT_EQ(planned::HoursByAsset(*dm),
+  timereg::CalendarFilter(*dm).OnlyMine = true;
+  EXPECT_EQ(timereg::HoursByAsset(*dm),
             QStringLiteral("SELECT count(*) AS Antall, asset.serial as Serienummer, asset.assetnumber AS Utstyrnummer,"
                            "asset.assetname AS Utstyr,") +
                 sums + QStringLiteral("LEFT JOIN asset ON calendar.assetid=asset.id where assetid>0 and calendar.userid=7") +
                 span + QStringLiteral("GROUP BY assetid"));
   EXPECT_TRUE(dm->CalProQuery().isOpen());
-  planned::CalendarFilter(*dm).OnlyMine = false;
-  EXPECT_EQ(planned::HoursByOrder(*dm),
+  timereg::CalendarFilter(*dm).OnlyMine = false;
+  EXPECT_EQ(timereg::HoursByOrder(*dm),
             QStringLiteral("SELECT count(*) AS Antall,orders.department as Avdeling,orders.ordernumber AS Ordrenummer,"
                            "orders.subject AS Ordre,") +
                 sums + QStringLiteral("LEFT JOIN orders ON calendar.orderid=orders.id where orderid>0") + span +

@@ -1,7 +1,7 @@
 #include "db/connection.h"
 #include "db/embedded_database.h"
 #include "foundation/app_context.h"
-#include "registers/planned/calendar.h"
+#include "registers/time/calendar_filter.h"
 #include "support/registered_module.h"
 #include "support/database_suite.h"
 #include "expected_tables.h"
@@ -231,8 +231,8 @@ TEST_F(BusinessSchemaTest, TheCatalogueRunsOnTheSchema) {
     }
   }
   for (const bool mine : {true, false}) {
-    planned::CalendarFilter(dm).OnlyMine = mine;
-    for (QString (*summary)(db::DatabaseModule&) : {planned::HoursByAsset, planned::HoursByProject, planned::HoursByOrder}) {
+    timereg::CalendarFilter(dm).OnlyMine = mine;
+    for (QString (*summary)(db::DatabaseModule&) : {timereg::HoursByAsset, timereg::HoursByProject, timereg::HoursByOrder}) {
       const QString sql = summary(dm);
       EXPECT_TRUE(dm.CalProQuery().isOpen()) << sql.toStdString() << "\n" << dm.CalProQuery().lastError().toStdString();
     }

@@ -3,7 +3,6 @@
 #include "db/database_module.h"
 #include "db/record_rules.h"
 #include "foundation/app_context.h"
-#include "registers/planned/calendar.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -22,25 +21,6 @@ const char* const kDocumentColumns =
     "document.document_info, document.rwx_group, document.rwx_all, initials,document.offerid,document.poid,"
     "document.orderid,document.invoiceid,document.entryid,document.newsid,document.bannerid,document.calendarid,"
     "document.otherid,document.object_tag";
-
-void AddCalendarDatasets(db::DatabaseModule& dm) {
-  db::Dataset& calendar = dm.addTable(u"CalendarTable"_s, u"calendar"_s, u"time_from"_s, u"status<20"_s, M::kNoHeader);
-  // Only calendar records carry their creation date and creator.
-  calendar.setRequiredFields({u"id"_s, u"user"_s, u"usergroup"_s, u"rwx_all"_s, u"created"_s, u"user_created"_s});
-  db::DatabaseModule* module = &dm;
-  // Every login starts with every switch off.
-  dm.setLoginSteps(calendar, [module](db::Dataset&) {
-    CalendarFilter(*module) = CalendarFilterState();
-    ApplyCalendarFilter(*module, QString());
-  });
-  dm.addQuery(u"CalProQuery"_s,
-              u"SELECT count(*) AS Antall,projectid,project.projectnumber AS Prosjektnummer,sum(hours) AS Timer,"
-              "sum(hours_50) AS \"50%\",sum(hours_100) AS \"100%\","
-              "sum(hours)+sum(hours_50)+sum(hours_100) AS Total FROM calendar LEFT JOIN project ON "
-              "calendar.projectid=project.id where projectid>0 GROUP BY projectid"_s,
-              u"calendar"_s, M::kNoHeader | M::kNotAtLogin)
-      .setReadOnly(true);
-}
 
 void AddWebDatasets(db::DatabaseModule& dm) {
   dm.addTable(u"NewsTable"_s, u"news"_s, u"newsdate"_s, u"status=1"_s);
@@ -82,13 +62,6 @@ void AddQualityDatasets(db::DatabaseModule& dm) {
 }
 
 void InstallPlannedRules(db::DatabaseModule& dm) {
-  dm.CalendarTable().rules().newRecord.push_back([](db::Dataset& d) {
-    db::ApplyHeaderDefaults(d);
-    // Written as DD.MM.YYYY whatever the desktop's date format is.
-    d.setValue(u"created"_s, QDate::currentDate().toString(u"dd.MM.yyyy"_s));
-    d.setValue(u"user_created"_s, App().user.CurrentUserId);
-  });
-
   // The document query: its own creation date and flags around the header values, the
   // change time written before every save, the revision shown from document_info.
   db::Dataset& documents = dm.DocumentQuery();

@@ -11,9 +11,6 @@ class DatabaseModule;
 
 namespace bedrivo::planned {
 
-// Calendar and time register: CalendarTable (with its creation date and creator) and the
-// hour summary CalProQuery; its filter and summaries are in calendar.h.
-void AddCalendarDatasets(db::DatabaseModule& dm);
 // Web publishing register: NewsTable and BannerTable.
 void AddWebDatasets(db::DatabaseModule& dm);
 // Document archive: DocumentQuery (rebuilt from its parts; the stored files' columns left
@@ -26,8 +23,8 @@ void AddJobDatasets(db::DatabaseModule& dm);
 // Quality register: DeviationTable and CertificateTable.
 void AddQualityDatasets(db::DatabaseModule& dm);
 
-// The rules of every table above (the register list runs it with the calendar): the calendar's and the document query's own header
-// values, the pick lists that follow their tables.
+// The rules of every table above (the register list runs it with the web tables): the
+// document query's own header values, the pick lists that follow their tables.
 void InstallPlannedRules(db::DatabaseModule& dm);
 
 // Ids by number (not case sensitive, a query of their own); 0 for an empty text or none.

@@ -1,13 +1,12 @@
 #pragma once
-// The calendar's filter and the hour summaries over time registrations. They belong to the
-// calendar and time register; until that is built they live here with its tables.
+// The calendar table's shared filter and the hour summaries over time registrations.
 #include <QString>
 
 namespace bedrivo::db {
 class DatabaseModule;
 }
 
-namespace bedrivo::planned {
+namespace bedrivo::timereg {
 
 // The switches of the calendar table's filter, shared by the calendar, to-do and time
 // screens and the time sheet. Every switch is off at start and after a login.
@@ -35,4 +34,19 @@ QString HoursByAsset(db::DatabaseModule& dm);
 QString HoursByProject(db::DatabaseModule& dm);
 QString HoursByOrder(db::DatabaseModule& dm);
 
-}  // namespace bedrivo::planned
+// "Filter ...": the typed text anywhere in the subject or the location.
+QString FreeTextCondition(const QString& text);
+
+// The time list opened for a record of another register.
+enum class TimeListFor { Project, ProjectAdditional, SubProject, SubProjectAdditional, Asset, Order };
+// Its filter ("projectid=5 AND systemid=9 AND timetype=3"); `sub` is the subproject.
+QString TimeListFilter(TimeListFor kind, qint64 id, qint64 sub = 0);
+// Status, user and read filters off, the table's filter set to the condition under the
+// permission condition (no period, no time-mode condition); false when it did not open.
+bool FilterTimeListFor(db::DatabaseModule& dm, const QString& condition);
+
+// The main window's "Timeregistrering": time mode on, status and read filters off, no
+// extra condition, the report period this week; the filter applied.
+QString StartTimeRegistration(db::DatabaseModule& dm);
+
+}  // namespace bedrivo::timereg

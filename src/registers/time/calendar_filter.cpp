@@ -1,12 +1,14 @@
-#include "registers/planned/calendar.h"
+#include "registers/time/calendar_filter.h"
 
 #include "db/database_module.h"
+#include "db/open_table.h"
 #include "db/record_filter.h"
 #include "db/sql_literals.h"
 #include "foundation/app_context.h"
 #include "foundation/log.h"
+#include "foundation/report_period.h"
 
-namespace bedrivo::planned {
+namespace bedrivo::timereg {
 
 using namespace Qt::StringLiterals;
 
@@ -101,4 +103,44 @@ QString HoursByOrder(db::DatabaseModule& dm) {
       u"GROUP BY orderid"_s);
 }
 
-}  // namespace bedrivo::planned
+QString FreeTextCondition(const QString& text) {
+  const QString like = db::SqlLike(u"%"_s + text + u"%"_s);
+  return u"(subject like "_s + like + u" OR location like "_s + like + u")"_s;
+}
+
+QString TimeListFilter(TimeListFor kind, qint64 id, qint64 sub) {
+  const QString project = u"projectid="_s + db::SqlInt(id);
+  const QString system = project + u" AND systemid="_s + db::SqlInt(sub);
+  switch (kind) {
+    case TimeListFor::Project: return project;
+    case TimeListFor::ProjectAdditional: return project + u" AND timetype=3"_s;
+    case TimeListFor::SubProject: return system;
+    case TimeListFor::SubProjectAdditional: return system + u" AND timetype=3"_s;
+    case TimeListFor::Asset: return u"assetid="_s + db::SqlInt(id);
+    case TimeListFor::Order: return u"orderid="_s + db::SqlInt(id);
+  }
+  return QString();
+}
+
+bool FilterTimeListFor(db::DatabaseModule& dm, const QString& condition) {
+  CalendarFilterState& s = CalendarFilter(dm);
+  s.StatusFilterOn = false;
+  s.UserFilterOn = false;
+  s.ReadFilterOn = false;
+  db::Dataset& calendar = dm.CalendarTable();
+  const QString order = calendar.order().isEmpty() ? u"time_from"_s : calendar.order();
+  return calendar.setView(db::RecordFilter(u"calendar"_s, false) + u" AND ("_s + condition + u")"_s, order) &&
+         (calendar.isOpen() || db::OpenTable(calendar));
+}
+
+QString StartTimeRegistration(db::DatabaseModule& dm) {
+  CalendarFilterState& s = CalendarFilter(dm);
+  s.TimeMode = true;
+  s.StatusFilterOn = false;
+  s.ReadFilterOn = false;
+  s.ExtraCondition.clear();
+  SetPeriodPreset(PeriodPreset::ThisWeek);
+  return ApplyCalendarFilter(dm, QString());
+}
+
+}  // namespace bedrivo::timereg
