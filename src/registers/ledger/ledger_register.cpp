@@ -105,8 +105,6 @@ shell::RegisterDescription EntriesRegister() {
   d.searchCondition = [](const QString& text) { return EntrySearchFilter(text, App().period.YearEntriesFilter); };
   d.allCondition = [] { return App().period.YearEntriesFilter; };
   d.searchPrompt = u"Filter på posteringer:"_s;
-  d.linkCodes = u"123456789A"_s;
-  d.linkHeadingField = u"entryno"_s;
   d.fields = {
       RecordField::Display(u"Nr.:"_s, u"entryno"_s),
       RecordField::Line(u"Dato:"_s, u"entrydate"_s),
