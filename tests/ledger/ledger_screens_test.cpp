@@ -6,6 +6,7 @@
 #include "registers/ledger/ui/ledger_screens.h"
 #include "sales/document_screens_fixture.h"
 #include "shell/ui/period_dialog.h"
+#include "shell/ui/related_lists.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -166,6 +167,28 @@ TEST_F(LedgerScreensTest, APostingTypedByHand) {
   // Typed by hand: it stays open to corrections.
   EXPECT_TRUE(box(&entry, QStringLiteral("to_account"))->isEnabled());
   EXPECT_DOUBLE_EQ(value(QStringLiteral("SELECT sum FROM accounts WHERE account=6300")).toDouble(), 1000.5);
+}
+
+// Other registers open the posting list on their record; their condition replaces the
+// period, and "Vis alle" goes back to the period.
+TEST_F(LedgerScreensTest, OtherRegistersShowTheirPostings) {
+  ASSERT_TRUE(sql->exec(QStringLiteral("INSERT INTO entries (entryno, entrydate, from_account, to_account, sum, companyid) "
+                                       "VALUES (1,'2001-02-01',3000,1500,10,5), (2,CURDATE(),3000,1500,20,5), "
+                                       "(3,CURDATE(),3000,1500,30,6)")));
+  ASSERT_TRUE(bedrivo::ui::ShowRelatedList(QStringLiteral("entries"), QStringLiteral("companyid=5"),
+                                           QStringLiteral("Regnskapsposteringer: Kunde AS")));
+  ProcessEvents();
+  EntriesListForm& list = *ledger->entriesList();
+  ASSERT_TRUE(list.isVisible());
+  EXPECT_EQ(list.headerBand()->captionLabel()->text(), QStringLiteral("Regnskapsposteringer: Kunde AS"));
+  EXPECT_EQ(dm->EntriesTable().rowCount(), 2);  // both years
+  list.showAll();
+  EXPECT_EQ(dm->EntriesTable().rowCount(), 2);  // this year's, every company
+  EXPECT_EQ(dm->EntriesTable().filter(), App().period.YearEntriesFilter);
+  // From the main window's button the list shows under its own caption again.
+  list.closeList();
+  ledger->ShowEntryList();
+  EXPECT_EQ(list.headerBand()->captionLabel()->text(), QStringLiteral("Posteringsliste"));
 }
 
 TEST_F(LedgerScreensTest, AccountSettingsTakeOnlyAccountNumbers) {

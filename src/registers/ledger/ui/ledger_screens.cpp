@@ -388,15 +388,14 @@ LedgerScreens::~LedgerScreens() {
 void LedgerScreens::ShowAccountList() { accountList_->showList(); }
 
 void LedgerScreens::ShowEntryList() {
-  entriesList_->setWindowModality(Qt::NonModal);
   entriesList_->showList();
+  entriesList_->headerBand()->setCaption(u"Posteringsliste"_s);
 }
 
 void LedgerScreens::ShowEntriesWhere(const QString& condition, const QString& caption) {
   if (!entriesList_->leaveRow()) return;
   db::Dataset& entries = dm_.EntriesTable();
   if (!entries.setFilter(condition)) return ShowFailure(entries.lastError());
-  if (entriesList_->isWindow() && !entriesList_->isVisible()) entriesList_->setWindowModality(Qt::ApplicationModal);
   entriesList_->showList();
   entriesList_->headerBand()->setCaption(caption.isEmpty() ? u"Posteringsliste"_s : caption);
 }
@@ -412,8 +411,8 @@ void LedgerScreens::ShowEntry(qint64 id) {
       if (!entries.locate(id)) return ShowFailure(u"Finner ingen post med dette ID-nummeret."_s);
     }
   }
-  if (!entriesData_->isVisible()) entriesData_->setWindowModality(Qt::ApplicationModal);
   entriesData_->showRecord();
+  entriesData_->raise();
 }
 
 void LedgerScreens::ShowProjectAccounts(qint64 projectId, const QString& heading) {

@@ -140,9 +140,9 @@ class LedgerScreens : public QObject {
  public Q_SLOTS:
   void ShowAccountList();
   void ShowEntryList();
-  // The posting list under another register's condition (it replaces the period), modal.
+  // The posting list under another register's condition (it replaces the period).
   void ShowEntriesWhere(const QString& condition, const QString& caption = QString());
-  // One posting on its record screen, modal (the invoice screen after approval).
+  // One posting on its record screen (the invoice screen after approval).
   void ShowEntry(qint64 id);
   // The accounts of the project (CurrentProjectId while the window is open).
   void ShowProjectAccounts(qint64 projectId, const QString& heading);
