@@ -11,6 +11,7 @@
 #include "db/login.h"
 #include "demo/demo_data.h"
 #include "registers/ledger/entries.h"
+#include "registers/ledger/ui/ledger_screens.h"
 #include "foundation/folders.h"
 #include "foundation/log.h"
 #include "foundation/platform_paths.h"
@@ -22,6 +23,7 @@
 #include "registers/register_list.h"
 #include "registers/sales/ui/crm_links.h"
 #include "registers/sales/ui/document_screens.h"
+#include "registers/sales/ui/invoice_forms.h"
 #include "registers/sales/ui/line_screens.h"
 #include "registers/time/ui/time_screens.h"
 #include "shell/main_buttons.h"
@@ -175,6 +177,9 @@ int main(int argc, char** argv) {
   sales::ui::DocumentScreens documents(module);
   sales::ui::LinkCrmScreens(module, documents, crm);
   timereg::ui::TimeScreens timeScreens(module);
+  ledger::ui::LedgerScreens ledger(module);
+  // The posting an approval made, on the posting's record screen.
+  documents.invoiceData()->showEntry = [&ledger](qint64 entryId) { ledger.ShowEntry(entryId); };
   print::ui::RegisterPrintScreens();
   int rc = 0;
   if (cancelled) {

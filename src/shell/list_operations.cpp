@@ -34,15 +34,21 @@ QString RememberedSearchText(const RegisterDescription& d) {
   return ReadSectionString(QString::fromLatin1(kStandardSection), d.searchKey);
 }
 
+QString SearchCondition(const RegisterDescription& d, const QString& text) {
+  return d.searchCondition ? d.searchCondition(text) : db::ContainsFilter(d.searchColumns, text);
+}
+
+QString AllCondition(const RegisterDescription& d) { return d.allCondition ? d.allCondition() : QString(); }
+
 bool ApplyFreeTextFilter(db::Dataset& table, const RegisterDescription& d, const QString& text) {
   if (text.isEmpty() || d.searchColumns.isEmpty()) return true;
-  if (!table.setFilter(db::ContainsFilter(d.searchColumns, text))) return false;
+  if (!table.setFilter(SearchCondition(d, text))) return false;
   if (!d.searchKey.isEmpty()) WriteSectionString(QString::fromLatin1(kStandardSection), d.searchKey, text);
   return true;
 }
 
 bool ApplyFilterChoice(db::Dataset& table, const RegisterDescription& d, int choice, const QString& searchText) {
-  if (choice == kChoiceAll) return table.setFilter(QString());
+  if (choice == kChoiceAll) return table.setFilter(AllCondition(d));
   if (choice == kChoiceFreeText) return ApplyFreeTextFilter(table, d, searchText);
   const int i = choice - kFirstStatusChoice;
   if (i < 0 || i >= d.statusFilters.size()) return false;
@@ -50,7 +56,7 @@ bool ApplyFilterChoice(db::Dataset& table, const RegisterDescription& d, int cho
 }
 
 int ChoiceOfFilter(const RegisterDescription& d, const QString& filter) {
-  if (filter.trimmed().isEmpty()) return kChoiceAll;
+  if (filter.trimmed().isEmpty() || filter == AllCondition(d)) return kChoiceAll;
   for (int i = 0; i < d.statusFilters.size(); ++i)
     if (d.statusFilters[i].filter() == filter) return kFirstStatusChoice + i;
   return kChoiceFreeText;
@@ -59,7 +65,7 @@ int ChoiceOfFilter(const RegisterDescription& d, const QString& filter) {
 QString FilterNote(const RegisterDescription& d, const QString& filter, const QStringList& typedTexts, bool bandShown,
                    int shownChoice) {
   const QString f = filter.trimmed();
-  if (f.isEmpty()) return QString();
+  if (f.isEmpty() || filter == AllCondition(d)) return QString();
   const auto note = [](const QString& what) { return QStringLiteral("Filter: «") + what + QStringLiteral("»"); };
   const int choice = shownChoice >= kFirstStatusChoice && shownChoice - kFirstStatusChoice < d.statusFilters.size()
                          ? shownChoice
@@ -67,7 +73,7 @@ QString FilterNote(const RegisterDescription& d, const QString& filter, const QS
   if (choice >= kFirstStatusChoice) return bandShown ? QString() : note(d.statusFilters[choice - kFirstStatusChoice].choice);
   if (!d.searchColumns.isEmpty())
     for (const QString& t : typedTexts)
-      if (!t.isEmpty() && db::ContainsFilter(d.searchColumns, t) == f) return note(t);
+      if (!t.isEmpty() && SearchCondition(d, t).trimmed() == f) return note(t);
   return note(f);
 }
 

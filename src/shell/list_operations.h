@@ -13,8 +13,14 @@ class Dataset;
 
 namespace bedrivo::shell {
 
+// The condition of a typed text: the register's own searchCondition, else
+// db::ContainsFilter over its search columns.
+QString SearchCondition(const RegisterDescription& d, const QString& text);
+// The filter of "Alle": the register's allCondition, else none.
+QString AllCondition(const RegisterDescription& d);
+
 // The free-text filter of a register: an empty text changes nothing (true); otherwise the
-// table's filter becomes db::ContainsFilter over the register's search columns (column
+// table's filter becomes SearchCondition, by default db::ContainsFilter over the register's search columns (column
 // like '%T%', joined with " OR "; "%" and "_" stay wildcards, an apostrophe or a
 // backslash matches itself) and the text is remembered under the register's search key. False when the table refused the filter (its error in lastError()).
 bool ApplyFreeTextFilter(db::Dataset& table, const RegisterDescription& d, const QString& text);

@@ -196,6 +196,11 @@ struct RegisterDescription {
   QString searchKey;          // setting remembering the search text: "UserSearchStr"
   QString searchPrompt;       // caption of "Filtrer etter ...": "Filter på personal:"
   QString goToField;          // the go-to box's column; empty: no go-to box
+  // A register with search rules of its own gives the condition for a typed text here
+  // (built with the literal helpers); without, db::ContainsFilter over searchColumns.
+  std::function<QString(const QString& text)> searchCondition;
+  // The filter of "Alle" and "Vis alle" when it is not "none" (the ledger's period).
+  std::function<QString()> allCondition;
   // What showing and closing the list do to the shared table.
   bool goToLast = false;      // the list shows at the last row
   bool resetFilterOnClose = false;

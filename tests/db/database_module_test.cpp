@@ -78,7 +78,7 @@ TEST_F(DataModule, NewRecordsGetTheHeaderValues) {
   } cases[] = {
       {&dm->CompanyTable(), "companyname", "Firma AS"},   {&dm->GroupTable(), "group_name", "Salg"},
       {&dm->ProjectTable(), "projectname", "Hytte"},      {&dm->OrderTable(), "subject", "Ordre"},
-      {&dm->AccountTable(), "header", "Bank"},            {&dm->CalendarTable(), "subject", "Møte"},
+      {&dm->AccountTable(), "account", "4711"},           {&dm->CalendarTable(), "subject", "Møte"},
       {&dm->UserTable(), "realname", "Ny Bruker"},        {&dm->ContactQuery(), "realname", "Kontakt"},
       {&dm->DocumentQuery(), "subject", "Tegning"},       {&dm->JobQuery(), "subject", "Jobb"},
   };

@@ -1,6 +1,6 @@
 // Ledger postings: numbers, the VAT amount of every save, and the balance effects on the
 // accounts (with VAT for bank accounts and 1500, never for a posting within one account).
-#include "db/module_fixture.h"
+#include "ledger_fixture.h"
 #include "db/open_table.h"
 #include "foundation/scripted_answers.h"
 #include "foundation/settings_store.h"
@@ -13,21 +13,8 @@ using namespace bedrivo;
 
 namespace {
 
-class LedgerEntries : public test::ModuleTest {
+class LedgerEntries : public test::LedgerTest {
  protected:
-  void SetUp() override {
-    ModuleTest::SetUp();
-    if (HasFatalFailure()) return;
-    ResetSettingsStore();
-    ledger::ResetLedgerState();
-    for (db::Dataset* qs : dm->lookupQueries()) ASSERT_TRUE(qs->open());
-    clear({"entries", "accounts"});
-    answers = std::make_unique<ScriptedAnswers>();
-  }
-  void TearDown() override {
-    answers.reset();
-    ModuleTest::TearDown();
-  }
   void account(int number, int bank = 0, double sum = 0) {
     ASSERT_TRUE(sql->exec(QStringLiteral("INSERT INTO accounts SET account=%1, bankaccount=%2, sum=%3, accountname='K%1'")
                               .arg(number)
@@ -37,8 +24,9 @@ class LedgerEntries : public test::ModuleTest {
   double balance(int number) {
     return one(QStringLiteral("SELECT sum FROM accounts WHERE account=%1").arg(number)).toDouble();
   }
-  qint64 post(int from, int to, double sum, int vatcode = 0) {
+  qint64 post(int from, int to, double sum, int vatcode = 0, bool locked = true) {
     ledger::EntryValues v;
+    v.locked = locked;
     v.fromAccount = from;
     v.toAccount = to;
     v.sum = sum;
@@ -48,7 +36,6 @@ class LedgerEntries : public test::ModuleTest {
     EXPECT_NE(id, 0) << error.toStdString();
     return id;
   }
-  std::unique_ptr<ScriptedAnswers> answers;
 };
 
 TEST_F(LedgerEntries, NumbersContinueFromTheHighestOverAllPeriods) {
@@ -72,6 +59,8 @@ TEST_F(LedgerEntries, SaveDerivesVatWhateverWasTypedAndRefusesUnknownCodes) {
   EXPECT_EQ(e.value(QStringLiteral("entryno")).toInt(), 1);
   e.setValue(QStringLiteral("sum"), 100.0);
   e.setValue(QStringLiteral("vatsum"), 3.0);
+  e.setValue(QStringLiteral("from_account"), 3000);
+  e.setValue(QStringLiteral("to_account"), 1500);
   ASSERT_TRUE(e.post()) << e.lastError().toStdString();
   EXPECT_DOUBLE_EQ(e.value(QStringLiteral("vatsum")).toDouble(), 25);
   EXPECT_DOUBLE_EQ(e.value(QStringLiteral("inclvat")).toDouble(), 125);
@@ -84,6 +73,8 @@ TEST_F(LedgerEntries, SaveDerivesVatWhateverWasTypedAndRefusesUnknownCodes) {
   EXPECT_DOUBLE_EQ(e.value(QStringLiteral("vatsum")).toDouble(), 15);
   ASSERT_TRUE(e.insert());
   EXPECT_EQ(e.value(QStringLiteral("entrydate")).toDate(), QDate(2026, 3, 1));
+  e.setValue(QStringLiteral("from_account"), 3000);
+  e.setValue(QStringLiteral("to_account"), 1500);
   e.setValue(QStringLiteral("vatcode"), 7);
   EXPECT_FALSE(e.post());
   EXPECT_TRUE(e.lastWasVetoed());
@@ -114,7 +105,7 @@ TEST_F(LedgerEntries, EditingAndDeletingTakeTheOldEffectBack) {
   account(3000);
   account(1500);
   account(2400);
-  const qint64 id = post(3000, 1500, 100);
+  const qint64 id = post(3000, 1500, 100, 0, false);  // typed by hand: may be corrected
   db::Dataset& e = dm->EntriesTable();
   e.setFilter(QString());
   ASSERT_TRUE(db::OpenTable(e, true));

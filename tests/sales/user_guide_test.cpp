@@ -5,6 +5,7 @@
 #include "access/ui/staff_screens.h"
 #include "print/ui/print_screens.h"
 #include "registers/crm/ui/crm_screens.h"
+#include "registers/ledger/ui/ledger_screens.h"
 #include "registers/products/ui/product_screens.h"
 #include "registers/sales/ui/line_screens.h"
 #include "shell/guide_pages.h"
@@ -47,6 +48,7 @@ TEST_F(UserGuideTest, EveryRegisteredScreenAndGuidePageHasItsMarkdownPage) {
   crm::ui::CrmScreens crm(*dm);
   products::ui::ProductScreens productScreens(*dm);
   sales::ui::LineScreens lines(*dm);
+  ledger::ui::LedgerScreens ledgerScreens(*dm);
   print::ui::RegisterPrintScreens();
   const QStringList keys = shell::RegisteredScreens();
   EXPECT_GE(keys.size(), 20);

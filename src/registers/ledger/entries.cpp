@@ -1,5 +1,7 @@
 #include "registers/ledger/entries.h"
 
+#include "registers/ledger/accounts.h"
+
 #include "db/database_module.h"
 #include "db/number_counters.h"
 #include "db/open_table.h"
@@ -33,12 +35,20 @@ struct Effect {
   double sum = 0, vatsum = 0;
 };
 
+// The balances in `accounts` are those of the report period: a posting dated outside it
+// moves none of them.
+bool inReportPeriod(const QVariant& date) {
+  const QDate d = date.toDate();
+  const QString day = d.toString(QStringLiteral("yyyy.MM.dd"));
+  return d.isValid() && day >= App().period.ReportPeriodFrom && day <= App().period.ReportPeriodTo;
+}
+
 Effect effectOf(const db::Dataset& d, bool old) {
   const auto v = [&](const char* f) {
     return old ? d.oldValue(QString::fromLatin1(f)) : d.value(QString::fromLatin1(f));
   };
   Effect e;
-  e.valid = true;
+  e.valid = inReportPeriod(v("entrydate"));
   e.from = v("from_account").toInt();
   e.to = v("to_account").toInt();
   e.sum = num(v("sum"));
@@ -138,7 +148,19 @@ bool ApplyBalanceEffect(db::Connection& c, int fromAccount, int toAccount, doubl
   return true;
 }
 
+bool EntryLocked(const db::Dataset& d, QString* why) {
+  const QVariant lock = d.state() == db::Dataset::State::Edit ? d.oldValue(QStringLiteral("rec_lock"))
+                                                              : d.value(QStringLiteral("rec_lock"));
+  if (lock.isNull() || lock.toInt() == 0) return false;
+  if (why)
+    *why = QStringLiteral("Postering nr. %1 hører til en godkjent faktura eller en betaling (%2) og kan ikke endres "
+                          "eller slettes. Rett den med en ny postering.")
+               .arg(d.value(QStringLiteral("entryno")).toString(), d.value(QStringLiteral("invoiceno")).toString());
+  return true;
+}
+
 void InstallLedgerRules(db::DatabaseModule& dm) {
+  InstallAccountRules(dm);
   db::Dataset& entries = dm.EntriesTable();
   if (entries.property("bedrivo.ledgerRules").toBool()) return;
   entries.setProperty("bedrivo.ledgerRules", true);
@@ -162,6 +184,19 @@ void InstallLedgerRules(db::DatabaseModule& dm) {
   });
 
   r.beforeSave.push_back([state](db::Dataset& d) {
+    QString why;
+    if (d.state() == db::Dataset::State::Edit && EntryLocked(d, &why)) {
+      ShowFailure(why);
+      return false;
+    }
+    for (const auto& [field, caption] : {std::pair{"from_account", "UT:"}, std::pair{"to_account", "INN:"}}) {
+      const QVariant a = d.value(QString::fromLatin1(field));
+      if (a.isNull() || a.toInt() <= 0) {
+        ShowFailure(QStringLiteral("Kontonummer mangler i «%1» (%2). Posteringen er ikke lagret.")
+                        .arg(QString::fromLatin1(caption), QString::fromLatin1(field)));
+        return false;
+      }
+    }
     double vatsum = 0;
     if (!EntryVatSum(num(d.value(QStringLiteral("sum"))), d.value(QStringLiteral("vatcode")), &vatsum)) {
       ShowFailure(QStringLiteral("Ugyldig MVA-kode %1 (gyldige koder er 0 til 4). Posteringen er ikke lagret.")
@@ -206,6 +241,11 @@ void InstallLedgerRules(db::DatabaseModule& dm) {
   // own DELETE then finds the row gone), after the common question.
   r.beforeDelete.clear();
   r.beforeDelete.push_back([c](db::Dataset& d) {
+    QString why;
+    if (EntryLocked(d, &why)) {
+      ShowFailure(why);
+      return false;
+    }
     if (!db::ConfirmDelete(d)) return false;
     const Effect e = effectOf(d, false);
     db::TransactionGuard tx(*c);
@@ -256,6 +296,7 @@ qint64 InsertEntry(db::DatabaseModule& dm, const EntryValues& v, QString* error,
   entries.setValue(QStringLiteral("assetid"), v.assetid);
   entries.setValue(QStringLiteral("invoiceno"), v.invoiceno);
   if (!v.department.isEmpty()) entries.setValue(QStringLiteral("department"), v.department);
+  if (v.locked) entries.setValue(QStringLiteral("rec_lock"), 1);
   if (!entries.post()) {
     const QString why = entries.lastError().isEmpty() ? QStringLiteral("avbrutt") : entries.lastError();
     entries.cancel();

@@ -5,8 +5,9 @@
 // A posting moves `sum` (excluding VAT) from `from_account` ("UT:") to `to_account`
 // ("INN:"). Its effect on a balance: the "INN" account gains, the "UT" account loses the
 // amount; bank accounts (bankaccount = 1) and account number 1500 count it with VAT, every
-// other account without. Balances change by relative updates in the same transaction as the
-// posting (a later full recalculation of the period gives the same figures).
+// other account without. The balances are those of the report period: a posting dated
+// within it changes them by relative updates in the same transaction as the posting (a
+// later full recalculation of the period, accounts.h, gives the same figures).
 #include <QDate>
 #include <QString>
 #include <QStringList>
@@ -20,17 +21,18 @@ class Dataset;
 
 namespace bedrivo::ledger {
 
-// Installs the record rules of EntriesTable (once per data module; a second call does
+// Installs the record rules of AccountTable (accounts.h) and EntriesTable (once per data module; a second call does
 // nothing):
 // - new record: entrydate := the date of the last posting saved during this run, else
 //   today; vatcode := 0; entryno := the highest entryno over all postings + 1;
-// - before save: a VAT code outside 0-4 refuses the save ("FEIL"); vatsum := sum / 100 ×
+// - before save: a posting kept as made (EntryLocked) is not changed; an account number
+//   missing on either side or a VAT code outside 0-4 refuses the save ("FEIL"); vatsum := sum / 100 ×
 //   the code's rate, whatever was typed; a new posting's entryno is drawn again from its
 //   counter row in the save's transaction, so two workstations never get the same number;
-// - after save: the last entry date; the balance effects (an edited posting first takes
-//   back what it did before);
-// - before delete: the common question, then the balance effect taken back and the row
-//   deleted in one transaction;
+// - after save: the last entry date; the balance effects of postings dated within the
+//   report period (an edited posting first takes back what it did before);
+// - before delete: a posting kept as made is refused; the common question, then the
+//   balance effect taken back and the row deleted in one transaction;
 // - calculated inclvat := sum + vatsum; looked-up companyname (CompanyQS).
 void InstallLedgerRules(db::DatabaseModule& dm);
 
@@ -61,7 +63,14 @@ struct EntryValues {
   QString invoiceno;
   QString department;
   double vatsum = 0;  // as saved (the rule derives it; not read on input)
+  // A posting of an approved invoice or a payment: kept as made (rec_lock 1); the ledger
+  // screens neither edit nor delete it, a correction is a new posting. Off for a posting
+  // typed by hand.
+  bool locked = true;
 };
+
+// Whether the posting (as stored) is one of those kept as made; *why says so, naming it.
+bool EntryLocked(const db::Dataset& d, QString* why = nullptr);
 
 // Inserts the posting through EntriesTable (its rules number it, derive vatsum and book
 // the balances) and leaves the table's view as it found it. Run it inside the caller's

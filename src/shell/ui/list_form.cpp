@@ -150,10 +150,12 @@ void ListForm::build() {
   // An emptied box (Backspace, or its clear button, which sends no edit signal) shows every
   // row again; the band stays on "Filter ..." for the next text.
   connect(search_, &QLineEdit::textChanged, this, [this](const QString& text) {
-    if (!text.isEmpty() || choice_->currentIndex() != shell::kChoiceFreeText || ds_.filter().isEmpty()) return;
+    if (!text.isEmpty() || choice_->currentIndex() != shell::kChoiceFreeText ||
+        ds_.filter() == shell::AllCondition(d_))
+      return;
     if (!leaveRow()) return;
     shownFilter_.clear();
-    if (!ds_.setFilter(QString())) reportError(ds_.lastError());
+    if (!ds_.setFilter(shell::AllCondition(d_))) reportError(ds_.lastError());
     updateFilterNote();
   });
 
