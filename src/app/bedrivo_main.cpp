@@ -178,6 +178,7 @@ int main(int argc, char** argv) {
   sales::ui::LinkCrmScreens(module, documents, crm);
   timereg::ui::TimeScreens timeScreens(module);
   ledger::ui::LedgerScreens ledger(module);
+  projectScreens.showAccounts = [&ledger](qint64 id, const QString& heading) { ledger.ShowProjectAccounts(id, heading); };
   // The posting an approval made, on the posting's record screen.
   documents.invoiceData()->showEntry = [&ledger](qint64 entryId) { ledger.ShowEntry(entryId); };
   print::ui::RegisterPrintScreens();

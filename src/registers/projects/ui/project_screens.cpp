@@ -492,14 +492,18 @@ ProjectScreens::ProjectScreens(db::DatabaseModule& dm, QObject* parent)
   for (auto* form : {static_cast<QWidget*>(list_.get()), static_cast<QWidget*>(record)}) {
     auto* subs = new QAction(QStringLiteral("Prosjektdeler"), form);
     auto* costing = new QAction(QStringLiteral("Kalkulasjon"), form);
+    auto* accounts = new QAction(QStringLiteral("Kontoplan for prosjektet"), form);
     connect(subs, &QAction::triggered, this, &ProjectScreens::ShowSubprojects);
     connect(costing, &QAction::triggered, this, &ProjectScreens::ShowCosting);
+    connect(accounts, &QAction::triggered, this, &ProjectScreens::ShowAccounts);
     if (auto* l = qobject_cast<bedrivo::ui::ListForm*>(form)) {
       l->addCommand(subs, QStringLiteral("Prosjektdeler"));
       l->addCommand(costing, QStringLiteral("Kalkulasjon"));
+      l->addCommand(accounts);
     } else {
       record->addCommand(subs);
       record->addCommand(costing);
+      record->addCommand(accounts);
     }
   }
   shell::RegisterScreen(QStringLiteral("ProjectList"), [this] { ShowProjectList(); });
@@ -532,5 +536,12 @@ void ProjectScreens::ShowCosting() {
 }
 
 void ProjectScreens::ShowWithdrawal() { withdrawal_->showWithdrawal(); }
+
+void ProjectScreens::ShowAccounts() {
+  db::Dataset& projects = dm_.ProjectTable();
+  if (!showAccounts || !projects.isOpen() || !projects.hasCurrent() || !list_->leaveRow()) return;
+  showAccounts(projects.currentId(), projects.value(QStringLiteral("projectnumber")).toString() + QStringLiteral(" ") +
+                                         projects.value(QStringLiteral("projectname")).toString());
+}
 
 }  // namespace bedrivo::projects::ui

@@ -5,6 +5,7 @@
 // them through the screen keys "ProjectList" and "Withdrawal".
 #include <QDialog>
 #include <QObject>
+#include <functional>
 #include <memory>
 
 class QCheckBox;
@@ -109,6 +110,9 @@ class ProjectScreens : public QObject {
   bedrivo::ui::ListForm* subprojectList() const { return subList_.get(); }
   ProjectCalcForm* costing() const { return calc_.get(); }
   ItemsProjectForm* withdrawal() const { return withdrawal_.get(); }
+  // "Kontoplan for prosjektet": the ledger's account plan for the project (set by the
+  // program; the entry is disabled without it).
+  std::function<void(qint64 projectId, const QString& heading)> showAccounts;
 
  public Q_SLOTS:
   void ShowProjectList();
@@ -117,6 +121,7 @@ class ProjectScreens : public QObject {
   // "Kalkulasjon" of the current project.
   void ShowCosting();
   void ShowWithdrawal();
+  void ShowAccounts();
 
  private:
   db::DatabaseModule& dm_;
