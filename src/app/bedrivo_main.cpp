@@ -29,6 +29,7 @@
 #include "shell/ui/main_form.h"
 #include "shell/ui/main_form_list_host.h"
 #include "shell/ui/widget_dialogs.h"
+#include "tools/ui/tool_screens.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -172,6 +173,7 @@ int main(int argc, char** argv) {
   sales::ui::DocumentScreens documents(module);
   sales::ui::LinkCrmScreens(module, documents, crm);
   print::ui::RegisterPrintScreens();
+  tools::ui::ToolScreens tools;
   int rc = 0;
   if (cancelled) {
     // "&Avbryt": the program ends without showing the main window.

@@ -10,6 +10,7 @@
 #include "shell/guide_pages.h"
 #include "shell/ui/guide_help.h"
 #include "shell/ui/main_form.h"
+#include "tools/ui/tool_screens.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -48,6 +49,7 @@ TEST_F(UserGuideTest, EveryRegisteredScreenAndGuidePageHasItsMarkdownPage) {
   products::ui::ProductScreens productScreens(*dm);
   sales::ui::LineScreens lines(*dm);
   print::ui::RegisterPrintScreens();
+  tools::ui::ToolScreens tools;
   const QStringList keys = shell::RegisteredScreens();
   EXPECT_GE(keys.size(), 20);
   for (const QString& key : keys) {
