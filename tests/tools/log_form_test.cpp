@@ -94,6 +94,9 @@ TEST_F(LogForm, SwitchesAndContext) {
   // A double click opens the line in its own window, titled by its shown position.
   const QModelIndex third = f.model()->index(2);
   f.view()->scrollTo(third);
+  test::ProcessEvents();
+  ASSERT_FALSE(f.view()->visualRect(third).isEmpty());
+  QTest::mouseClick(f.view()->viewport(), Qt::LeftButton, {}, f.view()->visualRect(third).center());
   QTest::mouseDClick(f.view()->viewport(), Qt::LeftButton, {}, f.view()->visualRect(third).center());
   ASSERT_TRUE(f.memoForm()->isVisible());
   EXPECT_EQ(f.memoForm()->windowTitle(), QStringLiteral("Linje nummer 3"));
