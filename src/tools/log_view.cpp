@@ -290,10 +290,10 @@ QStringList LogFilterChoices(const QString& year) {
   return list;
 }
 
-LogViewerSettings ReadLogViewerSettings() {
+LogViewOptions ReadLogViewerSettings() {
   const QString saved = CurrentSection();
   PushSection(QString::fromLatin1(kLogSection));
-  LogViewerSettings s;
+  LogViewOptions s;
   s.numbers = ReadBool(QStringLiteral("Number"));
   s.upperCase = ReadBool(QStringLiteral("UpperCase"));
   s.tabs = ReadBool(QStringLiteral("FixTAB"));
@@ -305,7 +305,7 @@ LogViewerSettings ReadLogViewerSettings() {
   return s;
 }
 
-void WriteLogViewerSettings(const LogViewerSettings& s) {
+void WriteLogViewerSettings(const LogViewOptions& s) {
   const QString saved = CurrentSection();
   PushSection(QString::fromLatin1(kLogSection));
   WriteBool(QStringLiteral("Number"), s.numbers);

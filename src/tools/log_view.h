@@ -145,15 +145,10 @@ bool FetchLogFile(const QString& address, QString* path, QString* error);
 // The filter text's choices: the fixed ones and "." + year, sorted.
 QStringList LogFilterChoices(const QString& year);
 
-// Section "LOGPROGRAM": the four switches, the filter text and the context size. A
-// context size of 0 reads as 2.
-struct LogViewerSettings {
-  bool numbers = false, upperCase = false, tabs = false, invert = false;
-  QString filterText;
-  int contextSize = 2;
-};
-LogViewerSettings ReadLogViewerSettings();
-void WriteLogViewerSettings(const LogViewerSettings& settings);
+// Section "LOGPROGRAM": the switches "#", "a=A", "T" and "!", the filter text and the
+// context size (0 reads as 2). The filter, context and date switches are not kept.
+LogViewOptions ReadLogViewerSettings();
+void WriteLogViewerSettings(const LogViewOptions& options);
 
 // The file the viewer shows first: the newest of the recent list "log", else the program's
 // own log.

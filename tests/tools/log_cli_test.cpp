@@ -35,7 +35,7 @@ TEST_F(LogCli, ShowsWhatTheViewerShows) {
   const Case cases[] = {
       {{QStringLiteral("--filter"), QStringLiteral("feil:"), QStringLiteral("--ignore-case"), QStringLiteral("--strip-dates")},
        0,
-       QStringLiteral(" linje 10 FEIL: galt\n linje 20 FEIL: galt\n linje 30 FEIL: galt"),
+       QStringLiteral("linje 10 FEIL: galt\n linje 20 FEIL: galt\n linje 30 FEIL: galt"),  // trimmed
        QStringLiteral("3 av 30 linjer")},
       {{QStringLiteral("--line"), QStringLiteral("15"), QStringLiteral("--context"), QStringLiteral("1"),
         QStringLiteral("--numbers"), QStringLiteral("--strip-dates")},

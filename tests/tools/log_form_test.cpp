@@ -40,7 +40,7 @@ class LogForm : public test::FoundationEnv {
   static void Loaded(LoggForm& f, const std::function<void()>& action) {
     QSignalSpy done(&f, &LoggForm::loaded);
     action();
-    ASSERT_TRUE(done.wait(30000));
+    ASSERT_TRUE(!done.isEmpty() || done.wait(30000));
   }
   static QString Line(const LoggForm& f, int row) { return f.model()->lines().line(row); }
   QString file_;
@@ -116,6 +116,15 @@ TEST_F(LogForm, UnreadableFileLeavesTheView) {
   EXPECT_EQ(answers.messages(),
             QStringList{QStringLiteral("FEIL: Feil under åpning av ") + missing + QStringLiteral("  (FEILNR.: 2)")});
   EXPECT_EQ(f.model()->rowCount(), 60);
+
+  // The program's own log before anything was written to it is empty, not a failure.
+  const QString own = appData() + QStringLiteral("/log/bedrivo.log");
+  SetLogFilePath(own);
+  f.setViewedPath(own);
+  Loaded(f, [&] { f.load(); });
+  EXPECT_EQ(answers.messages().size(), 1);
+  EXPECT_EQ(f.model()->rowCount(), 0);
+  EXPECT_EQ(f.statusField(1)->text(), QStringLiteral("0 linjer"));
 }
 
 TEST_F(LogForm, ClearAsksForAnotherFileOnly) {
@@ -161,7 +170,7 @@ TEST_F(LogForm, ClosingKeepsSwitchesAndTheFile) {
     f.close();
   }
   EXPECT_EQ(RecentFile(QStringLiteral("log"), 1), file_);
-  const LogViewerSettings s = ReadLogViewerSettings();
+  const LogViewOptions s = ReadLogViewerSettings();
   EXPECT_TRUE(s.numbers);
   EXPECT_TRUE(s.tabs);
   EXPECT_FALSE(s.upperCase);

@@ -274,19 +274,21 @@ TEST_F(LogFiles, SettingsAndChoices) {
   EXPECT_EQ(ReadLogViewerSettings().contextSize, 2);
   WriteSectionString(QStringLiteral("LOGPROGRAM"), QStringLiteral("CollectCount"), QStringLiteral("0"));
   EXPECT_EQ(ReadLogViewerSettings().contextSize, 2);
-  LogViewerSettings s;
+  LogViewOptions s;
   s.numbers = s.tabs = true;
+  s.filter = true;  // not kept
   s.filterText = QStringLiteral("SQL-BACKUP:");
   s.contextSize = 7;
   PushSection(QStringLiteral("ANNET"));
   WriteLogViewerSettings(s);
   EXPECT_EQ(CurrentSection(), QStringLiteral("ANNET"));  // the caller's section is kept
   ResetSection();
-  const LogViewerSettings back = ReadLogViewerSettings();
+  const LogViewOptions back = ReadLogViewerSettings();
   EXPECT_TRUE(back.numbers);
   EXPECT_FALSE(back.upperCase);
   EXPECT_TRUE(back.tabs);
   EXPECT_FALSE(back.invert);
+  EXPECT_FALSE(back.filter);
   EXPECT_EQ(back.filterText, QStringLiteral("SQL-BACKUP:"));
   EXPECT_EQ(back.contextSize, 7);
   EXPECT_EQ(ReadSectionString(QStringLiteral("LOGPROGRAM"), QStringLiteral("FixTAB")), QStringLiteral("1"));

@@ -592,6 +592,7 @@ void KalkulatorForm::showEvent(QShowEvent* event) {
     fitHeight();
   }
   input_->setFocus();
+  input_->selectAll();  // typing replaces the "0"
   QWidget::showEvent(event);
 }
 

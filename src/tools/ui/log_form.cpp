@@ -45,6 +45,10 @@ const char kMemoPlacement[] = "LogMemoForm";
 
 QString Std() { return QString::fromLatin1(kStandardSection); }
 
+bool SameFile(const QString& a, const QString& b) {
+  return !b.isEmpty() && QFileInfo(a).absoluteFilePath() == QFileInfo(b).absoluteFilePath();
+}
+
 }  // namespace
 
 // --- model ---
@@ -149,8 +153,6 @@ LoggForm::LoggForm(QWidget* parent) : QMainWindow(parent) {
   view_->setObjectName(QStringLiteral("Linjer"));
   view_->setModel(model_);
   view_->setUniformItemSizes(true);
-  view_->setLayoutMode(QListView::Batched);
-  view_->setBatchSize(500);
   view_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   view_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
   view_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -174,7 +176,7 @@ LoggForm::LoggForm(QWidget* parent) : QMainWindow(parent) {
   connect(&loader_, &LogLoader::finished, this, &LoggForm::finished);
 
   // The switches of the last session; filter, context and date always start off.
-  const LogViewerSettings s = ReadLogViewerSettings();
+  const LogViewOptions s = ReadLogViewerSettings();
   numbers_->setChecked(s.numbers);
   upper_->setChecked(s.upperCase);
   tabs_->setChecked(s.tabs);
@@ -375,6 +377,16 @@ void LoggForm::load() {
   filterTimer_->stop();
   status_[2]->setText(path_);
   const LogViewOptions o = options();
+  if (!QFileInfo::exists(path_) && !path_.isEmpty() && SameFile(path_, LogFilePath())) {
+    // Logging is off or nothing has been written yet: an empty log, not a failure.
+    loader_.cancel();
+    model_->clear();
+    status_[0]->setText(QStringLiteral("0 linjer"));
+    status_[1]->setText(QStringLiteral("0"));
+    status_[2]->setText(path_ + QStringLiteral(" (ikke skrevet ennå)"));
+    Q_EMIT loaded();
+    return;
+  }
   QString error;
   if (!loader_.start(path_, o, &error)) {
     // The list stays as it was.
@@ -409,7 +421,7 @@ void LoggForm::openFile() {
 
 void LoggForm::clearViewedFile() {
   if (path_.isEmpty()) return;
-  const bool own = QFileInfo(path_).absoluteFilePath() == QFileInfo(LogFilePath()).absoluteFilePath();
+  const bool own = SameFile(path_, LogFilePath());
   if (!own && !AskYesNo(QStringLiteral("Vil du tømme loggfilen ") + path_ + QStringLiteral("?"), false)) return;
   QString error;
   if (!ClearLogFile(path_, &error)) {
@@ -458,13 +470,7 @@ void LoggForm::openLine(const QModelIndex& index) {
   if (index.isValid()) memo_->showLine(index.row() + 1, model_->lines().line(index.row()));
 }
 
-void LoggForm::showViewer() {
-  path_ = InitialLogFile();
-  show();
-  raise();
-  activateWindow();
-  load();
-}
+void LoggForm::showViewer() { showFile(InitialLogFile()); }
 
 void LoggForm::showFile(const QString& path) {
   path_ = path;
@@ -487,14 +493,7 @@ void LoggForm::closeEvent(QCloseEvent* event) {
   loader_.cancel();
   if (!path_.isEmpty()) AddRecentFile(QStringLiteral("log"), path_);
   bedrivo::ui::SaveWindowPlacement(this, QString::fromLatin1(kPlacement), QString());
-  LogViewerSettings s;
-  s.numbers = numbers_->isChecked();
-  s.upperCase = upper_->isChecked();
-  s.tabs = tabs_->isChecked();
-  s.invert = invert_->isChecked();
-  s.filterText = filter_->currentText();
-  s.contextSize = context_->value();
-  WriteLogViewerSettings(s);
+  WriteLogViewerSettings(options());
   placed_ = false;
   QMainWindow::closeEvent(event);
 }

@@ -1,5 +1,6 @@
 #include "tools/ui/tool_screens.h"
 
+#include "foundation/log.h"
 #include "shell/screen_registry.h"
 #include "tools/ui/calculator_form.h"
 #include "tools/ui/log_form.h"
@@ -10,7 +11,11 @@ ToolScreens::ToolScreens() {
   calculator();
   logViewer();
   shell::RegisterScreen(QStringLiteral("Calculator"), [this] { ShowCalculator(calculator()); });
-  shell::RegisterScreen(QStringLiteral("LogViewer"), [this] { logViewer()->showViewer(); });
+  shell::RegisterScreen(QStringLiteral("LogViewer"), [this] {
+    // This run's lines into the file first, as the system information window does.
+    SaveLogAtExit();
+    logViewer()->showViewer();
+  });
 }
 
 ToolScreens::~ToolScreens() {
