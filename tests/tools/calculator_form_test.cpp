@@ -227,6 +227,16 @@ TEST_F(CalculatorForm, HeightFollowsTheListAndMini) {
   EXPECT_EQ(f.height(), normal);
   EXPECT_EQ(mini->text(), QStringLiteral("Mini"));
   EXPECT_TRUE(f.list()->isVisible());
+
+  // A panel shown makes room for itself; hidden, it gives the room back.
+  const int listHeight = f.list()->height();
+  f.action(QStringLiteral("Snitt"))->trigger();
+  test::ProcessEvents();
+  EXPECT_GT(f.height(), normal);
+  EXPECT_EQ(f.list()->height(), listHeight);
+  f.action(QStringLiteral("Snitt"))->trigger();
+  test::ProcessEvents();
+  EXPECT_EQ(f.height(), normal);
 }
 
 TEST_F(CalculatorForm, LentToAModalWindowAndTakenBack) {

@@ -312,7 +312,16 @@ void KalkulatorForm::buildMenu(QMenuBar* bar) {
                       std::pair{keys_, keyboard_}}) {
     QWidget* panel = p;
     connect(a, &QAction::toggled, this, [this, panel](bool on) {
+      const bool was = panel->isVisible();
+      const int before = height();
       panel->setVisible(on && !mini_);
+      // The window makes room for a panel rather than squeezing the list (Qt may already
+      // have grown a window that was at its smallest).
+      if (isVisible() && was != panel->isVisible()) {
+        layout()->activate();  // the window's smallest height without or with the panel
+        const int step = panel->sizeHint().height() + layout()->spacing();
+        resize(width(), std::max(minimumSizeHint().height(), before + (on ? step : -step)));
+      }
       recompute();
     });
   }
