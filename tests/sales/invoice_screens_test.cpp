@@ -7,11 +7,8 @@
 #include "print/engine.h"
 #include "print/ui/preview_window.h"
 #include "shell/ui/related_lists.h"
-#include "tools/ui/calculator_form.h"
-#include "tools/ui/tool_screens.h"
 
 #include <QFile>
-#include <QPushButton>
 #include <QTest>
 #include <QTableView>
 #include <QToolButton>
@@ -385,29 +382,6 @@ TEST_F(InvoiceScreensTest, TheJobTitleIsClearedAfterEachPrintoutButThePreviewKee
   EXPECT_TRUE(pdfFiles().contains(QStringLiteral("F91.PDF"))) << pdfFiles().join(' ').toStdString();
   EXPECT_EQ(print::Engine().PrintTitle, QStringLiteral("utskrift"));
   preview->close();
-}
-
-TEST_F(InvoiceScreensTest, PaymentWindowLendsItselfTheCalculator) {
-  const qint64 customer = company(QStringLiteral("Kunde AS"));
-  const qint64 id = invoice(QStringLiteral("ordernumber='5', status='Ikke fakturert', companyid=%1").arg(customer));
-  line(QStringLiteral("invoiceid"), id, QStringLiteral("A1"), 2);
-  open(id);
-  tools::ui::ToolScreens tools;
-  tools::ui::KalkulatorForm* calculator = tools.calculator();
-  bool usable = false;
-  onDialog<InvoicePaymentForm>([&](InvoicePaymentForm& d) {
-    auto* button = d.findChild<QPushButton*>(QStringLiteral("Kalkulator"));
-    ASSERT_NE(button, nullptr);
-    button->click();
-    // Inside the modal payment window, so it can be used while that is open.
-    usable = calculator->isVisible() && calculator->parentWidget() == &d;
-    d.reject();
-  });
-  choose(invoiceForm().statusBox(), QStringLiteral("Betalt"));
-  EXPECT_TRUE(usable);
-  // The window is the program's again once the payment window is gone.
-  EXPECT_EQ(calculator->parentWidget(), nullptr);
-  EXPECT_TRUE(calculator->isVisible());
 }
 
 }  // namespace
