@@ -125,6 +125,7 @@ TEST_F(LogForm, UnreadableFileLeavesTheView) {
   EXPECT_EQ(answers.messages().size(), 1);
   EXPECT_EQ(f.model()->rowCount(), 0);
   EXPECT_EQ(f.statusField(1)->text(), QStringLiteral("0 linjer"));
+  EXPECT_TRUE(f.statusField(3)->text().endsWith(QStringLiteral("(logging er slått av: Oppsett - Oppstart)")));
 }
 
 TEST_F(LogForm, ClearAsksForAnotherFileOnly) {

@@ -383,7 +383,8 @@ void LoggForm::load() {
     model_->clear();
     status_[0]->setText(QStringLiteral("0 linjer"));
     status_[1]->setText(QStringLiteral("0"));
-    status_[2]->setText(path_ + QStringLiteral(" (ikke skrevet ennå)"));
+    status_[2]->setText(path_ + (LogToFile() ? QStringLiteral(" (ikke skrevet ennå)")
+                                             : QStringLiteral(" (logging er slått av: Oppsett - Oppstart)")));
     Q_EMIT loaded();
     return;
   }
