@@ -33,6 +33,7 @@
 #include "shell/ui/main_form.h"
 #include "shell/ui/main_form_list_host.h"
 #include "shell/ui/widget_dialogs.h"
+#include "tools/ui/tool_screens.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -182,6 +183,7 @@ int main(int argc, char** argv) {
   // The posting an approval made, on the posting's record screen.
   documents.invoiceData()->showEntry = [&ledger](qint64 entryId) { ledger.ShowEntry(entryId); };
   print::ui::RegisterPrintScreens();
+  tools::ui::ToolScreens tools;
   int rc = 0;
   if (cancelled) {
     // "&Avbryt": the program ends without showing the main window.

@@ -72,6 +72,10 @@ const QList<GuidePage>& GuidePages() {
       {QStringLiteral("administrasjon"),
        {QStringLiteral("DatabaseTools")},
        {QStringLiteral("SetupAdvForm"), QStringLiteral("HttpDownloadForm")}},
+      {QStringLiteral("verktoy"),
+       {QStringLiteral("Calculator"), QStringLiteral("LogViewer")},
+       {QStringLiteral("KalkulatorForm"), QStringLiteral("LoggForm"), QStringLiteral("LogMemoForm"),
+        QStringLiteral("LogServerForm")}},
       {QStringLiteral("bedrivo-cli"), {}, {}},
       {QStringLiteral("meldinger"), {}, {}},
   };

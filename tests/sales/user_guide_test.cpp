@@ -11,6 +11,7 @@
 #include "shell/guide_pages.h"
 #include "shell/ui/guide_help.h"
 #include "shell/ui/main_form.h"
+#include "tools/ui/tool_screens.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -50,6 +51,7 @@ TEST_F(UserGuideTest, EveryRegisteredScreenAndGuidePageHasItsMarkdownPage) {
   sales::ui::LineScreens lines(*dm);
   ledger::ui::LedgerScreens ledgerScreens(*dm);
   print::ui::RegisterPrintScreens();
+  tools::ui::ToolScreens tools;
   const QStringList keys = shell::RegisteredScreens();
   EXPECT_GE(keys.size(), 20);
   for (const QString& key : keys) {

@@ -6,6 +6,7 @@
 #include "foundation/settings_store.h"
 #include "foundation/start_program.h"
 #include "shell/program_update.h"
+#include "shell/screen_registry.h"
 #include "shell/ui/settings_server_form.h"
 
 #include <QApplication>
@@ -16,6 +17,7 @@
 #include <QLabel>
 #include <QProcess>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace bedrivo::ui {
@@ -110,7 +112,15 @@ void SystemInfoForm::openLogViewer(bool addToRecent) {
   // The log on disk first, with the start-up timing line.
   SaveLogAtExit();
   const QString log = LogFilePath();
-  if (addToRecent) AddRecentFile(QStringLiteral("log"), log);
+  if (addToRecent) {
+    AddRecentFile(QStringLiteral("log"), log);
+    // The viewer inside the program where this build has it; this window gives way to it.
+    if (shell::HasScreen(QStringLiteral("LogViewer"))) {
+      accept();
+      QTimer::singleShot(0, qApp, [] { shell::OpenScreen(QStringLiteral("LogViewer")); });
+      return;
+    }
+  }
   const QString viewer = QCoreApplication::applicationDirPath() + QStringLiteral("/bedrivo-logviewer");
   if (!QProcess::startDetached(viewer, {log})) WriteLog(QStringLiteral("FEIL: kan ikke starte ") + viewer);
 }

@@ -21,6 +21,7 @@
 #include "registers/sales/document_filters.h"
 #include "registers/sales/sales_register.h"
 #include "registers/sales/ui/payment_fields.h"
+#include "shell/screen_registry.h"
 #include "shell/ui/header_band.h"
 #include "shell/ui/record_binder.h"
 
@@ -356,6 +357,13 @@ InvoicePaymentForm::InvoicePaymentForm(db::DatabaseModule& dm, QWidget* parent, 
   db::Dataset& invoice = dm_.InvoiceTable();
   setWindowTitle(PaymentCaption(invoice.value(QStringLiteral("ordernumber")).toString()));
   build(PaymentFieldsOf(payment_, invoice.value(QStringLiteral("companyname")).toString()));
+  // The calculator, where the program has one; its figures can be dragged onto "Sum:".
+  if (auto* buttons = findChild<QDialogButtonBox*>(); buttons && shell::HasScreen(QStringLiteral("Calculator"))) {
+    QPushButton* calculator = buttons->addButton(QStringLiteral("Kalkulator"), QDialogButtonBox::ActionRole);
+    calculator->setObjectName(QStringLiteral("Kalkulator"));
+    calculator->setAutoDefault(false);
+    connect(calculator, &QPushButton::clicked, this, [] { shell::OpenScreen(QStringLiteral("Calculator")); });
+  }
 }
 
 bool InvoicePaymentForm::approvePayment() {
