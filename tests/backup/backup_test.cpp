@@ -4,6 +4,7 @@
 // data unless told to replace it; the row counting of the dump's INSERT lines.
 #include "backup/database_dump.h"
 #include "support/database_suite.h"
+#include "support/program_run.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -128,6 +129,41 @@ TEST_F(Backup, AFailedOrCancelledDumpKeepsThePreviousFile) {
   EXPECT_EQ(made.rows.keys(), QStringList{U("product")});
   EXPECT_TRUE(content().contains("CREATE TABLE `product`"));
   EXPECT_FALSE(content().contains("CREATE TABLE `company`"));
+}
+
+// The command line: dumps as a staff user with "A" on the staff register (others are
+// refused), the restore with the server account.
+TEST_F(Backup, TheCommandLineDumpsAndRestores) {
+  if (backup::DumpTool().isEmpty()) GTEST_SKIP() << "no mariadb-dump";
+  fill();
+  const QString admin = test::CreateStaffAccount(sql(), db_->name(), U("kopi"), U("users=RWDIA;\r\n"));
+  const QString clerk = test::CreateStaffAccount(sql(), db_->name(), U("ansatt"), U("product=RW;\r\n"));
+  QTemporaryDir dir;
+  const auto cli = [&](const QStringList& args, const QString& user) {
+    QStringList all = args + QStringList{U("--socket"), test::TestServerSocket()};
+    if (!user.isEmpty()) all += QStringList{U("--user"), user, U("--password"), U(test::kStaffPassword)};
+    return test::RunProgram(QStringLiteral(BEDRIVO_CLI), all, dir.path());
+  };
+  const QString file = dir.filePath(U("kopi.sql.gz"));
+  test::ProgramRun r = cli({U("backup"), U("full"), file, U("--compress"), U("--database"), db_->name()}, clerk);
+  EXPECT_EQ(r.exit, 1);
+  EXPECT_FALSE(QFile::exists(file));
+  r = cli({U("backup"), U("full"), file, U("--compress"), U("--database"), db_->name()}, admin);
+  ASSERT_EQ(r.exit, 0) << r.err.toStdString();
+  EXPECT_TRUE(r.out.contains(U("tabeller"))) << r.out.toStdString();
+  const QString target = db_->name() + U("_cli");
+  dropDatabase(target);
+  r = cli({U("backup"), U("restore"), file, U("--database"), target}, QString());
+  ASSERT_EQ(r.exit, 0) << r.err.toStdString();
+  EXPECT_EQ(checksums(target), checksums(db_->name()));
+  r = cli({U("backup"), U("restore"), file, U("--database"), target}, QString());
+  EXPECT_EQ(r.exit, 1);
+  EXPECT_TRUE(r.err.contains(U("har data"))) << r.err.toStdString();
+  r = cli({U("backup"), U("table"), U("finnes_ikke"), dir.filePath(U("t.sql")), U("--database"), db_->name()}, admin);
+  EXPECT_EQ(r.exit, 1);
+  dropDatabase(target);
+  test::DropAccount(sql(), admin);
+  test::DropAccount(sql(), clerk);
 }
 
 TEST(BackupRows, InsertLinesAreCountedWithTheirStrings) {
