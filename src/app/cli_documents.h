@@ -17,6 +17,8 @@ bool Open(const Args& a, db::DatabaseModule& dm);
 bool Select(db::DatabaseModule& dm, sales::DocumentKind kind, const QString& number, const QString& name);
 // "VARENR:ANTALL"; the code may itself hold ":" (the quantity is after the last one).
 bool ParseLine(const QString& text, sales::OrderLineRequest* line, QString* error);
+// Every --line of the command; false (told on stderr) at the first that does not read.
+bool ParseLines(const Args& a, QList<sales::OrderLineRequest>* lines);
 // invoices ehf NUMBER --out FILE [--bis3].
 int InvoiceEhf(const Args& a);
 

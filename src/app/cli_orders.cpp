@@ -50,6 +50,19 @@ bool ParseLine(const QString& text, sales::OrderLineRequest* line, QString* erro
   return ParseInputNumber(text.mid(at + 1), &line->quantity, error);
 }
 
+bool ParseLines(const Args& a, QList<sales::OrderLineRequest>* lines) {
+  for (const QString& l : a.values(QStringLiteral("--line"))) {
+    sales::OrderLineRequest r;
+    QString why;
+    if (!ParseLine(l, &r, &why)) {
+      Err(QStringLiteral("Feil i --line ") + l + QStringLiteral(": ") + why);
+      return false;
+    }
+    *lines << r;
+  }
+  return true;
+}
+
 namespace {
 
 const char* const kOrdersHelp =
@@ -80,15 +93,7 @@ int cmdOrders(const Args& a) {
     const qint64 company = a.value(QStringLiteral("--company")).toLongLong(&ok);
     if (!ok || company <= 0) return OrdersUsage();
     QList<sales::OrderLineRequest> lines;
-    for (const QString& l : a.values(QStringLiteral("--line"))) {
-      sales::OrderLineRequest r;
-      QString why;
-      if (!ParseLine(l, &r, &why)) {
-        Err(QStringLiteral("Feil i --line ") + l + QStringLiteral(": ") + why);
-        return kUsage;
-      }
-      lines << r;
-    }
+    if (!ParseLines(a, &lines)) return kUsage;
     // An order from a script without a single line is a fault in the script.
     if (lines.isEmpty()) {
       Err(QStringLiteral("orders create trenger minst én --line VARENR:ANTALL"));

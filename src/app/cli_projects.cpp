@@ -89,15 +89,7 @@ int ProjectCosting(const Args& a, db::DatabaseModule& dm) {
 
 int ProjectWithdraw(const Args& a, db::DatabaseModule& dm) {
   QList<sales::OrderLineRequest> wanted;
-  for (const QString& l : a.values(QStringLiteral("--line"))) {
-    sales::OrderLineRequest r;
-    QString why;
-    if (!ParseLine(l, &r, &why)) {
-      Err(QStringLiteral("Feil i --line ") + l + QStringLiteral(": ") + why);
-      return kUsage;
-    }
-    wanted << r;
-  }
+  if (!ParseLines(a, &wanted)) return kUsage;
   if (wanted.isEmpty()) {
     Err(QStringLiteral("--line VARENR:ANTALL mangler"));
     return kUsage;

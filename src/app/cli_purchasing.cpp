@@ -26,20 +26,6 @@ const char* const kPoHelp =
     "  po pay NUMMER [--date ÅÅÅÅ-MM-DD]                       betalt: postering fra bank til innkjøp\n"
     "      innlogging som for orders\n";
 
-// The lines of a create command; false (told) on a line that does not read.
-bool parseLines(const Args& a, QList<sales::OrderLineRequest>* lines) {
-  for (const QString& l : a.values(QStringLiteral("--line"))) {
-    sales::OrderLineRequest r;
-    QString why;
-    if (!ParseLine(l, &r, &why)) {
-      Err(QStringLiteral("Feil i --line ") + l + QStringLiteral(": ") + why);
-      return false;
-    }
-    *lines << r;
-  }
-  return true;
-}
-
 int create(const Args& a, sales::DocumentKind kind, const QString& companyOption, const QString& table,
            const QString& what) {
   bool ok = false;
@@ -49,7 +35,7 @@ int create(const Args& a, sales::DocumentKind kind, const QString& companyOption
     Err(QStringLiteral("%1 ID ventet").arg(companyOption));
     return kUsage;
   }
-  if (!parseLines(a, &lines)) return kUsage;
+  if (!ParseLines(a, &lines)) return kUsage;
   db::DatabaseModule dm;
   if (!Open(a, dm)) return kFailed;
   if (!Allowed({table, QStringLiteral("items")}, QLatin1Char('W'), what)) return kFailed;
@@ -96,7 +82,7 @@ int cmdPo(const Args& a) {
   QList<sales::ReceivedQuantity> received;
   if (action == QLatin1String("receive")) {
     QList<sales::OrderLineRequest> lines;
-    if (!parseLines(a, &lines)) return kUsage;
+    if (!ParseLines(a, &lines)) return kUsage;
     for (const sales::OrderLineRequest& l : lines) received.append({l.productcode, l.quantity});
     if (received.isEmpty() == !a.has(QStringLiteral("--all"))) {
       Err(QStringLiteral("po receive trenger --line VARENR:ANTALL eller --all"));

@@ -227,6 +227,73 @@ void TaxCategory(Writer& w, const QString& tag, const QString& category, double 
   w.close(tag);
 }
 
+void Address(Writer& w, const QString& tag, const QString& postbox, const QString& street, const QString& city,
+             const QString& zone, const QString& country) {
+  w.open(tag);
+  w.leaf(QStringLiteral("cbc:Postbox"), postbox);
+  w.leaf(QStringLiteral("cbc:StreetName"), street);
+  w.leaf(QStringLiteral("cbc:CityName"), city);
+  w.leaf(QStringLiteral("cbc:PostalZone"), zone);
+  w.open(QStringLiteral("cac:Country"));
+  w.leaf(QStringLiteral("cbc:IdentificationCode"), country);
+  w.close(QStringLiteral("cac:Country"));
+  w.close(tag);
+}
+
+// An element holding one simple element, left out when the value is empty.
+void Wrapped(Writer& w, const QString& outer, const QString& inner, const QString& value,
+             const QString& attributes = {}) {
+  if (value.trimmed().isEmpty()) return;
+  w.open(outer);
+  w.leaf(inner, value, attributes);
+  w.close(outer);
+}
+
+void DeliveryBlock(Writer& w, const Document& d) {
+  const DeliveryPlace place = DeliveryOf(d);
+  if (!d.deliveryDate.isValid() && !place.valid()) return;
+  w.open(QStringLiteral("cac:Delivery"));
+  w.leaf(QStringLiteral("cbc:ActualDeliveryDate"), Date(d.deliveryDate));
+  if (place.valid()) {
+    w.open(QStringLiteral("cac:DeliveryLocation"));
+    Address(w, QStringLiteral("cac:Address"), {}, place.street, place.city, place.zone, QStringLiteral("NO"));
+    w.close(QStringLiteral("cac:DeliveryLocation"));
+  }
+  w.close(QStringLiteral("cac:Delivery"));
+}
+
+// The VAT breakdown and the document totals, computed from the written lines.
+void TaxAndTotals(Writer& w, const Document& d, const QString& cur, bool ehf) {
+  const Totals totals = TotalsOf(d);
+  w.open(QStringLiteral("cac:TaxTotal"));
+  w.leaf(QStringLiteral("cbc:TaxAmount"), Amount(totals.tax), cur);
+  for (const VatGroup& g : VatBreakdown(d)) {
+    w.open(QStringLiteral("cac:TaxSubtotal"));
+    w.leaf(QStringLiteral("cbc:TaxableAmount"), Amount(g.taxable), cur);
+    w.leaf(QStringLiteral("cbc:TaxAmount"), Amount(g.tax), cur);
+    TaxCategory(w, QStringLiteral("cac:TaxCategory"), g.category, g.percent, ehf);
+    w.close(QStringLiteral("cac:TaxSubtotal"));
+  }
+  w.close(QStringLiteral("cac:TaxTotal"));
+  w.open(QStringLiteral("cac:LegalMonetaryTotal"));
+  w.leaf(QStringLiteral("cbc:LineExtensionAmount"), Amount(totals.lines), cur);
+  w.leaf(QStringLiteral("cbc:TaxExclusiveAmount"), Amount(totals.lines), cur);
+  w.leaf(QStringLiteral("cbc:TaxInclusiveAmount"), Amount(totals.inclusive()), cur);
+  w.leaf(QStringLiteral("cbc:PayableAmount"), Amount(totals.inclusive()), cur);
+  w.close(QStringLiteral("cac:LegalMonetaryTotal"));
+}
+
+// The end of a line: the item with its tax category, and the price.
+void ItemAndPrice(Writer& w, const WrittenLine& l, const QString& cur, bool ehf) {
+  w.open(QStringLiteral("cac:Item"));
+  w.leaf(QStringLiteral("cbc:Name"), l.name);
+  Wrapped(w, QStringLiteral("cac:SellersItemIdentification"), QStringLiteral("cbc:ID"), l.code);
+  TaxCategory(w, QStringLiteral("cac:ClassifiedTaxCategory"), l.percent > 0 ? QStringLiteral("S") : QStringLiteral("Z"),
+              l.percent, ehf);
+  w.close(QStringLiteral("cac:Item"));
+  Wrapped(w, QStringLiteral("cac:Price"), QStringLiteral("cbc:PriceAmount"), Price(l.price), cur);
+}
+
 }  // namespace
 
 bool Document::creditNote() const { return (fixedPrice ? fixedAmount : total) < 0; }
@@ -379,26 +446,15 @@ QString EhfXml(const Document& d) {
   w.leaf(QStringLiteral("cbc:ID"), d.number);
   w.leaf(QStringLiteral("cbc:IssueDate"), Date(d.issueDate));
   w.leaf(QStringLiteral("cbc:DocumentCurrencyCode"), d.currency);
-  if (!d.reference.trimmed().isEmpty()) {
-    w.open(QStringLiteral("cac:OrderReference"));
-    w.leaf(QStringLiteral("cbc:ID"), d.reference);
-    w.close(QStringLiteral("cac:OrderReference"));
-  }
+  Wrapped(w, QStringLiteral("cac:OrderReference"), QStringLiteral("cbc:ID"), d.reference);
   // The seller.
   w.open(QStringLiteral("cac:AccountingSupplierParty"));
   w.open(QStringLiteral("cac:Party"));
   w.open(QStringLiteral("cac:PartyName"));
   w.leaf(QStringLiteral("cbc:Name"), d.seller.name);
   w.close(QStringLiteral("cac:PartyName"));
-  w.open(QStringLiteral("cac:PostalAddress"));
-  w.leaf(QStringLiteral("cbc:Postbox"), d.seller.postbox);
-  w.leaf(QStringLiteral("cbc:StreetName"), d.seller.street);
-  w.leaf(QStringLiteral("cbc:CityName"), d.seller.city);
-  w.leaf(QStringLiteral("cbc:PostalZone"), d.seller.postalCode);
-  w.open(QStringLiteral("cac:Country"));
-  w.leaf(QStringLiteral("cbc:IdentificationCode"), d.seller.country);
-  w.close(QStringLiteral("cac:Country"));
-  w.close(QStringLiteral("cac:PostalAddress"));
+  Address(w, QStringLiteral("cac:PostalAddress"), d.seller.postbox, d.seller.street, d.seller.city,
+          d.seller.postalCode, d.seller.country);
   w.open(QStringLiteral("cac:PartyTaxScheme"));
   w.leaf(QStringLiteral("cbc:CompanyID"), d.seller.orgNumber);
   w.open(QStringLiteral("cac:TaxScheme"));
@@ -410,11 +466,7 @@ QString EhfXml(const Document& d) {
   w.open(QStringLiteral("cac:PartyLegalEntity"));
   w.leaf(QStringLiteral("cbc:CompanyID"), Digits(d.seller.orgNumber));
   w.close(QStringLiteral("cac:PartyLegalEntity"));
-  if (!d.seller.contact.trimmed().isEmpty()) {
-    w.open(QStringLiteral("cac:Contact"));
-    w.leaf(QStringLiteral("cbc:ID"), d.seller.contact);
-    w.close(QStringLiteral("cac:Contact"));
-  }
+  Wrapped(w, QStringLiteral("cac:Contact"), QStringLiteral("cbc:ID"), d.seller.contact);
   w.close(QStringLiteral("cac:Party"));
   w.close(QStringLiteral("cac:AccountingSupplierParty"));
   // The customer: its organisation number identifies it.
@@ -426,43 +478,16 @@ QString EhfXml(const Document& d) {
   w.open(QStringLiteral("cac:PartyName"));
   w.leaf(QStringLiteral("cbc:Name"), d.buyer.name);
   w.close(QStringLiteral("cac:PartyName"));
-  w.open(QStringLiteral("cac:PostalAddress"));
-  w.leaf(QStringLiteral("cbc:StreetName"), SellerStreet(d.buyer));
-  w.leaf(QStringLiteral("cbc:CityName"), d.buyer.city);
-  w.leaf(QStringLiteral("cbc:PostalZone"), d.buyer.postalCode);
-  w.open(QStringLiteral("cac:Country"));
-  w.leaf(QStringLiteral("cbc:IdentificationCode"), d.buyer.country);
-  w.close(QStringLiteral("cac:Country"));
-  w.close(QStringLiteral("cac:PostalAddress"));
+  Address(w, QStringLiteral("cac:PostalAddress"), {}, SellerStreet(d.buyer), d.buyer.city, d.buyer.postalCode,
+          d.buyer.country);
   w.open(QStringLiteral("cac:PartyLegalEntity"));
   w.leaf(QStringLiteral("cbc:CompanyID"), Digits(d.buyer.orgNumber));
   w.close(QStringLiteral("cac:PartyLegalEntity"));
-  if (!d.buyer.contact.trimmed().isEmpty()) {
-    w.open(QStringLiteral("cac:Contact"));
-    w.leaf(QStringLiteral("cbc:ID"), d.buyer.contact);
-    w.close(QStringLiteral("cac:Contact"));
-  }
+  Wrapped(w, QStringLiteral("cac:Contact"), QStringLiteral("cbc:ID"), d.buyer.contact);
   w.close(QStringLiteral("cac:Party"));
   w.close(QStringLiteral("cac:AccountingCustomerParty"));
   // A credit note of this version has no delivery and no payment means.
-  const DeliveryPlace place = DeliveryOf(d);
-  if (!credit && (d.deliveryDate.isValid() || place.valid())) {
-    w.open(QStringLiteral("cac:Delivery"));
-    w.leaf(QStringLiteral("cbc:ActualDeliveryDate"), Date(d.deliveryDate));
-    if (place.valid()) {
-      w.open(QStringLiteral("cac:DeliveryLocation"));
-      w.open(QStringLiteral("cac:Address"));
-      w.leaf(QStringLiteral("cbc:StreetName"), place.street);
-      w.leaf(QStringLiteral("cbc:CityName"), place.city);
-      w.leaf(QStringLiteral("cbc:PostalZone"), place.zone);
-      w.open(QStringLiteral("cac:Country"));
-      w.leaf(QStringLiteral("cbc:IdentificationCode"), QStringLiteral("NO"));
-      w.close(QStringLiteral("cac:Country"));
-      w.close(QStringLiteral("cac:Address"));
-      w.close(QStringLiteral("cac:DeliveryLocation"));
-    }
-    w.close(QStringLiteral("cac:Delivery"));
-  }
+  if (!credit) DeliveryBlock(w, d);
   if (!credit) {
     w.open(QStringLiteral("cac:PaymentMeans"));
     w.leaf(QStringLiteral("cbc:PaymentMeansCode"), QStringLiteral("31"));
@@ -473,24 +498,7 @@ QString EhfXml(const Document& d) {
     w.close(QStringLiteral("cac:PayeeFinancialAccount"));
     w.close(QStringLiteral("cac:PaymentMeans"));
   }
-  const Totals totals = TotalsOf(d);
-  const QList<VatGroup> groups = VatBreakdown(d);
-  w.open(QStringLiteral("cac:TaxTotal"));
-  w.leaf(QStringLiteral("cbc:TaxAmount"), Amount(totals.tax), cur);
-  for (const VatGroup& g : groups) {
-    w.open(QStringLiteral("cac:TaxSubtotal"));
-    w.leaf(QStringLiteral("cbc:TaxableAmount"), Amount(g.taxable), cur);
-    w.leaf(QStringLiteral("cbc:TaxAmount"), Amount(g.tax), cur);
-    TaxCategory(w, QStringLiteral("cac:TaxCategory"), g.category, g.percent, true);
-    w.close(QStringLiteral("cac:TaxSubtotal"));
-  }
-  w.close(QStringLiteral("cac:TaxTotal"));
-  w.open(QStringLiteral("cac:LegalMonetaryTotal"));
-  w.leaf(QStringLiteral("cbc:LineExtensionAmount"), Amount(totals.lines), cur);
-  w.leaf(QStringLiteral("cbc:TaxExclusiveAmount"), Amount(totals.lines), cur);
-  w.leaf(QStringLiteral("cbc:TaxInclusiveAmount"), Amount(totals.inclusive()), cur);
-  w.leaf(QStringLiteral("cbc:PayableAmount"), Amount(totals.inclusive()), cur);
-  w.close(QStringLiteral("cac:LegalMonetaryTotal"));
+  TaxAndTotals(w, d, cur, true);
   const QString lineTag = credit ? QStringLiteral("cac:CreditNoteLine") : QStringLiteral("cac:InvoiceLine");
   for (const WrittenLine& l : WrittenLines(d)) {
     w.open(lineTag);
@@ -498,27 +506,11 @@ QString EhfXml(const Document& d) {
     w.leaf(credit ? QStringLiteral("cbc:CreditedQuantity") : QStringLiteral("cbc:InvoicedQuantity"), Quantity(l.quantity),
            Attr(QStringLiteral("unitCode"), QStringLiteral("NMP")));
     w.leaf(QStringLiteral("cbc:LineExtensionAmount"), Amount(l.net), cur);
-    if (!l.mark.trimmed().isEmpty()) {
-      w.open(QStringLiteral("cac:OrderLineReference"));
-      w.leaf(QStringLiteral("cbc:LineID"), l.mark);
-      w.close(QStringLiteral("cac:OrderLineReference"));
-    }
+    Wrapped(w, QStringLiteral("cac:OrderLineReference"), QStringLiteral("cbc:LineID"), l.mark);
     w.open(QStringLiteral("cac:TaxTotal"));
     w.leaf(QStringLiteral("cbc:TaxAmount"), Amount(l.net * l.percent / 100.0), cur);
     w.close(QStringLiteral("cac:TaxTotal"));
-    w.open(QStringLiteral("cac:Item"));
-    w.leaf(QStringLiteral("cbc:Name"), l.name);
-    if (!l.code.trimmed().isEmpty()) {
-      w.open(QStringLiteral("cac:SellersItemIdentification"));
-      w.leaf(QStringLiteral("cbc:ID"), l.code);
-      w.close(QStringLiteral("cac:SellersItemIdentification"));
-    }
-    TaxCategory(w, QStringLiteral("cac:ClassifiedTaxCategory"), l.percent > 0 ? QStringLiteral("S") : QStringLiteral("Z"),
-                l.percent, true);
-    w.close(QStringLiteral("cac:Item"));
-    w.open(QStringLiteral("cac:Price"));
-    w.leaf(QStringLiteral("cbc:PriceAmount"), Price(l.price), cur);
-    w.close(QStringLiteral("cac:Price"));
+    ItemAndPrice(w, l, cur, true);
     w.close(lineTag);
   }
   w.close(root);
@@ -555,14 +547,8 @@ QString Bis3Xml(const Document& d) {
   w.open(QStringLiteral("cac:PartyName"));
   w.leaf(QStringLiteral("cbc:Name"), d.seller.name);
   w.close(QStringLiteral("cac:PartyName"));
-  w.open(QStringLiteral("cac:PostalAddress"));
-  w.leaf(QStringLiteral("cbc:StreetName"), SellerStreet(d.seller));
-  w.leaf(QStringLiteral("cbc:CityName"), d.seller.city);
-  w.leaf(QStringLiteral("cbc:PostalZone"), d.seller.postalCode);
-  w.open(QStringLiteral("cac:Country"));
-  w.leaf(QStringLiteral("cbc:IdentificationCode"), d.seller.country);
-  w.close(QStringLiteral("cac:Country"));
-  w.close(QStringLiteral("cac:PostalAddress"));
+  Address(w, QStringLiteral("cac:PostalAddress"), {}, SellerStreet(d.seller), d.seller.city, d.seller.postalCode,
+          d.seller.country);
   w.open(QStringLiteral("cac:PartyTaxScheme"));
   w.leaf(QStringLiteral("cbc:CompanyID"), QStringLiteral("NO") + sellerOrg + QStringLiteral("MVA"));
   w.open(QStringLiteral("cac:TaxScheme"));
@@ -580,11 +566,7 @@ QString Bis3Xml(const Document& d) {
   w.leaf(QStringLiteral("cbc:RegistrationName"), d.seller.name);
   w.leaf(QStringLiteral("cbc:CompanyID"), sellerOrg, orgScheme);
   w.close(QStringLiteral("cac:PartyLegalEntity"));
-  if (!d.seller.contact.trimmed().isEmpty()) {
-    w.open(QStringLiteral("cac:Contact"));
-    w.leaf(QStringLiteral("cbc:Name"), d.seller.contact);
-    w.close(QStringLiteral("cac:Contact"));
-  }
+  Wrapped(w, QStringLiteral("cac:Contact"), QStringLiteral("cbc:Name"), d.seller.contact);
   w.close(QStringLiteral("cac:Party"));
   w.close(QStringLiteral("cac:AccountingSupplierParty"));
 
@@ -594,44 +576,17 @@ QString Bis3Xml(const Document& d) {
   w.open(QStringLiteral("cac:PartyName"));
   w.leaf(QStringLiteral("cbc:Name"), d.buyer.name);
   w.close(QStringLiteral("cac:PartyName"));
-  w.open(QStringLiteral("cac:PostalAddress"));
-  w.leaf(QStringLiteral("cbc:StreetName"), SellerStreet(d.buyer));
-  w.leaf(QStringLiteral("cbc:CityName"), d.buyer.city);
-  w.leaf(QStringLiteral("cbc:PostalZone"), d.buyer.postalCode);
-  w.open(QStringLiteral("cac:Country"));
-  w.leaf(QStringLiteral("cbc:IdentificationCode"), d.buyer.country);
-  w.close(QStringLiteral("cac:Country"));
-  w.close(QStringLiteral("cac:PostalAddress"));
+  Address(w, QStringLiteral("cac:PostalAddress"), {}, SellerStreet(d.buyer), d.buyer.city, d.buyer.postalCode,
+          d.buyer.country);
   w.open(QStringLiteral("cac:PartyLegalEntity"));
   w.leaf(QStringLiteral("cbc:RegistrationName"), d.buyer.name);
   w.leaf(QStringLiteral("cbc:CompanyID"), buyerOrg, orgScheme);
   w.close(QStringLiteral("cac:PartyLegalEntity"));
-  if (!d.buyer.contact.trimmed().isEmpty()) {
-    w.open(QStringLiteral("cac:Contact"));
-    w.leaf(QStringLiteral("cbc:Name"), d.buyer.contact);
-    w.close(QStringLiteral("cac:Contact"));
-  }
+  Wrapped(w, QStringLiteral("cac:Contact"), QStringLiteral("cbc:Name"), d.buyer.contact);
   w.close(QStringLiteral("cac:Party"));
   w.close(QStringLiteral("cac:AccountingCustomerParty"));
 
-  const DeliveryPlace place = DeliveryOf(d);
-  if (d.deliveryDate.isValid() || place.valid()) {
-    w.open(QStringLiteral("cac:Delivery"));
-    w.leaf(QStringLiteral("cbc:ActualDeliveryDate"), Date(d.deliveryDate));
-    if (place.valid()) {
-      w.open(QStringLiteral("cac:DeliveryLocation"));
-      w.open(QStringLiteral("cac:Address"));
-      w.leaf(QStringLiteral("cbc:StreetName"), place.street);
-      w.leaf(QStringLiteral("cbc:CityName"), place.city);
-      w.leaf(QStringLiteral("cbc:PostalZone"), place.zone);
-      w.open(QStringLiteral("cac:Country"));
-      w.leaf(QStringLiteral("cbc:IdentificationCode"), QStringLiteral("NO"));
-      w.close(QStringLiteral("cac:Country"));
-      w.close(QStringLiteral("cac:Address"));
-      w.close(QStringLiteral("cac:DeliveryLocation"));
-    }
-    w.close(QStringLiteral("cac:Delivery"));
-  }
+  DeliveryBlock(w, d);
   w.open(QStringLiteral("cac:PaymentMeans"));
   w.leaf(QStringLiteral("cbc:PaymentMeansCode"), QStringLiteral("30"));
   if (credit) w.leaf(QStringLiteral("cbc:PaymentDueDate"), Date(d.dueDate));
@@ -641,23 +596,7 @@ QString Bis3Xml(const Document& d) {
   w.close(QStringLiteral("cac:PayeeFinancialAccount"));
   w.close(QStringLiteral("cac:PaymentMeans"));
 
-  const Totals totals = TotalsOf(d);
-  w.open(QStringLiteral("cac:TaxTotal"));
-  w.leaf(QStringLiteral("cbc:TaxAmount"), Amount(totals.tax), cur);
-  for (const VatGroup& g : VatBreakdown(d)) {
-    w.open(QStringLiteral("cac:TaxSubtotal"));
-    w.leaf(QStringLiteral("cbc:TaxableAmount"), Amount(g.taxable), cur);
-    w.leaf(QStringLiteral("cbc:TaxAmount"), Amount(g.tax), cur);
-    TaxCategory(w, QStringLiteral("cac:TaxCategory"), g.category, g.percent, false);
-    w.close(QStringLiteral("cac:TaxSubtotal"));
-  }
-  w.close(QStringLiteral("cac:TaxTotal"));
-  w.open(QStringLiteral("cac:LegalMonetaryTotal"));
-  w.leaf(QStringLiteral("cbc:LineExtensionAmount"), Amount(totals.lines), cur);
-  w.leaf(QStringLiteral("cbc:TaxExclusiveAmount"), Amount(totals.lines), cur);
-  w.leaf(QStringLiteral("cbc:TaxInclusiveAmount"), Amount(totals.inclusive()), cur);
-  w.leaf(QStringLiteral("cbc:PayableAmount"), Amount(totals.inclusive()), cur);
-  w.close(QStringLiteral("cac:LegalMonetaryTotal"));
+  TaxAndTotals(w, d, cur, false);
 
   const QString lineTag = credit ? QStringLiteral("cac:CreditNoteLine") : QStringLiteral("cac:InvoiceLine");
   for (const WrittenLine& l : WrittenLines(d)) {
@@ -666,11 +605,7 @@ QString Bis3Xml(const Document& d) {
     w.leaf(credit ? QStringLiteral("cbc:CreditedQuantity") : QStringLiteral("cbc:InvoicedQuantity"), Quantity(l.quantity),
            Attr(QStringLiteral("unitCode"), l.unit));
     w.leaf(QStringLiteral("cbc:LineExtensionAmount"), Amount(l.net), cur);
-    if (!l.mark.trimmed().isEmpty()) {
-      w.open(QStringLiteral("cac:OrderLineReference"));
-      w.leaf(QStringLiteral("cbc:LineID"), l.mark);
-      w.close(QStringLiteral("cac:OrderLineReference"));
-    }
+    Wrapped(w, QStringLiteral("cac:OrderLineReference"), QStringLiteral("cbc:LineID"), l.mark);
     // The discount: what the quantity at the price comes to above the line's amount.
     const double allowance = l.allowance();
     if (allowance != 0) {
@@ -681,19 +616,7 @@ QString Bis3Xml(const Document& d) {
       w.leaf(QStringLiteral("cbc:Amount"), Amount(std::abs(allowance)), cur);
       w.close(QStringLiteral("cac:AllowanceCharge"));
     }
-    w.open(QStringLiteral("cac:Item"));
-    w.leaf(QStringLiteral("cbc:Name"), l.name);
-    if (!l.code.trimmed().isEmpty()) {
-      w.open(QStringLiteral("cac:SellersItemIdentification"));
-      w.leaf(QStringLiteral("cbc:ID"), l.code);
-      w.close(QStringLiteral("cac:SellersItemIdentification"));
-    }
-    TaxCategory(w, QStringLiteral("cac:ClassifiedTaxCategory"), l.percent > 0 ? QStringLiteral("S") : QStringLiteral("Z"),
-                l.percent, false);
-    w.close(QStringLiteral("cac:Item"));
-    w.open(QStringLiteral("cac:Price"));
-    w.leaf(QStringLiteral("cbc:PriceAmount"), Price(l.price), cur);
-    w.close(QStringLiteral("cac:Price"));
+    ItemAndPrice(w, l, cur, false);
     w.close(lineTag);
   }
   w.close(root);
