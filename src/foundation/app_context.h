@@ -40,7 +40,6 @@ struct CurrentDocumentContext {
   int CurrentSubProjectId = 0;
   int CurrentCompanyId = 0;
   int CurrentEntryId = 0;
-  int CurrentDeviationId = 0;
   int PackageProductId = 0;
 };
 

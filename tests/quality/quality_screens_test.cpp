@@ -96,7 +96,7 @@ TEST_F(QualityScreensTest, DeviationsAreReportedFollowedUpAndSummarised) {
                 .toString(),
             U("1|0        9|      6  |3|7"));
   const qint64 made = one(U("SELECT id FROM deviations WHERE subject='Knust rute'")).toLongLong();
-  EXPECT_EQ(App().doc.CurrentDeviationId, made);
+  EXPECT_EQ(quality::CurrentDeviationId(), made);
   // Moving to another row ticks that row's lists.
   ASSERT_TRUE(t.locate(open));
   test::ProcessEvents();
@@ -105,7 +105,7 @@ TEST_F(QualityScreensTest, DeviationsAreReportedFollowedUpAndSummarised) {
   test::ProcessEvents();
   EXPECT_EQ(types->item(9)->checkState(), Qt::Checked);
   record.closeRecord();
-  EXPECT_EQ(App().doc.CurrentDeviationId, 0);
+  EXPECT_EQ(quality::CurrentDeviationId(), 0);
 
   // A status outside the drop-down shows no entry and is kept when another field is saved.
   list.applyChoice(list.filterChoice()->findText(U("Alle")));

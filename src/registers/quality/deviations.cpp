@@ -12,6 +12,11 @@ namespace bedrivo::quality {
 
 using namespace Qt::StringLiterals;
 
+int& CurrentDeviationId() {
+  static int id = 0;
+  return id;
+}
+
 QString EncodePositions(const QList<bool>& ticked) {
   QString code;
   for (int i = 0; i < ticked.size(); ++i)

@@ -13,6 +13,10 @@ class Connection;
 
 namespace bedrivo::quality {
 
+// The deviation whose record screen is open, 0 otherwise (documents registered meanwhile
+// link to it through document.otherid).
+int& CurrentDeviationId();
+
 // A check list as stored: one character per entry, the entry's index digit when ticked, a
 // blank when not. A shorter text counts as blanks.
 QString EncodePositions(const QList<bool>& ticked);

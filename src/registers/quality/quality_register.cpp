@@ -259,6 +259,7 @@ shell::RegisterDescription AssetRegister() {
   for (RecordField& f : d.fields) {
     if (f.field == u"installed"_s || f.field == u"nextservice"_s || f.field == u"runhourdate"_s) f.datePicker = true;
     if (f.field == u"persons"_s) f.captionClicks = true;
+    if (f.editor == shell::EditorKind::Memo) f.maxHeight = 160;
   }
   d.lastRecordKey = u"LastAssetID"_s;
   return d;

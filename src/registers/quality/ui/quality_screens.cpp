@@ -155,6 +155,9 @@ DeviationStatusForm::DeviationStatusForm(db::DatabaseModule& dm, QWidget* parent
   grid_->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
   grid_->horizontalHeader()->setDefaultAlignment(Qt::Alignment(Qt::AlignCenter | Qt::TextWordWrap));
   grid_->horizontalHeader()->setMinimumHeight(44);
+  // The twelve months and the sum show without scrolling.
+  grid_->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 8);
+  grid_->setMinimumHeight(44 + 13 * (fontMetrics().height() + 8) + 2 * grid_->frameWidth());
   layout->addWidget(grid_, 1);
   auto* buttons = new QHBoxLayout;
   export_ = new QPushButton(u"Eksporter"_s, this);
@@ -167,7 +170,7 @@ DeviationStatusForm::DeviationStatusForm(db::DatabaseModule& dm, QWidget* parent
   connect(useFilter_, &QCheckBox::toggled, this, [this](bool) { recompute(); });
   connect(export_, &QPushButton::clicked, this, [this] { exportTo(); });
   connect(close, &QPushButton::clicked, this, &QDialog::accept);
-  resize(820, 470);
+  resize(820, 520);
 }
 
 void DeviationStatusForm::showFor(const QString& listFilter, const QString& choiceText) {
@@ -275,20 +278,22 @@ void QualityScreens::buildDeviations() {
       item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
       item->setCheckState(Qt::Unchecked);
     }
-    entries->setMinimumHeight(entries->sizeHintForRow(0) * 6);
+    // Every entry shows without scrolling; the fields above keep the rest of the height.
+    entries->setFixedHeight(entries->sizeHintForRow(0) * 10 + 2 * entries->frameWidth() + 4);
     inner->addWidget(entries);
+    inner->addStretch(1);
     row->addWidget(box);
     checkLists_ << entries;
     connect(entries, &QListWidget::itemChanged, this, [this, i](QListWidgetItem*) { checkListChanged(i); });
   }
-  record->addContent(checks, 1);
+  record->addContent(checks, 0);
   connect(record, &bedrivo::ui::RecordForm::recordShown, this, [this](qint64 id) {
-    App().doc.CurrentDeviationId = static_cast<int>(id);
+    CurrentDeviationId() = static_cast<int>(id);
     loadCheckLists();
   });
   connect(&dm_.DeviationTable(), &db::Dataset::currentChanged, this, [this] { loadCheckLists(); });
   connect(&dm_.DeviationTable(), &db::Dataset::stateChanged, this, [this] { loadCheckLists(); });
-  connect(record, &bedrivo::ui::RecordForm::recordClosed, this, [] { App().doc.CurrentDeviationId = 0; });
+  connect(record, &bedrivo::ui::RecordForm::recordClosed, this, [] { CurrentDeviationId() = 0; });
   // A customer chosen: "Kundekontakt:", "Ordre:" and "Faktura:" list that customer's.
   connect(&record->binder(), &bedrivo::ui::RecordBinder::edited, record, [record](const QString& field) {
     if (field == u"companyid"_s || field == u"vendorid"_s) record->reloadTextChoices();
