@@ -89,12 +89,24 @@ TEST_F(QualityScreensTest, DeviationsAreReportedFollowedUpAndSummarised) {
   types->item(9)->setCheckState(Qt::Checked);
   screens.checkLists()[1]->item(6)->setCheckState(Qt::Checked);
   choose(record, U("grade"), U("Alvorlig"));
+  // The customer chosen: its contacts and orders are the ones offered.
+  const qint64 fjord = insert(U("company"), {{"companyname", U("Fjord AS")}});
+  const qint64 other = insert(U("company"), {{"companyname", U("Annen AS")}});
+  const qint64 kari = insert(U("contact"), {{"realname", U("Kari Fjord")}, {"companyid", fjord}});
+  insert(U("contact"), {{"realname", U("Ola Annen")}, {"companyid", other}});
+  record.reloadTextChoices();
+  choose(record, U("companyid"), U("Fjord AS"));
+  auto* contacts = qobject_cast<QComboBox*>(record.editor(U("contactid")));
+  ASSERT_NE(contacts, nullptr);
+  EXPECT_EQ(contacts->findText(U("Ola Annen")), -1);
+  choose(record, U("contactid"), U("Kari Fjord"));
   record.saveAction()->trigger();
   test::ProcessEvents();
   EXPECT_EQ(one(U("SELECT CONCAT(status,'|',damagetype,'|',cause,'|',grade,'|',userid) FROM deviations WHERE "
                   "subject='Knust rute'"))
                 .toString(),
             U("1|0        9|      6  |3|7"));
+  EXPECT_EQ(one(U("SELECT contactid FROM deviations WHERE subject='Knust rute'")).toLongLong(), kari);
   const qint64 made = one(U("SELECT id FROM deviations WHERE subject='Knust rute'")).toLongLong();
   EXPECT_EQ(quality::CurrentDeviationId(), made);
   // Moving to another row ticks that row's lists.

@@ -13,6 +13,7 @@
 #include "registers/quality/asset_printout.h"
 #include "registers/quality/quality_register.h"
 #include "shell/list_operations.h"
+#include "shell/query_choices.h"
 #include "shell/screen_registry.h"
 #include "shell/ui/header_band.h"
 #include "shell/ui/list_form.h"
@@ -42,15 +43,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// Rows of a query as choices (id, text), after "none" (0).
-QList<shell::ChoiceItem> Choices(db::Connection& c, const QString& sql, const QVariantList& params = {}) {
-  QList<shell::ChoiceItem> items{{QString(), 0}};
-  db::Result r;
-  if (!c.queryParams(sql, params, r)) return items;
-  for (int row = 0; row < r.rowCount(); ++row) items.append({r.value(row, 1).toString(), r.value(row, 0)});
-  return items;
-}
-
 // The description's id fields as choices of names read from their registers.
 shell::RegisterDescription WithNames(shell::RegisterDescription d, db::DatabaseModule& dm) {
   db::Dataset* table = dm.component(d.dataset);
@@ -69,34 +61,31 @@ shell::RegisterDescription WithNames(shell::RegisterDescription d, db::DatabaseM
       {u"productid"_s, u"SELECT id, CONCAT_WS(' ', productcode, productname) FROM product ORDER BY productcode"_s},
       {u"assetid"_s, u"SELECT id, CONCAT_WS(' ', assetnumber, assetname) FROM asset ORDER BY assetnumber"_s},
   };
-  // The customer's own documents and contacts, and the one stored even when it is another's.
-  const QHash<QString, QString> ofCustomer = {
-      {u"contactid"_s, u"SELECT id, realname FROM contact WHERE companyid=? OR id=? ORDER BY realname"_s},
-      {u"orderid"_s, u"SELECT id, ordernumber FROM orders WHERE companyid=? OR id=? ORDER BY ordernumber"_s},
-      {u"invoiceid"_s, u"SELECT id, ordernumber FROM invoice WHERE companyid=? OR id=? ORDER BY ordernumber"_s},
+  // The customer's own contacts and documents (the supplier's purchase orders), and the one
+  // stored even when it is another's.
+  const QHash<QString, std::pair<QString, QString>> ofCompany = {
+      {u"contactid"_s,
+       {u"companyid"_s, u"SELECT id, realname FROM contact WHERE companyid=? OR id=? ORDER BY realname"_s}},
+      {u"orderid"_s,
+       {u"companyid"_s, u"SELECT id, ordernumber FROM orders WHERE companyid=? OR id=? ORDER BY ordernumber"_s}},
+      {u"invoiceid"_s,
+       {u"companyid"_s, u"SELECT id, ordernumber FROM invoice WHERE companyid=? OR id=? ORDER BY ordernumber"_s}},
+      {u"poid"_s, {u"vendorid"_s, u"SELECT id, ordernumber FROM po WHERE companyid=? OR id=? ORDER BY ordernumber"_s}},
   };
   for (shell::RecordField& f : d.fields) {
     if (f.editor != shell::EditorKind::Choice || !f.choices.isEmpty()) continue;
     const QString field = f.field;
     if (sources.contains(field)) {
       const QString sql = sources.value(field);
-      f.choiceSource = [&dm, sql] { return Choices(dm.connection(), sql); };
-    } else if (ofCustomer.contains(field) && table) {
-      const QString sql = ofCustomer.value(field);
-      f.choiceSource = [&dm, table, sql, field] {
+      f.choiceSource = [&dm, sql] { return shell::QueryChoices(dm.connection(), sql); };
+    } else if (ofCompany.contains(field) && table) {
+      const auto [companyField, sql] = ofCompany.value(field);
+      f.choiceSource = [&dm, table, sql, companyField, field] {
         const auto id = [table](const QString& name) {
           const QVariant v = table->isOpen() && table->hasCurrent() ? table->value(name) : QVariant();
           return v.isNull() ? QVariant(0) : v;
         };
-        return Choices(dm.connection(), sql, {id(u"companyid"_s), id(field)});
-      };
-    } else if (field == u"poid"_s && table) {
-      // Purchase orders to the supplier.
-      f.choiceSource = [&dm, table] {
-        const QVariant vendor = table->isOpen() && table->hasCurrent() ? table->value(u"vendorid"_s) : QVariant();
-        const QVariant own = table->isOpen() && table->hasCurrent() ? table->value(u"poid"_s) : QVariant();
-        return Choices(dm.connection(), u"SELECT id, ordernumber FROM po WHERE companyid=? OR id=? ORDER BY ordernumber"_s,
-                       {vendor.isNull() ? QVariant(0) : vendor, own.isNull() ? QVariant(0) : own});
+        return shell::QueryChoices(dm.connection(), sql, {id(companyField), id(field)});
       };
     }
   }
