@@ -4,6 +4,10 @@
 #include "db/database_module.h"
 #include "registers/quality/certificates.h"
 #include "registers/quality/deviations.h"
+#include "registers/quality/quality_register.h"
+
+#include <QDateTime>
+#include <functional>
 
 #include <QDate>
 
@@ -23,10 +27,66 @@ bool NumberOption(const Args& a, const QString& option, int low, int high, int* 
   return true;
 }
 
+QString ShownDate(const QVariant& v) {
+  const QDate d = v.typeId() == QMetaType::QDateTime ? v.toDateTime().date() : v.toDate();
+  return d.isValid() ? d.toString(QStringLiteral("dd.MM.yyyy")) : QString();
+}
+
+// Rows of a query, tab-separated, one line each; dates as DD.MM.YYYY.
+int PrintRows(db::DatabaseModule& dm, const QString& sql, const QVariantList& params, const QString& what,
+              const std::function<QString(int column, const QVariant&)>& shown) {
+  db::Result r;
+  if (!dm.connection().queryParams(sql, params, r)) {
+    Err(QStringLiteral("Kan ikke lese %1: %2").arg(what, dm.connection().lastError()));
+    return kFailed;
+  }
+  for (int i = 0; i < r.rowCount(); ++i) {
+    QStringList cells;
+    for (int c = 0; c < r.columnCount(); ++c) cells << shown(c, r.value(i, c));
+    Out(cells.join(QLatin1Char('\t')));
+  }
+  return kOk;
+}
+
+// "deviations list": number, date, status, text, case handler, customer; open ones unless --status.
+int ListDeviations(const Args& a, db::DatabaseModule& dm) {
+  QString where = QStringLiteral("d.status<5");
+  QVariantList params;
+  if (a.has(QStringLiteral("--status"))) {
+    const int status = quality::DeviationStatusFromText(a.value(QStringLiteral("--status")));
+    if (status == 0) {
+      Err(QStringLiteral("Ukjent status: ") + a.value(QStringLiteral("--status")) +
+          QStringLiteral(" (1, 3, 5, 10 eller teksten)"));
+      return kUsage;
+    }
+    where = QStringLiteral("d.status=?");
+    params << status;
+  }
+  return PrintRows(dm,
+                   QStringLiteral("SELECT d.id, d.deviationdate, d.status, d.subject, u.initials, c.companyname FROM "
+                                  "deviations d LEFT JOIN users u ON u.id=d.userid LEFT JOIN company c ON "
+                                  "c.id=d.companyid WHERE ") +
+                       where + QStringLiteral(" ORDER BY d.deviationdate, d.id"),
+                   params, QStringLiteral("avvikene"), [](int column, const QVariant& v) {
+                     if (column == 1) return ShownDate(v);
+                     if (column == 2) return quality::DeviationStatusText(v.toInt());
+                     return v.toString();
+                   });
+}
+
 int cmdDeviations(const Args& a) {
-  if (a.positional.value(1) != QLatin1String("export-csv") || a.positional.size() != 3) {
-    Err(QStringLiteral("Bruk: bedrivo-cli deviations export-csv [--year ÅR] FIL --database NAVN"));
+  const QString action = a.positional.value(1);
+  const bool list = action == QLatin1String("list") && a.positional.size() == 2;
+  if (!list && (action != QLatin1String("export-csv") || a.positional.size() != 3)) {
+    Err(QStringLiteral("Bruk: bedrivo-cli deviations list [--status S] --database NAVN\n"
+                       "      bedrivo-cli deviations export-csv [--year ÅR] FIL --database NAVN"));
     return kUsage;
+  }
+  if (list) {
+    db::DatabaseModule dm;
+    if (!StaffLogin(a, dm)) return kFailed;
+    if (!Allowed({QStringLiteral("deviations")}, QLatin1Char('R'), QStringLiteral("avviksregisteret"))) return kFailed;
+    return ListDeviations(a, dm);
   }
   int year = QDate::currentDate().year();
   if (!NumberOption(a, QStringLiteral("--year"), 1900, 2200, &year)) return kUsage;
@@ -46,6 +106,29 @@ int cmdDeviations(const Args& a) {
   }
   Out(QStringLiteral("%1 avvik i %2 skrevet til %3").arg(stats.counts[12][0]).arg(year).arg(path));
   return kOk;
+}
+
+// "assets list": number, name, model, serial, status, location; available ones unless --all.
+int cmdAssets(const Args& a) {
+  if (a.positional.value(1) != QLatin1String("list") || a.positional.size() != 2) {
+    Err(QStringLiteral("Bruk: bedrivo-cli assets list [--all] --database NAVN"));
+    return kUsage;
+  }
+  db::DatabaseModule dm;
+  if (!StaffLogin(a, dm)) return kFailed;
+  if (!Allowed({QStringLiteral("asset")}, QLatin1Char('R'), QStringLiteral("utstyrsregisteret"))) return kFailed;
+  const QString where = a.has(QStringLiteral("--all")) ? QString() : QStringLiteral(" WHERE status<5");
+  return PrintRows(dm,
+                   QStringLiteral("SELECT assetnumber, assetname, model, serial, status, location FROM asset") + where +
+                       QStringLiteral(" ORDER BY assetnumber, id"),
+                   {}, QStringLiteral("utstyret"), [](int column, const QVariant& v) {
+                     if (column == 4) {
+                       for (const shell::ChoiceItem& c : quality::AssetStatuses())
+                         if (!v.isNull() && c.value.toInt() == v.toInt()) return c.text;
+                       return QString();
+                     }
+                     return v.toString();
+                   });
 }
 
 int cmdCertificates(const Args& a) {
@@ -71,18 +154,28 @@ int cmdCertificates(const Args& a) {
 }
 
 const int registered = [] {
-  AddValueOptions({QStringLiteral("--year"), QStringLiteral("--days")});
+  AddValueOptions({QStringLiteral("--year"), QStringLiteral("--days"), QStringLiteral("--status")});
   return 0;
 }();
 
 }  // namespace
 
 BEDRIVO_CLI_COMMAND({QStringLiteral("deviations"),
-                     QStringLiteral("  deviations export-csv [--year ÅR] FIL --database NAVN\n"
+                     QStringLiteral("  deviations list [--status S] --database NAVN\n"
+                                    "      avvikene (nummer, dato, status, tekst, saksbehandler, kunde); de åpne\n"
+                                    "      når S ikke er gitt, ellers 1, 3, 5, 10 eller statusteksten\n"
+                                    "  deviations export-csv [--year ÅR] FIL --database NAVN\n"
                                     "      avviksstatistikken for året (i år når ikke gitt) som kommaseparert fil:\n"
                                     "      overskrift, januar til desember og SUM, sju celler per linje\n"
                                     "      innlogging som ansatt (lesetilgang til deviations)\n"),
                      cmdDeviations});
+
+BEDRIVO_CLI_COMMAND({QStringLiteral("assets"),
+                     QStringLiteral("  assets list [--all] --database NAVN\n"
+                                    "      utstyret (nummer, navn, modell, serienummer, status, lokasjon); det\n"
+                                    "      tilgjengelige når --all ikke er gitt\n"
+                                    "      innlogging som ansatt (lesetilgang til asset)\n"),
+                     cmdAssets});
 
 BEDRIVO_CLI_COMMAND({QStringLiteral("certificates"),
                      QStringLiteral("  certificates expiring [--days N] --database NAVN\n"

@@ -252,14 +252,14 @@ TEST_F(Quality, CertificatesExpireByTheDay) {
 
 TEST_F(Quality, TheCommandLineExportsAndListsAsTheStaffUser) {
   const QString reader = test::CreateStaffAccount(*sql, db_->name(), U("kvalitet"),
-                                                  U("deviations=R;\r\ncertificate=R;\r\n"));
+                                                  U("deviations=R;\r\ncertificate=R;\r\nasset=R;\r\n"));
   const QString nobody = test::CreateStaffAccount(*sql, db_->name(), U("ingen"), U("project=R;\r\n"));
   auto cli = [&](QStringList args, const QString& user) {
     args << U("--socket") << test::TestServerSocket() << U("--database") << db_->name() << U("--user") << user
          << U("--password") << U(test::kStaffPassword);
     return test::RunProgram(QStringLiteral(BEDRIVO_CLI), args, env.path(U("cli")));
   };
-  deviation(QDate(2023, 4, 1), quality::kInTreatment);
+  deviation(QDate(2023, 4, 1), quality::kInTreatment, {{U("subject"), U("Lekk tak")}});
   deviation(QDate(2023, 4, 2), quality::kRegistered);
   deviation(QDate(2022, 4, 2), quality::kRegistered);
   const qint64 owner = insert(U("users"), {{"initials", U("KN")}, {"realname", U("Kari Nordmann")}});
@@ -276,6 +276,23 @@ TEST_F(Quality, TheCommandLineExportsAndListsAsTheStaffUser) {
   ASSERT_EQ(rows.size(), 14);
   EXPECT_EQ(rows[4], (QStringList{U("April"), U("2"), U("1"), U("1"), U("2"), U(""), U("")}));
 
+  // The lists a script reads: open deviations (or one status), available equipment (or all).
+  insert(U("deviations"), {{U("deviationdate"), QDate(2023, 5, 1)}, {U("status"), 5}, {U("subject"), U("Ferdig")}});
+  insert(U("asset"), {{"assetnumber", U("U-1")}, {"assetname", U("Drill")}, {"model", U("D1")}, {"serial", U("S1")},
+                      {"status", 4}, {"location", U("Lager")}});
+  insert(U("asset"), {{"assetnumber", U("U-2")}, {"assetname", U("Lift")}, {"status", 10}, {"location", U("Gård")}});
+  r = cli({U("deviations"), U("list")}, reader);
+  ASSERT_EQ(r.exit, 0) << r.err.toStdString();
+  EXPECT_EQ(r.out.split(U("\n")).size(), 3);
+  r = cli({U("deviations"), U("list"), U("--status"), U("Under behandling")}, reader);
+  EXPECT_TRUE(r.out.contains(U("\t01.04.2023\tUnder behandling\tLekk tak"))) << r.out.toStdString();
+  EXPECT_EQ(r.out.split(U("\n")).size(), 1);
+  r = cli({U("assets"), U("list")}, reader);
+  EXPECT_EQ(r.out, U("U-1\tDrill\tD1\tS1\tI drift\tLager"));
+  r = cli({U("assets"), U("list"), U("--all")}, reader);
+  EXPECT_EQ(r.out.split(U("\n")).size(), 2);
+  EXPECT_TRUE(r.out.endsWith(U("U-2\tLift\t\t\tSkrotet\tGård"))) << r.out.toStdString();
+
   r = cli({U("certificates"), U("expiring")}, reader);
   ASSERT_EQ(r.exit, 0) << r.err.toStdString();
   EXPECT_EQ(r.out, QDate::currentDate().addDays(5).toString(U("dd.MM.yyyy")) + U("\tKari Nordmann\t\tByggkort\t\tB-1"));
@@ -288,6 +305,8 @@ TEST_F(Quality, TheCommandLineExportsAndListsAsTheStaffUser) {
   } refused[] = {{{U("deviations"), U("export-csv"), U("--year"), U("tjue"), file}, 2},
                  {{U("deviations"), U("export-csv")}, 2},
                  {{U("certificates"), U("expiring"), U("--days"), U("-3")}, 2},
+                 {{U("deviations"), U("list"), U("--status"), U("Lukket")}, 2},
+                 {{U("assets"), U("list")}, 1},  // no right
                  {{U("deviations"), U("export-csv"), dir.filePath(U("x.csv"))}, 1},  // no right
                  {{U("certificates"), U("expiring")}, 1}};
   for (const auto& c : refused) {
