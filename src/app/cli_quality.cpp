@@ -5,6 +5,7 @@
 #include "registers/quality/certificates.h"
 #include "registers/quality/deviations.h"
 #include "registers/quality/quality_register.h"
+#include "shell/query_choices.h"
 
 #include <QDateTime>
 #include <functional>
@@ -122,11 +123,7 @@ int cmdAssets(const Args& a) {
                    QStringLiteral("SELECT assetnumber, assetname, model, serial, status, location FROM asset") + where +
                        QStringLiteral(" ORDER BY assetnumber, id"),
                    {}, QStringLiteral("utstyret"), [](int column, const QVariant& v) {
-                     if (column == 4) {
-                       for (const shell::ChoiceItem& c : quality::AssetStatuses())
-                         if (!v.isNull() && c.value.toInt() == v.toInt()) return c.text;
-                       return QString();
-                     }
+                     if (column == 4) return v.isNull() ? QString() : shell::ChoiceText(quality::AssetStatuses(), v.toInt());
                      return v.toString();
                    });
 }

@@ -6,6 +6,7 @@
 #include "db/sql_literals.h"
 #include "foundation/app_context.h"
 #include "registers/quality/certificates.h"
+#include "shell/query_choices.h"
 
 #include <QDate>
 
@@ -24,12 +25,6 @@ QList<ChoiceItem> Numbered(const QStringList& texts, int first = 0) {
   return items;
 }
 
-QString TextOf(const QList<ChoiceItem>& items, int code) {
-  for (const ChoiceItem& c : items)
-    if (c.value.toInt() == code) return c.text;
-  return QString();
-}
-
 }  // namespace
 
 const QList<ChoiceItem>& DeviationStatuses() {
@@ -40,16 +35,9 @@ const QList<ChoiceItem>& DeviationStatuses() {
   return s;
 }
 
-QString DeviationStatusText(int status) { return TextOf(DeviationStatuses(), status); }
+QString DeviationStatusText(int status) { return shell::ChoiceText(DeviationStatuses(), status); }
 
-int DeviationStatusFromText(const QString& text) {
-  const QString t = text.trimmed();
-  bool number = false;
-  const int code = t.toInt(&number);
-  for (const ChoiceItem& c : DeviationStatuses())
-    if ((number && c.value.toInt() == code) || c.text.compare(t, Qt::CaseInsensitive) == 0) return c.value.toInt();
-  return 0;
-}
+int DeviationStatusFromText(const QString& text) { return shell::ChoiceCodeFromText(DeviationStatuses(), text); }
 
 const QList<ChoiceItem>& DeviationGrades() {
   static const QList<ChoiceItem> g = Numbered(
@@ -174,13 +162,13 @@ const QList<ChoiceItem>& AssetPriorities() {
   return p;
 }
 
-QString AssetStatusFilterText(int code) { return code == 5 ? u"På utlån"_s : TextOf(AssetStatuses(), code); }
+QString AssetStatusFilterText(int code) { return code == 5 ? u"På utlån"_s : shell::ChoiceText(AssetStatuses(), code); }
 QString AssetTypeFilterText(int code) {
   if (code == 0) return u"Ikke spesifisert"_s;
   if (code == 4) return u"Kjøretøy / Anleggsmaskin"_s;
-  return TextOf(AssetTypes(), code);
+  return shell::ChoiceText(AssetTypes(), code);
 }
-QString AssetPriorityFilterText(int code) { return code == 0 ? u"Ingen"_s : TextOf(AssetPriorities(), code); }
+QString AssetPriorityFilterText(int code) { return code == 0 ? u"Ingen"_s : shell::ChoiceText(AssetPriorities(), code); }
 
 QStringList CurrentKinds() { return {u"AC"_s, u"DC"_s, u"AC/DC"_s}; }
 
