@@ -2,6 +2,7 @@
 #include "access/ui/staff_screens.h"
 #include "registers/crm/ui/crm_screens.h"
 #include "registers/projects/ui/project_screens.h"
+#include "registers/quality/ui/quality_screens.h"
 #include "comm/ui/http_download_form.h"
 #include "db/connection.h"
 #include "db/database_module.h"
@@ -173,6 +174,7 @@ int main(int argc, char** argv) {
   access::ui::StaffScreens staff(module);
   crm::ui::CrmScreens crm(module);
   projects::ui::ProjectScreens projectScreens(module);
+  quality::ui::QualityScreens quality(module);
   products::ui::ProductScreens products(module);
   sales::ui::LineScreens lines(module);
   sales::ui::DocumentScreens documents(module);

@@ -8,6 +8,7 @@
 #include "registers/products/product_registers.h"
 #include "registers/products/product_rules.h"
 #include "registers/projects/projects_register.h"
+#include "registers/quality/quality_register.h"
 #include "registers/sales/sales_register.h"
 #include "registers/staff/staff_register.h"
 #include "registers/time/time_register.h"
@@ -23,11 +24,11 @@ const std::vector<RegisterEntry>& Registers() {
       {"projects", projects::AddProjectDatasets, projects::InstallProjectRules},
       {"web", planned::AddWebDatasets, planned::InstallPlannedRules},
       {"documents", planned::AddDocumentDatasets, nullptr},
-      {"assets", planned::AddAssetDatasets, nullptr},
+      {"assets", quality::AddAssetDatasets, nullptr},
       {"jobs", planned::AddJobDatasets, nullptr},
       {"ledger", ledger::AddLedgerDatasets, ledger::InstallLedgerRules},
       {"sales", sales::AddSalesDatasets, sales::InstallSalesRules},
-      {"quality", planned::AddQualityDatasets, nullptr},
+      {"quality", quality::AddQualityDatasets, quality::InstallQualityRules},
   };
   return list;
 }

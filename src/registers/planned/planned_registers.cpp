@@ -43,22 +43,11 @@ void AddDocumentDatasets(db::DatabaseModule& dm) {
   table.setCacheLimit(30);
 }
 
-void AddAssetDatasets(db::DatabaseModule& dm) {
-  dm.addTable(u"AssetTable"_s, u"asset"_s, u"assetnumber"_s, u"status<5"_s, M::kRereadAfterSave);
-  dm.addLookup(u"AssetQS"_s, u"select id,assetnumber,assetname from asset order by assetnumber"_s,
-               u"Henter utstyr for oppslag..."_s);
-}
-
 void AddJobDatasets(db::DatabaseModule& dm) {
   const QString sql = u"select * from jobs"_s;
   db::Dataset& jobs = dm.addRebuildableQuery(u"JobQuery"_s, {u"*"_s, u"jobs"_s, {}, {}, {}, {}, u"job"_s}, sql,
                                              u"jobs"_s, M::kDeleteQuestion);
   dm.setLoginSteps(jobs, [sql](db::Dataset& q) { q.setSql(sql); });
-}
-
-void AddQualityDatasets(db::DatabaseModule& dm) {
-  dm.addTable(u"DeviationTable"_s, u"deviations"_s, {}, {}, M::kNoHeader | M::kNotAtLogin);
-  dm.addTable(u"CertificateTable"_s, u"certificate"_s, u"date_expire"_s, {}, M::kNoHeader | M::kNotAtLogin);
 }
 
 void InstallPlannedRules(db::DatabaseModule& dm) {
@@ -77,8 +66,6 @@ void InstallPlannedRules(db::DatabaseModule& dm) {
     d.setValue(u"updated"_s, QDateTime::currentDateTime());
     return true;
   });
-
-  dm.refreshLookupWith(dm.AssetTable(), dm.AssetQS());
 }
 
 int FindProjectId(db::DatabaseModule& dm, const QString& number) {

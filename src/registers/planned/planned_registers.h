@@ -16,12 +16,8 @@ void AddWebDatasets(db::DatabaseModule& dm);
 // Document archive: DocumentQuery (rebuilt from its parts; the stored files' columns left
 // out) and DocumentTable (small pages: its rows carry the files).
 void AddDocumentDatasets(db::DatabaseModule& dm);
-// Equipment register: AssetTable and its pick list AssetQS.
-void AddAssetDatasets(db::DatabaseModule& dm);
 // Job register: JobQuery (rebuilt from its parts).
 void AddJobDatasets(db::DatabaseModule& dm);
-// Quality register: DeviationTable and CertificateTable.
-void AddQualityDatasets(db::DatabaseModule& dm);
 
 // The rules of every table above (the register list runs it with the web tables): the
 // document query's own header values, the pick lists that follow their tables.
