@@ -5,6 +5,7 @@
 #include "db/sql_literals.h"
 #include "foundation/app_context.h"
 #include "foundation/settings_store.h"
+#include "shell/query_choices.h"
 
 namespace bedrivo::projects {
 
@@ -21,20 +22,9 @@ const QList<ChoiceItem>& ProjectStatuses() {
   return statuses;
 }
 
-QString ProjectStatusText(int status) {
-  for (const ChoiceItem& c : ProjectStatuses())
-    if (c.value.toInt() == status) return c.text;
-  return QString();
-}
+QString ProjectStatusText(int status) { return shell::ChoiceText(ProjectStatuses(), status); }
 
-int ProjectStatusFromText(const QString& text) {
-  const QString t = text.trimmed();
-  bool number = false;
-  const int code = t.toInt(&number);
-  for (const ChoiceItem& c : ProjectStatuses())
-    if ((number && c.value.toInt() == code) || c.text.compare(t, Qt::CaseInsensitive) == 0) return c.value.toInt();
-  return 0;
-}
+int ProjectStatusFromText(const QString& text) { return shell::ChoiceCodeFromText(ProjectStatuses(), text); }
 
 void AddProjectDatasets(db::DatabaseModule& dm) {
   dm.addTable(u"ProjectTable"_s, u"project"_s, u"startdate,projectnumber"_s, u"projectstatus=10"_s,

@@ -12,6 +12,7 @@
 #include "registers/projects/project_withdrawal.h"
 #include "registers/projects/projects_register.h"
 #include "registers/sales/add_product_line.h"
+#include "shell/query_choices.h"
 #include "shell/screen_registry.h"
 #include "shell/ui/header_band.h"
 #include "shell/ui/list_form.h"
@@ -78,15 +79,6 @@ int RowId(const QTableWidget* grid, int row) {
   return i ? i->data(Qt::UserRole).toInt() : 0;
 }
 
-// Rows of a query as choices (id, text), after "none" (0).
-QList<shell::ChoiceItem> Choices(db::Connection& c, const QString& sql, const QVariantList& params = {}) {
-  QList<shell::ChoiceItem> items{{QString(), 0}};
-  db::Result r;
-  if (!c.queryParams(sql, params, r)) return items;
-  for (int row = 0; row < r.rowCount(); ++row) items.append({r.value(row, 1).toString(), r.value(row, 0)});
-  return items;
-}
-
 // The register's record screen with names where the table holds ids: the responsible
 // person by initials (subprojects: by name), the company, and the contacts of the company
 // chosen.
@@ -98,13 +90,13 @@ shell::RegisterDescription WithNames(shell::RegisterDescription d, db::DatabaseM
     if (f.field == QLatin1String("internalcontact")) {
       f = shell::RecordField::Choice(caption, f.field, {});
       f.choiceSource = [&dm, usersByName] {
-        return Choices(dm.connection(), usersByName ? QStringLiteral("SELECT id, realname FROM users ORDER BY realname")
+        return shell::QueryChoices(dm.connection(), usersByName ? QStringLiteral("SELECT id, realname FROM users ORDER BY realname")
                                                     : QStringLiteral("SELECT id, initials FROM users ORDER BY initials"));
       };
     } else if (f.field == companyField) {
       f = shell::RecordField::Choice(caption, f.field, {});
       f.choiceSource = [&dm] {
-        return Choices(dm.connection(), QStringLiteral("SELECT id, companyname FROM company ORDER BY companyname"));
+        return shell::QueryChoices(dm.connection(), QStringLiteral("SELECT id, companyname FROM company ORDER BY companyname"));
       };
     } else if (f.field == contactField) {
       const bool clear = f.clearButton;
@@ -112,7 +104,7 @@ shell::RegisterDescription WithNames(shell::RegisterDescription d, db::DatabaseM
       f.clearButton = clear;
       f.choiceSource = [&dm, &table, companyField] {
         const QVariant company = table.isOpen() ? table.value(companyField) : QVariant();
-        return Choices(dm.connection(), QStringLiteral("SELECT id, realname FROM contact WHERE companyid=? ORDER BY realname"),
+        return shell::QueryChoices(dm.connection(), QStringLiteral("SELECT id, realname FROM contact WHERE companyid=? ORDER BY realname"),
                        {company.isNull() ? QVariant(0) : company});
       };
     }
