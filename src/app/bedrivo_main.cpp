@@ -1,5 +1,6 @@
 // bedrivo: the desktop program.
 #include "access/ui/staff_screens.h"
+#include "backup/ui/backup_screens.h"
 #include "registers/crm/ui/crm_screens.h"
 #include "registers/projects/ui/project_screens.h"
 #include "registers/quality/ui/quality_screens.h"
@@ -173,6 +174,7 @@ int main(int argc, char** argv) {
   ui::SetListHost(&listHost);
   access::ui::StaffScreens staff(module);
   crm::ui::CrmScreens crm(module);
+  backup::ui::BackupScreens backupScreens(module);
   projects::ui::ProjectScreens projectScreens(module);
   quality::ui::QualityScreens quality(module);
   products::ui::ProductScreens products(module);

@@ -60,8 +60,10 @@ SetupAdvForm::SetupAdvForm(db::DatabaseModule* module, QWidget* parent) : QDialo
     if (!path.isEmpty()) runSqlFile(path);
   });
   screen(QStringLiteral("Importer fra Bedrivo 4"), QStringLiteral("Bedrivo4Import"));
-  screen(QStringLiteral("Backup av alle hele databasen og brukere"), QStringLiteral("BackupAll"));
-  screen(QStringLiteral("Backup av tabell"), QStringLiteral("BackupTable"));
+  // The dumps, for an administrator of the staff register on a connected database.
+  for (QPushButton* b : {screen(QStringLiteral("Backup av alle hele databasen og brukere"), QStringLiteral("BackupAll")),
+                         screen(QStringLiteral("Backup av tabell"), QStringLiteral("BackupTable"))})
+    b->setEnabled(b->isEnabled() && connected && admin);
   add(QStringLiteral("Hent konfigurasjonsfil (kvistel.ini) fra server"), connected, QString(), [this] { storeSettings(); });
   screen(QStringLiteral("Rediger parametertabell"), QStringLiteral("ParameterTable"));
   QPushButton* backupSetup = screen(QStringLiteral("Oppsett av sikkerhetskopi"), QStringLiteral("BackupSetup"));
