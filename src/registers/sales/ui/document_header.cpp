@@ -74,11 +74,18 @@ QList<shell::RecordField> DocumentHeaderFields(const DocumentDescriptor& kind) {
                            TextItems(kind.paymentTerms, true));
   if (kind.dueDate) h << RecordField::Line(QStringLiteral("Forfallsdato:"), QStringLiteral("paymentdate"));
   if (kind.orderLink) h << Lookup(QStringLiteral("OrdreNr:"), QStringLiteral("orderid"), true);
-  h << RecordField::Display(QStringLiteral("MVA:"), QStringLiteral("orderVAT"));
   RecordField vat = RecordField::Line(QStringLiteral("Kode:"), QStringLiteral("vatcode"))
                         .withButton(QStringLiteral("VatToLinesButton"),
                                     QStringLiteral("Oppdater til samme momskode for alle varelinjer"));
   vat.tip = QStringLiteral("Momskode: 0=Vanlig moms 1=matmoms 4=uten moms");
+  // "Kode:" with its long button goes in the left column, so that it never squeezes the
+  // left column's company box: before "MVA:" when that would start a row.
+  const RecordField vatAmount = RecordField::Display(QStringLiteral("MVA:"), QStringLiteral("orderVAT"));
+  if (h.size() % 2 == 0) {
+    h << vat << vatAmount;
+  } else {
+    h << vatAmount << vat;
+  }
   RecordField address = RecordField::Memo(QStringLiteral("Leveringsadresse:"), QStringLiteral("deliveryaddress"))
                             .withButton(QStringLiteral("AddressButton"), QStringLiteral("Hent adresse fra firmaregisteret"));
   address.buttonFollowsEditing = true;
@@ -86,7 +93,7 @@ QList<shell::RecordField> DocumentHeaderFields(const DocumentDescriptor& kind) {
   address.maxHeight = 70;
   RecordField note = RecordField::Label(QStringLiteral("NoteMarker"));
   note.wholeRow = true;
-  h << vat << address << note;
+  h << address << note;
 
   h << Lookup(QStringLiteral("Prosjekt:"), QStringLiteral("projectid"), true).inPanel(kExtended)
     << Lookup(QStringLiteral("System:"), QStringLiteral("systemid"), true).inPanel(kExtended)
