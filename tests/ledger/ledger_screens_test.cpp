@@ -5,6 +5,7 @@
 #include "registers/ledger/accounts.h"
 #include "registers/ledger/ui/ledger_screens.h"
 #include "sales/document_screens_fixture.h"
+#include "shell/screen_registry.h"
 #include "shell/ui/period_dialog.h"
 #include "shell/ui/related_lists.h"
 
@@ -12,6 +13,7 @@
 #include <QCheckBox>
 #include <QListWidget>
 #include <QTableView>
+#include <QToolButton>
 
 using namespace bedrivo;
 using namespace bedrivo::ledger::ui;
@@ -166,6 +168,12 @@ TEST_F(LedgerScreensTest, APostingTypedByHand) {
   EXPECT_TRUE(r.value(0, 5).isNull());
   // Typed by hand: it stays open to corrections.
   EXPECT_TRUE(box(&entry, QStringLiteral("to_account"))->isEnabled());
+  // "Kalkulator" beside "Sum:" opens the calculator.
+  int opened = 0;
+  shell::RegisterScreen(QStringLiteral("Calculator"), [&opened] { ++opened; });
+  entry.fieldButton(QStringLiteral("CalculatorButton"))->click();
+  shell::UnregisterScreen(QStringLiteral("Calculator"));
+  EXPECT_EQ(opened, 1);
   EXPECT_DOUBLE_EQ(value(QStringLiteral("SELECT sum FROM accounts WHERE account=6300")).toDouble(), 1000.5);
 }
 

@@ -111,7 +111,7 @@ shell::RegisterDescription EntriesRegister() {
       RecordField::Choice(u"Firma:"_s, u"companyid"_s, {}),
       RecordField::Choice(u"INN:"_s, u"to_account"_s, {}),
       RecordField::Choice(u"UT:"_s, u"from_account"_s, {}),
-      RecordField::Line(u"Sum:"_s, u"sum"_s),
+      RecordField::Line(u"Sum:"_s, u"sum"_s).withButton(u"CalculatorButton"_s, u"Kalkulator"_s, u"Kalkulatoren: tall dras til Sum:"_s),
       RecordField::Line(u"Tekst:"_s, u"entrytext"_s),
       RecordField::Choice(u"MVA-kode:"_s, u"vatcode"_s, VatCodeChoices()),
       RecordField::Display(u"MVA:"_s, u"vatsum"_s),

@@ -20,6 +20,7 @@
 #include "shell/ui/related_lists.h"
 
 #include <QAction>
+#include <QToolButton>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -199,6 +200,10 @@ EntriesDataForm::EntriesDataForm(db::DatabaseModule& dm, QWidget* parent)
     updateButtons();
   });
   connect(this, &RecordForm::recordClosed, this, [] { App().doc.CurrentEntryId = 0; });
+  // The calculator, where the program has one; its figures can be dragged onto "Sum:".
+  if (QToolButton* calculator = fieldButton(u"CalculatorButton"_s)) {
+    connect(calculator, &QToolButton::clicked, this, [] { shell::OpenScreen(u"Calculator"_s); });
+  }
   // "Inkl. MVA:" follows the amount and the code as they are typed.
   connect(&binder(), &bedrivo::ui::RecordBinder::edited, this, [this](const QString& field) {
     if (field != u"sum"_s && field != u"vatcode"_s) return;
