@@ -294,6 +294,28 @@ void ItemAndPrice(Writer& w, const WrittenLine& l, const QString& cur, bool ehf)
   Wrapped(w, QStringLiteral("cac:Price"), QStringLiteral("cbc:PriceAmount"), Price(l.price), cur);
 }
 
+void PaymentMeansBlock(Writer& w, const QString& code, const QDate& due, const QString& paymentId, const QString& account,
+                       const QString& accountAttributes) {
+  w.open(QStringLiteral("cac:PaymentMeans"));
+  w.leaf(QStringLiteral("cbc:PaymentMeansCode"), code);
+  w.leaf(QStringLiteral("cbc:PaymentDueDate"), Date(due));
+  w.leaf(QStringLiteral("cbc:PaymentID"), paymentId);
+  Wrapped(w, QStringLiteral("cac:PayeeFinancialAccount"), QStringLiteral("cbc:ID"), Digits(account), accountAttributes);
+  w.close(QStringLiteral("cac:PaymentMeans"));
+}
+
+// The start of a line, up to its order-line reference; returns the line's tag to close.
+QString LineStart(Writer& w, const WrittenLine& l, bool credit, const QString& unitCode, const QString& cur) {
+  const QString tag = credit ? QStringLiteral("cac:CreditNoteLine") : QStringLiteral("cac:InvoiceLine");
+  w.open(tag);
+  w.leaf(QStringLiteral("cbc:ID"), l.id);
+  w.leaf(credit ? QStringLiteral("cbc:CreditedQuantity") : QStringLiteral("cbc:InvoicedQuantity"), Quantity(l.quantity),
+         Attr(QStringLiteral("unitCode"), unitCode));
+  w.leaf(QStringLiteral("cbc:LineExtensionAmount"), Amount(l.net), cur);
+  Wrapped(w, QStringLiteral("cac:OrderLineReference"), QStringLiteral("cbc:LineID"), l.mark);
+  return tag;
+}
+
 }  // namespace
 
 bool Document::creditNote() const { return (fixedPrice ? fixedAmount : total) < 0; }
@@ -488,25 +510,12 @@ QString EhfXml(const Document& d) {
   w.close(QStringLiteral("cac:AccountingCustomerParty"));
   // A credit note of this version has no delivery and no payment means.
   if (!credit) DeliveryBlock(w, d);
-  if (!credit) {
-    w.open(QStringLiteral("cac:PaymentMeans"));
-    w.leaf(QStringLiteral("cbc:PaymentMeansCode"), QStringLiteral("31"));
-    w.leaf(QStringLiteral("cbc:PaymentDueDate"), Date(d.dueDate));
-    w.leaf(QStringLiteral("cbc:PaymentID"), QString::number(d.paymentId));
-    w.open(QStringLiteral("cac:PayeeFinancialAccount"));
-    w.leaf(QStringLiteral("cbc:ID"), Digits(d.account), Attr(QStringLiteral("schemeID"), QStringLiteral("BBAN")));
-    w.close(QStringLiteral("cac:PayeeFinancialAccount"));
-    w.close(QStringLiteral("cac:PaymentMeans"));
-  }
+  if (!credit)
+    PaymentMeansBlock(w, QStringLiteral("31"), d.dueDate, QString::number(d.paymentId), d.account,
+                      Attr(QStringLiteral("schemeID"), QStringLiteral("BBAN")));
   TaxAndTotals(w, d, cur, true);
-  const QString lineTag = credit ? QStringLiteral("cac:CreditNoteLine") : QStringLiteral("cac:InvoiceLine");
   for (const WrittenLine& l : WrittenLines(d)) {
-    w.open(lineTag);
-    w.leaf(QStringLiteral("cbc:ID"), l.id);
-    w.leaf(credit ? QStringLiteral("cbc:CreditedQuantity") : QStringLiteral("cbc:InvoicedQuantity"), Quantity(l.quantity),
-           Attr(QStringLiteral("unitCode"), QStringLiteral("NMP")));
-    w.leaf(QStringLiteral("cbc:LineExtensionAmount"), Amount(l.net), cur);
-    Wrapped(w, QStringLiteral("cac:OrderLineReference"), QStringLiteral("cbc:LineID"), l.mark);
+    const QString lineTag = LineStart(w, l, credit, QStringLiteral("NMP"), cur);
     w.open(QStringLiteral("cac:TaxTotal"));
     w.leaf(QStringLiteral("cbc:TaxAmount"), Amount(l.net * l.percent / 100.0), cur);
     w.close(QStringLiteral("cac:TaxTotal"));
@@ -587,25 +596,13 @@ QString Bis3Xml(const Document& d) {
   w.close(QStringLiteral("cac:AccountingCustomerParty"));
 
   DeliveryBlock(w, d);
-  w.open(QStringLiteral("cac:PaymentMeans"));
-  w.leaf(QStringLiteral("cbc:PaymentMeansCode"), QStringLiteral("30"));
-  if (credit) w.leaf(QStringLiteral("cbc:PaymentDueDate"), Date(d.dueDate));
-  w.leaf(QStringLiteral("cbc:PaymentID"), d.number);
-  w.open(QStringLiteral("cac:PayeeFinancialAccount"));
-  w.leaf(QStringLiteral("cbc:ID"), Digits(d.account));
-  w.close(QStringLiteral("cac:PayeeFinancialAccount"));
-  w.close(QStringLiteral("cac:PaymentMeans"));
+  // An invoice states its due date in the header; a credit note here.
+  PaymentMeansBlock(w, QStringLiteral("30"), credit ? d.dueDate : QDate(), d.number, d.account, {});
 
   TaxAndTotals(w, d, cur, false);
 
-  const QString lineTag = credit ? QStringLiteral("cac:CreditNoteLine") : QStringLiteral("cac:InvoiceLine");
   for (const WrittenLine& l : WrittenLines(d)) {
-    w.open(lineTag);
-    w.leaf(QStringLiteral("cbc:ID"), l.id);
-    w.leaf(credit ? QStringLiteral("cbc:CreditedQuantity") : QStringLiteral("cbc:InvoicedQuantity"), Quantity(l.quantity),
-           Attr(QStringLiteral("unitCode"), l.unit));
-    w.leaf(QStringLiteral("cbc:LineExtensionAmount"), Amount(l.net), cur);
-    Wrapped(w, QStringLiteral("cac:OrderLineReference"), QStringLiteral("cbc:LineID"), l.mark);
+    const QString lineTag = LineStart(w, l, credit, l.unit, cur);
     // The discount: what the quantity at the price comes to above the line's amount.
     const double allowance = l.allowance();
     if (allowance != 0) {
