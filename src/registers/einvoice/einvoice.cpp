@@ -170,7 +170,7 @@ Totals TotalsOf(const Document& d) {
   return t;
 }
 
-QString SellerStreet(const Party& p) { return p.street.trimmed().isEmpty() ? p.postbox : p.street; }
+QString StreetOf(const Party& p) { return p.street.trimmed().isEmpty() ? p.postbox : p.street; }
 
 // "0150 OSLO" (or "N-0150 Oslo") as postal code and town.
 void SplitPostalLine(const QString& line, QString* zone, QString* city) {
@@ -314,6 +314,34 @@ QString LineStart(Writer& w, const WrittenLine& l, bool credit, const QString& u
   w.leaf(QStringLiteral("cbc:LineExtensionAmount"), Amount(l.net), cur);
   Wrapped(w, QStringLiteral("cac:OrderLineReference"), QStringLiteral("cbc:LineID"), l.mark);
   return tag;
+}
+
+// A party of the Peppol document: identified by its organisation number (scheme 0192); the
+// seller also states its VAT number and its entry in the register of business enterprises.
+void Bis3Party(Writer& w, const QString& tag, const Party& p, bool seller) {
+  const QString org = Digits(p.orgNumber);
+  const QString orgScheme = Attr(QStringLiteral("schemeID"), QStringLiteral("0192"));
+  w.open(tag);
+  w.open(QStringLiteral("cac:Party"));
+  w.leaf(QStringLiteral("cbc:EndpointID"), org, orgScheme);
+  Wrapped(w, QStringLiteral("cac:PartyName"), QStringLiteral("cbc:Name"), p.name);
+  Address(w, QStringLiteral("cac:PostalAddress"), {}, StreetOf(p), p.city, p.postalCode, p.country);
+  if (seller) {
+    for (const auto& [id, scheme] : {std::pair{QStringLiteral("NO") + org + QStringLiteral("MVA"), QStringLiteral("VAT")},
+                                     std::pair{QStringLiteral("Foretaksregisteret"), QStringLiteral("TAX")}}) {
+      w.open(QStringLiteral("cac:PartyTaxScheme"));
+      w.leaf(QStringLiteral("cbc:CompanyID"), id);
+      Wrapped(w, QStringLiteral("cac:TaxScheme"), QStringLiteral("cbc:ID"), scheme);
+      w.close(QStringLiteral("cac:PartyTaxScheme"));
+    }
+  }
+  w.open(QStringLiteral("cac:PartyLegalEntity"));
+  w.leaf(QStringLiteral("cbc:RegistrationName"), p.name);
+  w.leaf(QStringLiteral("cbc:CompanyID"), org, orgScheme);
+  w.close(QStringLiteral("cac:PartyLegalEntity"));
+  Wrapped(w, QStringLiteral("cac:Contact"), QStringLiteral("cbc:Name"), p.contact);
+  w.close(QStringLiteral("cac:Party"));
+  w.close(tag);
 }
 
 }  // namespace
@@ -500,7 +528,7 @@ QString EhfXml(const Document& d) {
   w.open(QStringLiteral("cac:PartyName"));
   w.leaf(QStringLiteral("cbc:Name"), d.buyer.name);
   w.close(QStringLiteral("cac:PartyName"));
-  Address(w, QStringLiteral("cac:PostalAddress"), {}, SellerStreet(d.buyer), d.buyer.city, d.buyer.postalCode,
+  Address(w, QStringLiteral("cac:PostalAddress"), {}, StreetOf(d.buyer), d.buyer.city, d.buyer.postalCode,
           d.buyer.country);
   w.open(QStringLiteral("cac:PartyLegalEntity"));
   w.leaf(QStringLiteral("cbc:CompanyID"), Digits(d.buyer.orgNumber));
@@ -530,8 +558,6 @@ QString Bis3Xml(const Document& d) {
   const bool credit = d.creditNote();
   const QString root = credit ? QStringLiteral("CreditNote") : QStringLiteral("Invoice");
   const QString cur = Attr(QStringLiteral("currencyID"), d.currency);
-  const QString orgScheme = Attr(QStringLiteral("schemeID"), QStringLiteral("0192"));
-  const QString sellerOrg = Digits(d.seller.orgNumber), buyerOrg = Digits(d.buyer.orgNumber);
   Writer w;
   w.raw(QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>"));
   w.open(root, Namespaces(credit));
@@ -550,50 +576,8 @@ QString Bis3Xml(const Document& d) {
                                                                    : d.number;
   w.leaf(QStringLiteral("cbc:BuyerReference"), reference);
 
-  w.open(QStringLiteral("cac:AccountingSupplierParty"));
-  w.open(QStringLiteral("cac:Party"));
-  w.leaf(QStringLiteral("cbc:EndpointID"), sellerOrg, orgScheme);
-  w.open(QStringLiteral("cac:PartyName"));
-  w.leaf(QStringLiteral("cbc:Name"), d.seller.name);
-  w.close(QStringLiteral("cac:PartyName"));
-  Address(w, QStringLiteral("cac:PostalAddress"), {}, SellerStreet(d.seller), d.seller.city, d.seller.postalCode,
-          d.seller.country);
-  w.open(QStringLiteral("cac:PartyTaxScheme"));
-  w.leaf(QStringLiteral("cbc:CompanyID"), QStringLiteral("NO") + sellerOrg + QStringLiteral("MVA"));
-  w.open(QStringLiteral("cac:TaxScheme"));
-  w.leaf(QStringLiteral("cbc:ID"), QStringLiteral("VAT"));
-  w.close(QStringLiteral("cac:TaxScheme"));
-  w.close(QStringLiteral("cac:PartyTaxScheme"));
-  // Norwegian companies state their entry in the register of business enterprises.
-  w.open(QStringLiteral("cac:PartyTaxScheme"));
-  w.leaf(QStringLiteral("cbc:CompanyID"), QStringLiteral("Foretaksregisteret"));
-  w.open(QStringLiteral("cac:TaxScheme"));
-  w.leaf(QStringLiteral("cbc:ID"), QStringLiteral("TAX"));
-  w.close(QStringLiteral("cac:TaxScheme"));
-  w.close(QStringLiteral("cac:PartyTaxScheme"));
-  w.open(QStringLiteral("cac:PartyLegalEntity"));
-  w.leaf(QStringLiteral("cbc:RegistrationName"), d.seller.name);
-  w.leaf(QStringLiteral("cbc:CompanyID"), sellerOrg, orgScheme);
-  w.close(QStringLiteral("cac:PartyLegalEntity"));
-  Wrapped(w, QStringLiteral("cac:Contact"), QStringLiteral("cbc:Name"), d.seller.contact);
-  w.close(QStringLiteral("cac:Party"));
-  w.close(QStringLiteral("cac:AccountingSupplierParty"));
-
-  w.open(QStringLiteral("cac:AccountingCustomerParty"));
-  w.open(QStringLiteral("cac:Party"));
-  w.leaf(QStringLiteral("cbc:EndpointID"), buyerOrg, orgScheme);
-  w.open(QStringLiteral("cac:PartyName"));
-  w.leaf(QStringLiteral("cbc:Name"), d.buyer.name);
-  w.close(QStringLiteral("cac:PartyName"));
-  Address(w, QStringLiteral("cac:PostalAddress"), {}, SellerStreet(d.buyer), d.buyer.city, d.buyer.postalCode,
-          d.buyer.country);
-  w.open(QStringLiteral("cac:PartyLegalEntity"));
-  w.leaf(QStringLiteral("cbc:RegistrationName"), d.buyer.name);
-  w.leaf(QStringLiteral("cbc:CompanyID"), buyerOrg, orgScheme);
-  w.close(QStringLiteral("cac:PartyLegalEntity"));
-  Wrapped(w, QStringLiteral("cac:Contact"), QStringLiteral("cbc:Name"), d.buyer.contact);
-  w.close(QStringLiteral("cac:Party"));
-  w.close(QStringLiteral("cac:AccountingCustomerParty"));
+  Bis3Party(w, QStringLiteral("cac:AccountingSupplierParty"), d.seller, true);
+  Bis3Party(w, QStringLiteral("cac:AccountingCustomerParty"), d.buyer, false);
 
   DeliveryBlock(w, d);
   // An invoice states its due date in the header; a credit note here.
