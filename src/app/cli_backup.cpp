@@ -2,6 +2,8 @@
 // the database tools use, logged in as the staff user (administrator of the staff register).
 #include "app/cli_common.h"
 #include "backup/database_dump.h"
+#include "backup/folder_backup.h"
+#include "foundation/settings_store.h"
 #include "db/database_module.h"
 
 #include <QTextStream>
@@ -16,7 +18,10 @@ const char* const kBackupHelp =
     "  backup restore FIL --database NAVN [--replace]      les inn i en tom eller ny database\n"
     "      (--replace: erstatter en database med data); radantallene kontrolleres etterpå\n"
     "      full og table: innlogging som ansatt med administratorrett i personalregisteret;\n"
-    "      restore: serverkontoen (--user, ellers root på den private serveren)\n";
+    "      restore: serverkontoen (--user, ellers root på den private serveren)\n"
+    "  backup folders [--list]                             mappekopiene som er valgt i sikkerhetskopivinduet\n"
+    "      (rsync, eller kommandofilen backup.sh når «Generer kommandofil» er på); --list viser\n"
+    "      bare jobbene og hvorfor en jobb ikke kan kjøres\n";
 
 int Usage() {
   Err(QStringLiteral("Bruk:\n") + QString::fromUtf8(kBackupHelp));
@@ -28,8 +33,34 @@ bool ShowProgress(int done, int total) {
   return true;
 }
 
+// The workstation's folder copies, as "Start" in the backup window runs them.
+int FolderBackup(const Args& a) {
+  OpenCliSettings(a);
+  const QList<backup::FolderJob> jobs =
+      backup::PlanFolderJobs(backup::ReadBackupChoices(), backup::ReadBackupTargets(), backup::CurrentSourceFolders());
+  if (a.has(QStringLiteral("--list"))) {
+    for (const backup::FolderJob& j : jobs)
+      Out(j.caption + QLatin1Char('\t') + j.from + QStringLiteral(" -> ") + j.to +
+          (j.refusal.isEmpty() ? QString() : QStringLiteral("\tAVVIST: ") + j.refusal));
+    return kOk;
+  }
+  backup::FolderRunOptions o;
+  o.commandFile = SettingBool(QStringLiteral("GenerateBackupBatFile"));
+  QList<backup::FolderJobResult> results;
+  QString why;
+  const bool ok = backup::RunFolderBackup(jobs, o, &results, &why);
+  for (const backup::FolderJobResult& r : results)
+    Out(r.caption + QStringLiteral(": ") + (r.exitCode == 0 ? QStringLiteral("ferdig") : QStringLiteral("FEIL ") + (r.message.isEmpty() ? QStringLiteral("kode %1").arg(r.exitCode) : r.message)));
+  if (!ok) {
+    Err(QStringLiteral("FEIL: ") + why);
+    return kFailed;
+  }
+  return kOk;
+}
+
 int cmdBackup(const Args& a) {
   const QString action = a.positional.value(1);
+  if (action == QLatin1String("folders") && a.positional.size() == 2) return FolderBackup(a);
   const bool full = action == QLatin1String("full") && a.positional.size() == 3;
   const bool table = action == QLatin1String("table") && a.positional.size() == 4;
   const bool restore = action == QLatin1String("restore") && a.positional.size() == 3;

@@ -1,6 +1,8 @@
 #include "backup/ui/backup_screens.h"
 
 #include "backup/database_dump.h"
+#include "backup/ui/folder_backup_form.h"
+#include "backup/ui/table_setup_form.h"
 #include "db/database_module.h"
 #include "db/rights.h"
 #include "foundation/ask.h"
@@ -18,10 +20,27 @@ namespace bedrivo::backup::ui {
 BackupScreens::BackupScreens(db::DatabaseModule& dm, QObject* parent) : QObject(parent), dm_(dm) {
   shell::RegisterScreen(QStringLiteral("BackupAll"), [this] { BackupAll(); });
   shell::RegisterScreen(QStringLiteral("BackupTable"), [this] { BackupTable(); });
+  // The maintenance windows open modally over the window that asked for them.
+  shell::RegisterScreen(QStringLiteral("Backup"), [] {
+    SystemBackupForm form(QApplication::activeWindow());
+    form.exec();
+  });
+  shell::RegisterScreen(QStringLiteral("BackupSetup"), [] {
+    BackupSetupForm form(QApplication::activeWindow());
+    form.exec();
+  });
+  shell::RegisterScreen(QStringLiteral("TableSetup"), [] {
+    TableSetupForm form(QApplication::activeWindow());
+    form.exec();
+  });
+  shell::RegisterScreen(QStringLiteral("ParameterTable"), [] {
+    ParameterForm form(QApplication::activeWindow());
+    form.exec();
+  });
 }
 
 BackupScreens::~BackupScreens() {
-  for (const char* key : {"BackupAll", "BackupTable"}) shell::UnregisterScreen(QString::fromLatin1(key));
+  for (const char* key : {"BackupAll", "BackupTable", "Backup", "BackupSetup", "TableSetup", "ParameterTable"}) shell::UnregisterScreen(QString::fromLatin1(key));
 }
 
 bool BackupScreens::run(const QString& table, const QString& file) {

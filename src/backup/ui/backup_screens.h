@@ -3,7 +3,8 @@
 // "BackupAll", the whole business database into "backup.sql" of the backup folder) and
 // "Backup av tabell" ("BackupTable", one table into "<name>.sql"). Both show the tables
 // done of all with "Avbryt"; a failure shows "FEIL" with the tool's message and leaves the
-// previous file as it was.
+// previous file as it was. The folder backup ("Backup", "BackupSetup"), the table setup
+// ("TableSetup") and the parameter window ("ParameterTable") are registered here too.
 #include <QObject>
 #include <QString>
 
