@@ -69,6 +69,7 @@ void BackupSetupForm::done(int result) {
 SystemBackupForm::SystemBackupForm(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("SystemBackupForm"));
   setWindowTitle(QStringLiteral("Kvistel Sikkerhetskopi"));
+  setMinimumWidth(340);
   auto* layout = new QVBoxLayout(this);
   auto* header = new bedrivo::ui::HeaderBand(QStringLiteral("Sikkerhetskopi"), this);
   QToolButton* setup =

@@ -52,6 +52,7 @@ TableSetupForm::TableSetupForm(QWidget* parent) : QDialog(parent) {
     item->setCheckState(ReadSectionString(kSqlSection, QStringLiteral("NO_") + k.key).toInt() != 0 ? Qt::Checked : Qt::Unchecked);
   }
   list_->setMinimumHeight(list_->sizeHintForRow(0) * 14);
+  setMinimumWidth(320);
   layout->addWidget(list_);
 }
 
