@@ -15,8 +15,10 @@ const char* const kBackupHelp =
     "  backup full FIL [--compress] --database NAVN      hele databasen (alle tabeller og visninger) i ett\n"
     "      øyeblikksbilde; FIL.part til den er ferdig, så en feil beholder den forrige kopien\n"
     "  backup table TABELL FIL --database NAVN             én tabell\n"
-    "  backup restore FIL --database NAVN [--replace]      les inn i en tom eller ny database\n"
-    "      (--replace: erstatter en database med data); radantallene kontrolleres etterpå\n"
+    "  backup restore FIL --database NAVN [--replace] [--with-accounts]\n"
+    "      les inn i en tom eller ny database (--replace: erstatter en database med data);\n"
+    "      radantallene kontrolleres etterpå; --with-accounts lager brukerkontoene fra kopien\n"
+    "      (de som mangler) med rettigheter til databasen det leses inn i\n"
     "      full og table: innlogging som ansatt med administratorrett i personalregisteret;\n"
     "      restore: serverkontoen (--user, ellers root på den private serveren)\n"
     "  backup folders [--list]                             mappekopiene som er valgt i sikkerhetskopivinduet\n"
@@ -74,6 +76,7 @@ int cmdBackup(const Args& a) {
     if (!AdminConnection(a, c, false)) return kFailed;
     backup::RestoreOptions o;
     o.replace = a.has(QStringLiteral("--replace"));
+    o.accounts = a.has(QStringLiteral("--with-accounts"));
     const QString target = a.value(QStringLiteral("--database"));
     if (target.isEmpty()) {
       Err(QStringLiteral("--database NAVN mangler"));
@@ -83,7 +86,8 @@ int cmdBackup(const Args& a) {
       Err(QStringLiteral("FEIL: ") + why);
       return kFailed;
     }
-    Out(QStringLiteral("Lest inn i %1, radantallene stemmer").arg(target));
+    Out(QStringLiteral("Lest inn i %1, radantallene stemmer").arg(target) +
+        (o.accounts ? QStringLiteral("; brukerkontoene er laget og har rettigheter til %1").arg(target) : QString()));
     return kOk;
   }
   db::DatabaseModule dm;
@@ -104,7 +108,10 @@ int cmdBackup(const Args& a) {
   }
   qint64 rows = 0;
   for (qint64 n : done.rows) rows += n;
-  Out(QStringLiteral("%1: %2 tabeller, %3 rader").arg(file).arg(done.tables).arg(rows));
+  Out(QStringLiteral("%1: %2 tabeller, %3 rader").arg(file).arg(done.tables).arg(rows) +
+      (full ? (done.accountsNote.isEmpty() ? QStringLiteral(", %1 brukerkontoer").arg(done.accounts)
+                                           : QStringLiteral("; brukerkontoene er ikke med: ") + done.accountsNote)
+            : QString()));
   return kOk;
 }
 

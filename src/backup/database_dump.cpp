@@ -100,6 +100,51 @@ class Sink {
 };
 
 const char* const kRowsComment = "-- Bedrivo rader:";
+const char* const kAccountsComment = "-- Bedrivo brukere fra databasen ";
+const char* const kAccountComment = "-- Bedrivo bruker: ";
+
+// The accounts with rights on the connection's database: CREATE USER IF NOT EXISTS and
+// their GRANT statements (on this database and server-wide; USAGE alone is left out).
+// False with *why when the login may not read them.
+bool AccountStatements(const db::ConnectionParams& params, QStringList* out, int* accounts, QString* why) {
+  db::Connection c;
+  if (!c.open(params)) {
+    *why = c.lastError();
+    return false;
+  }
+  QString escaped = params.database;
+  escaped.replace(QLatin1Char('_'), QStringLiteral("\\_"));
+  db::Result who;
+  if (!c.queryParams(QStringLiteral("SELECT User, Host FROM mysql.db WHERE Db IN (?, ?) UNION "
+                                    "SELECT User, Host FROM mysql.tables_priv WHERE Db IN (?, ?) ORDER BY 1, 2"),
+                     {params.database, escaped, params.database, escaped}, who)) {
+    *why = QStringLiteral("kontoen kan ikke lese brukerkontoene (%1)").arg(c.lastError());
+    return false;
+  }
+  *accounts = 0;
+  for (int i = 0; i < who.rowCount(); ++i) {
+    const QString user = who.value(i, 0).toString();
+    if (user.isEmpty() || user == QLatin1String("root") || user == QLatin1String("mariadb.sys")) continue;
+    const QString account = db::SqlText(user) + QLatin1Char('@') + db::SqlText(who.value(i, 1).toString());
+    db::Result create, grants;
+    if (!c.query(QStringLiteral("SHOW CREATE USER ") + account, create) || create.rowCount() == 0 ||
+        !c.query(QStringLiteral("SHOW GRANTS FOR ") + account, grants)) {
+      *why = QStringLiteral("kontoen kan ikke lese brukerkontoene (%1)").arg(c.lastError());
+      return false;
+    }
+    QString statement = create.value(0, 0).toString();
+    if (statement.startsWith(QLatin1String("CREATE USER ")) && !statement.startsWith(QLatin1String("CREATE USER IF NOT EXISTS ")))
+      statement.insert(12, QStringLiteral("IF NOT EXISTS "));
+    *out << statement;
+    for (int g = 0; g < grants.rowCount(); ++g) {
+      const QString grant = grants.value(g, 0).toString();
+      if (grant.startsWith(QLatin1String("GRANT USAGE ON *.* "))) continue;
+      *out << grant;
+    }
+    ++*accounts;
+  }
+  return true;
+}
 
 bool RunDump(const db::ConnectionParams& params, const QStringList& tables, const QStringList& base, bool one,
              const QString& file, const DumpOptions& options, DumpResult* result, QString* error) {
@@ -118,6 +163,8 @@ bool RunDump(const db::ConnectionParams& params, const QStringList& tables, cons
   {
     Sink sink(part, options.compress);
     if (!sink.open()) return fail(QStringLiteral("Kan ikke skrive ") + part);
+    // The dump holds every row and the accounts' password hashes: for this user only.
+    QFile::setPermissions(part, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     QStringList args{login.argument(), QStringLiteral("--single-transaction"), QStringLiteral("--quick"),
                      QStringLiteral("--routines"), QStringLiteral("--triggers"), QStringLiteral("--hex-blob"),
                      QStringLiteral("--default-character-set=utf8mb4"), QStringLiteral("--no-tablespaces"),
@@ -166,6 +213,21 @@ bool RunDump(const db::ConnectionParams& params, const QStringList& tables, cons
     // Tables the tool wrote without rows count 0.
     for (const QString& t : base)
       if (!made.rows.contains(t)) made.rows.insert(t, 0);
+    // The accounts of a whole-database dump, read after the snapshot was written.
+    QByteArray accounts;
+    if (!one && !cancelled && written && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0) {
+      QStringList statements;
+      QString why;
+      accounts = kAccountsComment + db::SqlIdent(params.database).toUtf8();
+      if (AccountStatements(params, &statements, &made.accounts, &why)) {
+        accounts += ": " + QByteArray::number(made.accounts) + '\n';
+        for (QString st : statements) accounts += kAccountComment + st.replace(QLatin1Char('\n'), QLatin1Char(' ')).toUtf8() + ";\n";
+      } else {
+        made.accountsNote = why;
+        accounts += ": ikke med, " + why.toUtf8().replace('\n', ' ') + '\n';
+      }
+      written = sink.write(accounts);
+    }
     QByteArray trailer = kRowsComment;
     for (auto it = made.rows.cbegin(); it != made.rows.cend(); ++it)
       trailer += ' ' + it.key().toUtf8() + '=' + QByteArray::number(it.value());
@@ -278,6 +340,31 @@ bool DumpTable(const db::ConnectionParams& params, const QString& table, const Q
                  result, error);
 }
 
+QStringList DumpAccountStatements(const QString& file, QString* database) {
+  QStringList out;
+  if (database) database->clear();
+  gzFile in = gzopen(QFile::encodeName(file).constData(), "rb");
+  if (!in) return out;
+  QByteArray line;
+  char buf[1 << 16];
+  while (gzgets(in, buf, sizeof buf)) {
+    line += buf;
+    if (!line.endsWith('\n')) continue;  // a long line comes in pieces
+    if (line.startsWith(kAccountsComment) && database) {
+      const QByteArray rest = line.mid(static_cast<qsizetype>(std::strlen(kAccountsComment)));
+      const qsizetype end = rest.indexOf("`:");
+      if (rest.startsWith('`') && end > 0) *database = QString::fromUtf8(rest.mid(1, end - 1)).replace(QStringLiteral("``"), QStringLiteral("`"));
+    } else if (line.startsWith(kAccountComment)) {
+      QByteArray st = line.mid(static_cast<qsizetype>(std::strlen(kAccountComment))).trimmed();
+      if (st.endsWith(';')) st.chop(1);
+      out << QString::fromUtf8(st);
+    }
+    line.clear();
+  }
+  gzclose(in);
+  return out;
+}
+
 QMap<QString, qint64> DumpRowCounts(const QString& file) {
   QMap<QString, qint64> out;
   gzFile in = gzopen(QFile::encodeName(file).constData(), "rb");  // reads plain files too
@@ -375,6 +462,18 @@ bool RestoreDump(const db::ConnectionParams& server, const QString& file, const 
       wrong << QStringLiteral("%1 (%2 av %3)").arg(it.key()).arg(count.rowCount() ? count.value(0, 0).toLongLong() : -1).arg(it.value());
   }
   if (!wrong.isEmpty()) return fail(QStringLiteral("Antall rader stemmer ikke etter innlesingen: ") + wrong.join(QStringLiteral(", ")));
+  if (options.accounts) {
+    // The rights on the dumped database become rights on the restored one.
+    QString dumped;
+    const QStringList statements = DumpAccountStatements(file, &dumped);
+    if (dumped.isEmpty()) return fail(QStringLiteral("Sikkerhetskopien har ingen brukerkontoer"));
+    const QString from = QStringLiteral(" ON ") + db::SqlIdent(dumped) + QLatin1Char('.');
+    const QString to = QStringLiteral(" ON ") + db::SqlIdent(database) + QLatin1Char('.');
+    for (QString st : statements) {
+      st.replace(from, to);
+      if (!c.exec(st)) return fail(QStringLiteral("Brukerkontoen ble ikke laget: ") + c.lastError());
+    }
+  }
   return true;
 }
 

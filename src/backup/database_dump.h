@@ -24,13 +24,19 @@ struct DumpOptions {
 struct DumpResult {
   QMap<QString, qint64> rows;  // rows written per table
   int tables = 0;              // tables and views dumped
+  int accounts = 0;            // server accounts written with a full dump
+  QString accountsNote;        // why they are not in it (empty when they are)
 };
 
 // The dump tool and the client found on this machine (empty when missing).
 QString DumpTool();
 QString ClientTool();
 
-// Every base table and view of the connection's database, whole, into `file`.
+// Every base table and view of the connection's database, whole, into `file`. The server
+// accounts with rights on the database follow as comment lines ("-- Bedrivo bruker: "
+// + CREATE USER IF NOT EXISTS or GRANT), so that loading the file with the client never
+// touches accounts; RestoreDump applies them when asked. When the login may not read the
+// accounts, the dump says so and DumpResult::accountsNote tells why.
 bool DumpDatabase(const db::ConnectionParams& params, const QString& file, const DumpOptions& options,
                   DumpResult* result, QString* error);
 // One table, which must be in the database's own table list.
@@ -39,6 +45,9 @@ bool DumpTable(const db::ConnectionParams& params, const QString& table, const Q
 
 struct RestoreOptions {
   bool replace = false;  // a database with data is dropped first; refused without it
+  // Also make the dump's server accounts (those missing) and give them their rights, on
+  // the restored database in place of the one dumped.
+  bool accounts = false;
   std::function<bool(qint64 bytesDone, qint64 bytesTotal)> progress;
 };
 
@@ -48,6 +57,9 @@ struct RestoreOptions {
 // whose counts differ).
 bool RestoreDump(const db::ConnectionParams& server, const QString& file, const QString& database,
                  const RestoreOptions& options, QString* error);
+
+// The account statements of a dump, with the database they named ("" when none).
+QStringList DumpAccountStatements(const QString& file, QString* database);
 
 // The row counts a dump recorded (empty when the file has none or cannot be read).
 QMap<QString, qint64> DumpRowCounts(const QString& file);

@@ -3,10 +3,12 @@
 // keeps the previous file; a single table must exist; a restore refuses a database with
 // data unless told to replace it; the row counting of the dump's INSERT lines.
 #include "backup/database_dump.h"
+#include "db/sql_literals.h"
 #include "support/database_suite.h"
 #include "support/program_run.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 using namespace bedrivo;
@@ -164,6 +166,57 @@ TEST_F(Backup, TheCommandLineDumpsAndRestores) {
   dropDatabase(target);
   test::DropAccount(sql(), admin);
   test::DropAccount(sql(), clerk);
+}
+
+TEST_F(Backup, TheAccountsTravelWithAFullDumpAndAreMadeOnlyWhenAsked) {
+  if (backup::DumpTool().isEmpty()) GTEST_SKIP() << "no mariadb-dump";
+  fill();
+  const QString clerk = test::CreateStaffAccount(sql(), db_->name(), U("selger"), U("product=RW;\r\n"));
+  QTemporaryDir dir;
+  const QString file = dir.filePath(U("med-brukere.sql"));
+  backup::DumpResult done;
+  QString why;
+  ASSERT_TRUE(backup::DumpDatabase(db_->params(), file, {}, &done, &why)) << why.toStdString();
+  EXPECT_TRUE(done.accountsNote.isEmpty()) << done.accountsNote.toStdString();
+  EXPECT_GE(done.accounts, 1);
+  EXPECT_EQ(QFileInfo(file).permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther), QFileDevice::Permissions{});
+  QString dumped;
+  const QStringList statements = backup::DumpAccountStatements(file, &dumped);
+  EXPECT_EQ(dumped, db_->name());
+  const QString account = U("`") + clerk + U("`@`localhost`");
+  ASSERT_TRUE(statements.filter(U("CREATE USER IF NOT EXISTS ") + account).size() == 1) << statements.join(U("\n")).toStdString();
+  EXPECT_FALSE(statements.filter(U(" ON `") + db_->name() + U("`.* TO ") + account).isEmpty());
+
+  // Loaded without the flag, nothing happens to accounts (they are comments to the client).
+  test::DropAccount(sql(), clerk);
+  const QString target = db_->name() + U("_brukere");
+  dropDatabase(target);
+  ASSERT_TRUE(backup::RestoreDump(db_->params(), file, target, {}, &why)) << why.toStdString();
+  db::Result r;
+  ASSERT_TRUE(sql().queryParams(U("SELECT COUNT(*) FROM mysql.user WHERE User=?"), {clerk}, r));
+  EXPECT_EQ(r.value(0, 0).toInt(), 0);
+  // Asked for: made again, with its rights on the restored database.
+  backup::RestoreOptions o;
+  o.replace = true;
+  o.accounts = true;
+  ASSERT_TRUE(backup::RestoreDump(db_->params(), file, target, o, &why)) << why.toStdString();
+  ASSERT_TRUE(sql().query(U("SHOW GRANTS FOR ") + db::SqlText(clerk) + U("@'localhost'"), r));
+  QStringList grants;
+  for (int i = 0; i < r.rowCount(); ++i) grants << r.value(i, 0).toString();
+  EXPECT_FALSE(grants.filter(U(" ON `") + target + U("`.*")).isEmpty()) << grants.join(U("\n")).toStdString();
+  EXPECT_TRUE(grants.filter(U(" ON `") + db_->name() + U("`.*")).isEmpty()) << grants.join(U("\n")).toStdString();
+  dropDatabase(target);
+  test::DropAccount(sql(), clerk);
+
+  // A login that may not read the accounts still makes the dump, and says why they are missing.
+  const QString admin = test::CreateStaffAccount(sql(), db_->name(), U("kopi2"), U("users=RWDIA;\r\n"));
+  db::ConnectionParams staff = db_->params();
+  staff.user = admin;
+  staff.password = U(test::kStaffPassword);
+  ASSERT_TRUE(backup::DumpDatabase(staff, dir.filePath(U("uten.sql")), {}, &done, &why)) << why.toStdString();
+  EXPECT_FALSE(done.accountsNote.isEmpty());
+  EXPECT_TRUE(backup::DumpAccountStatements(dir.filePath(U("uten.sql")), &dumped).isEmpty());
+  test::DropAccount(sql(), admin);
 }
 
 TEST(BackupRows, InsertLinesAreCountedWithTheirStrings) {

@@ -71,8 +71,13 @@ bool BackupScreens::run(const QString& table, const QString& file) {
   qint64 rows = 0;
   for (qint64 n : done.rows) rows += n;
   WriteLog(QStringLiteral("SQL-BACKUP: ferdig, %1 tabeller, %2 rader").arg(done.tables).arg(rows));
-  ShowMessage(QStringLiteral("Sikkerhetskopi"),
-              QStringLiteral("Sikkerhetskopien er lagret i %1 (%2 tabeller, %3 rader).").arg(file).arg(done.tables).arg(rows));
+  QString text = QStringLiteral("Sikkerhetskopien er lagret i %1 (%2 tabeller, %3 rader").arg(file).arg(done.tables).arg(rows);
+  if (table.isEmpty())
+    text += done.accountsNote.isEmpty() ? QStringLiteral(", %1 brukerkontoer).").arg(done.accounts)
+                                        : QStringLiteral(").\nBrukerkontoene er ikke med: ") + done.accountsNote;
+  else
+    text += QStringLiteral(").");
+  ShowMessage(QStringLiteral("Sikkerhetskopi"), text);
   return true;
 }
 
