@@ -173,6 +173,11 @@ constexpr unsigned kDeadlock = 1213, kLockWaitTimeout = 1205;
 // A cluster node that is not (or no longer) part of the cluster's working part.
 constexpr unsigned kNodeNotReady = 1047;
 
+// The session is gone (or its node left the cluster): what it held of a transaction is lost.
+bool IsConnectionLoss(unsigned errorNumber) {
+  return errorNumber == CR_SERVER_GONE_ERROR || errorNumber == CR_SERVER_LOST || errorNumber == kNodeNotReady;
+}
+
 // The first value of a one-row query; false when it fails or gives nothing.
 bool firstValue(MYSQL* m, const char* sql, QByteArray* value) {
   if (mysql_real_query(m, sql, static_cast<unsigned long>(std::strlen(sql))) != 0) return false;
@@ -310,7 +315,7 @@ void Connection::close() {
     mysql_ = nullptr;
   }
   transactionDepth_ = 0;
-  conflictEnded_ = false;
+  conflictEnded_ = lostTransaction_ = false;
 }
 
 bool Connection::failed(bool withHandle) {
@@ -337,6 +342,10 @@ bool Connection::statementFailed(MYSQL_STMT* stmt) {
 // ends it. A lock-wait timeout undoes only its statement on the server; the transaction is
 // rolled back then too (endAfterConflict), as it runs again whole.
 void Connection::noteConflict() {
+  if (transactionDepth_ > 0 && IsConnectionLoss(lastErrno_)) {
+    noteLost();
+    return;
+  }
   if (transactionDepth_ <= 0 || conflictEnded_ || (lastErrno_ != kDeadlock && lastErrno_ != kLockWaitTimeout))
     return;
   conflictEnded_ = lastConflict_ = true;
@@ -344,7 +353,35 @@ void Connection::noteConflict() {
   conflictError_ = lastError_;
 }
 
+// The connection went away inside a transaction: the server has rolled it back with the
+// session. Its depth is kept, so that its inner parts (a save that opens a transaction of its
+// own) and its later statements are refused until the outermost part ends; none of them may
+// start afresh on a new session and commit half of the work on its own.
+void Connection::noteLost() {
+  if (lostTransaction_) return;
+  lostTransaction_ = transactionLost_ = true;
+  if (committing_) commitUnknown_ = true;
+}
+
+void Connection::endLost() {
+  lastErrno_ = CR_SERVER_LOST;
+  lastError_ = QStringLiteral("Forbindelsen ble brutt, transaksjonen er rullet tilbake");
+  if (--transactionDepth_ > 0) return;
+  transactionDepth_ = 0;
+  lostTransaction_ = false;
+  // A node that left the cluster keeps its session: what it still holds is undone there.
+  if (mysql_) {
+    const char* rollback = "ROLLBACK";
+    mysql_real_query(mysql_, rollback, static_cast<unsigned long>(std::strlen(rollback)));
+  }
+}
+
 bool Connection::refusedAfterConflict() {
+  if (lostTransaction_ && transactionDepth_ > 0) {
+    lastErrno_ = CR_SERVER_LOST;
+    lastError_ = QStringLiteral("Forbindelsen ble brutt, transaksjonen er rullet tilbake");
+    return true;
+  }
   if (!conflictEnded_) return false;
   lastErrno_ = conflictErrno_;
   lastError_ = conflictError_;
@@ -368,14 +405,10 @@ void Connection::endAfterConflict() {
 // A lost connection is reopened once, but never inside a transaction: the work done
 // so far in it is gone with the old session and must not be half repeated.
 bool Connection::shouldRetry() {
-  if (lastErrno_ != CR_SERVER_GONE_ERROR && lastErrno_ != CR_SERVER_LOST && lastErrno_ != kNodeNotReady) return false;
-  if (lostTransaction_) return false;  // until the caller has ended the broken transaction
-  if (transactionDepth_ > 0) {
+  if (!IsConnectionLoss(lastErrno_)) return false;
+  if (transactionDepth_ > 0 || lostTransaction_) {
     // The transaction died with the session; later statements of it must fail too.
-    transactionDepth_ = 0;
-    lostTransaction_ = true;
-    transactionLost_ = true;
-    if (committing_) commitUnknown_ = true;
+    noteLost();
     return false;
   }
   WriteLog(QStringLiteral("ADVARSEL: forbindelsen til databasen ble brutt (%1), kobler til på nytt").arg(lastError_));
@@ -702,6 +735,10 @@ bool Connection::commit() {
     lostTransaction_ = false;
     return false;
   }
+  if (lostTransaction_) {
+    endLost();  // nothing of it reached the server's disk
+    return false;
+  }
   if (refusedAfterConflict()) {
     endAfterConflict();  // nothing of it may be committed
     return false;
@@ -716,18 +753,22 @@ bool Connection::commit() {
   const bool ok = exec(QStringLiteral("COMMIT"));
   committing_ = false;
   transactionDepth_ = 0;
+  lostTransaction_ = false;  // ended: the next statement may open a new session
   conflictEnded_ = false;  // a cluster's refusal at COMMIT ends it as well
   return ok;
 }
 
 bool Connection::rollback() {
-  const bool lost = lostTransaction_;
+  if (lostTransaction_ && transactionDepth_ > 0) {
+    endLost();  // the server rolled it back with the session
+    return false;
+  }
   lostTransaction_ = false;
   if (refusedAfterConflict()) {
     endAfterConflict();  // the conflict stays the reason
     return true;
   }
-  if (transactionDepth_ <= 0 || lost) {
+  if (transactionDepth_ <= 0) {
     transactionDepth_ = 0;
     return false;
   }

@@ -156,6 +156,8 @@ class Connection {
   void noteConflict();
   bool refusedAfterConflict();
   void endAfterConflict();
+  void noteLost();
+  void endLost();
   bool shouldRetry();
   bool runQuery(const QByteArray& sql);
   bool runPrepared(const QString& sql, const QVariantList& params, Result* out);

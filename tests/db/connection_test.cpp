@@ -169,7 +169,23 @@ TEST_F(ConnectionTest, NoReconnectInsideATransaction) {
   ASSERT_TRUE(killer.open(db_->params()));
   ASSERT_TRUE(killer.exec(QStringLiteral("KILL CONNECTION %1").arg(id)));
   EXPECT_FALSE(c.exec(QStringLiteral("INSERT INTO t (name) VALUES ('after')")));
+  // A part of the operation that opens its own (inner) transaction is refused too: it must
+  // not start afresh on a new session and commit its half of the work on its own.
+  {
+    TransactionGuard inner(c);
+    EXPECT_FALSE(inner.ok());
+    EXPECT_FALSE(c.execParams(QStringLiteral("INSERT INTO t (name) VALUES (?)"), {QStringLiteral("inner")}));
+  }
+  EXPECT_FALSE(c.exec(QStringLiteral("INSERT INTO t (name) VALUES ('still inside')")));
   EXPECT_FALSE(g.commit());
+  EXPECT_TRUE(c.lastTransactionMayRunAgain());
+  EXPECT_FALSE(c.commitOutcomeUnknown());
+  // Once the transaction is ended, the connection opens again for the next statement.
+  ASSERT_TRUE(c.exec(QStringLiteral("INSERT INTO t (name) VALUES ('next')"))) << c.lastError().toStdString();
+  Result rows;
+  ASSERT_TRUE(c.query(QStringLiteral("SELECT name FROM t ORDER BY id"), rows));
+  ASSERT_EQ(rows.rowCount(), 1);
+  EXPECT_EQ(rows.value(0, 0).toString(), QStringLiteral("next"));
 }
 
 // A deadlock ends the whole transaction on the server. A step that took its failure for its
