@@ -1,20 +1,14 @@
 #include "comm/http_client.h"
 
+#include "comm/curl_handles.h"
 #include "comm/url_encoding.h"
 
 #include <QElapsedTimer>
 #include <QIODevice>
-#include <curl/curl.h>
-#include <mutex>
 
 namespace bedrivo::comm {
 
 namespace {
-
-void GlobalInit() {
-  static std::once_flag once;
-  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
 
 struct Transfer {
   CURL* easy = nullptr;
@@ -46,36 +40,11 @@ size_t WriteBody(char* data, size_t size, size_t count, void* user) {
   return n;
 }
 
-// RAII over an easy and a multi handle.
-class Handles {
- public:
-  Handles() : easy_(curl_easy_init()), multi_(curl_multi_init()) {}
-  ~Handles() {
-    if (multi_ && easy_ && added_) curl_multi_remove_handle(multi_, easy_);
-    if (easy_) curl_easy_cleanup(easy_);
-    if (multi_) curl_multi_cleanup(multi_);
-  }
-  Handles(const Handles&) = delete;
-  Handles& operator=(const Handles&) = delete;
-  bool valid() const { return easy_ && multi_; }
-  CURL* easy() const { return easy_; }
-  CURLM* multi() const { return multi_; }
-  bool add() {
-    added_ = curl_multi_add_handle(multi_, easy_) == CURLM_OK;
-    return added_;
-  }
-
- private:
-  CURL* easy_;
-  CURLM* multi_;
-  bool added_ = false;
-};
-
 HttpResult Run(const QString& address, QIODevice* sink, bool head, const HttpOptions& options,
                const HttpProgress& progress) {
-  GlobalInit();
+  CurlGlobalInit();
   HttpResult result;
-  Handles h;
+  CurlHandles h;
   if (!h.valid()) {
     result.error = QStringLiteral("HTTP-klienten kunne ikke startes");
     return result;
