@@ -98,18 +98,8 @@ HttpResult Run(const QString& address, QIODevice* sink, bool head, const HttpOpt
     return progress(t.written, exp);
   };
 
-  int running = 1;
-  CURLMcode mc = CURLM_OK;
-  while (running) {
-    mc = curl_multi_perform(h.multi(), &running);
-    if (mc != CURLM_OK) break;
-    if (!report(false)) {
-      result.cancelled = true;
-      break;
-    }
-    if (running) mc = curl_multi_poll(h.multi(), nullptr, 0, 40, nullptr);
-    if (mc != CURLM_OK) break;
-  }
+  const CurlOutcome run = h.perform([&] { return report(false); });
+  result.cancelled = run.cancelled;
 
   curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &result.status);
   curl_off_t length = -1;
@@ -117,27 +107,8 @@ HttpResult Run(const QString& address, QIODevice* sink, bool head, const HttpOpt
   result.contentLength = length >= 0 ? static_cast<qint64>(length) : -1;
   result.bytes = t.written;
 
-  if (result.cancelled) {
-    result.error = QStringLiteral("avbrutt");
-    return result;
-  }
-  if (mc != CURLM_OK) {
-    result.error = QString::fromUtf8(curl_multi_strerror(mc));
-    return result;
-  }
-  CURLcode code = CURLE_OK;
-  bool done = false;
-  int queued = 0;
-  while (CURLMsg* msg = curl_multi_info_read(h.multi(), &queued)) {
-    if (msg->msg == CURLMSG_DONE && msg->easy_handle == easy) {
-      code = msg->data.result;
-      done = true;
-    }
-  }
-  if (!done) {
-    result.error = QStringLiteral("overføringen ble ikke fullført");
-    return result;
-  }
+  if (run.stopped(QStringLiteral("overføringen ble ikke fullført"), &result.error)) return result;
+  const CURLcode code = run.code;
   if (code != CURLE_OK) {
     if (t.sinkFailed) {
       result.error = QStringLiteral("kan ikke skrive til filen: ") + sink->errorString();

@@ -102,43 +102,13 @@ SmtpResult Run(const SmtpOptions& o, const QString* from, const QStringList* to,
     result.error = QStringLiteral("SMTP-klienten kunne ikke startes");
     return result;
   }
-  int running = 1;
-  CURLMcode mc = CURLM_OK;
-  while (running) {
-    mc = curl_multi_perform(h.multi(), &running);
-    if (mc != CURLM_OK) break;
-    if (progress && !progress(upload.offset, upload.data.size())) {
-      result.cancelled = true;
-      break;
-    }
-    if (running) mc = curl_multi_poll(h.multi(), nullptr, 0, 40, nullptr);
-    if (mc != CURLM_OK) break;
-  }
+  const CurlOutcome run = h.perform([&] { return !progress || progress(upload.offset, upload.data.size()); });
+  result.cancelled = run.cancelled;
   curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &result.status);
   result.connected = !result.replies.isEmpty();
-  if (result.cancelled) {
-    result.error = QStringLiteral("avbrutt");
-    return result;
-  }
-  if (mc != CURLM_OK) {
-    result.error = QString::fromUtf8(curl_multi_strerror(mc));
-    return result;
-  }
-  CURLcode code = CURLE_OK;
-  bool done = false;
-  int queued = 0;
-  while (CURLMsg* msg = curl_multi_info_read(h.multi(), &queued)) {
-    if (msg->msg == CURLMSG_DONE && msg->easy_handle == easy) {
-      code = msg->data.result;
-      done = true;
-    }
-  }
-  if (!done) {
-    result.error = QStringLiteral("sendingen ble ikke fullført");
-    return result;
-  }
-  if (code != CURLE_OK) {
-    QString why = QString::fromUtf8(errorBuffer[0] ? errorBuffer : curl_easy_strerror(code));
+  if (run.stopped(QStringLiteral("sendingen ble ikke fullført"), &result.error)) return result;
+  if (run.code != CURLE_OK) {
+    QString why = QString::fromUtf8(errorBuffer[0] ? errorBuffer : curl_easy_strerror(run.code));
     // The server's refusal says most ("550 5.1.1 Unknown user" and the like): the last
     // 4xx or 5xx answer, not the goodbye that followed it.
     for (qsizetype i = result.replies.size() - 1; i >= 0; --i) {

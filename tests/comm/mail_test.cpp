@@ -23,13 +23,8 @@ namespace {
 
 QString U(const char* s) { return QString::fromUtf8(s); }
 
-class MailTest : public ::testing::Test {
+class MailTest : public test::WithMailServers<::testing::Test> {
  protected:
-  static void SetUpTestSuite() { servers_ = new test::MailServers(); }
-  static void TearDownTestSuite() {
-    delete servers_;
-    servers_ = nullptr;
-  }
   void SetUp() override {
     ASSERT_TRUE(servers_->ok()) << servers_->error().toStdString();
     ResetSettingsStore();
@@ -59,11 +54,9 @@ class MailTest : public ::testing::Test {
     return f.fileName();
   }
 
-  static test::MailServers* servers_;
   QTemporaryDir dir_;
   MailRoute route_;
 };
-test::MailServers* MailTest::servers_ = nullptr;
 
 QByteArray RandomBytes(int n) {
   QByteArray b(n, Qt::Uninitialized);

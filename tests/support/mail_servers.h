@@ -6,6 +6,7 @@
 #include <QProcess>
 #include <QString>
 #include <QTemporaryDir>
+#include <gtest/gtest.h>
 
 namespace bedrivo::test {
 
@@ -41,6 +42,22 @@ class MailServers {
   bool ok_ = false;
   QString error_;
   int plain_ = 0, tls_ = 0, login_ = 0, dns_ = 0;
+};
+
+// A test suite (on Base) with the servers, started once for the suite.
+template <class Base>
+class WithMailServers : public Base {
+ protected:
+  static void SetUpTestSuite() {
+    Base::SetUpTestSuite();
+    servers_ = new MailServers();
+  }
+  static void TearDownTestSuite() {
+    delete servers_;
+    servers_ = nullptr;
+    Base::TearDownTestSuite();
+  }
+  inline static MailServers* servers_ = nullptr;
 };
 
 }  // namespace bedrivo::test
