@@ -178,6 +178,7 @@ bool SendMailForm::send() {
 MailSetupForm::MailSetupForm(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("fmSetup"));
   setWindowTitle(QStringLiteral("Epost oppsett"));
+  setMinimumWidth(520);  // room for a server name with its port
   tabs_ = new QTabWidget(this);
 
   auto* addressTab = new QWidget;
