@@ -5,6 +5,7 @@
 #include "registers/projects/ui/project_screens.h"
 #include "registers/quality/ui/quality_screens.h"
 #include "comm/ui/http_download_form.h"
+#include "comm/ui/mail_forms.h"
 #include "db/connection.h"
 #include "db/database_module.h"
 #include "db/embedded_database.h"
@@ -119,6 +120,8 @@ int main(int argc, char** argv) {
   ui::InstallWidgetDialogs();
   ui::InstallGuideHelp();
   comm::ui::InstallDownloadWindow();
+  comm::ui::InstallMailWindows();
+  shell::RegisterScreen(QStringLiteral("MailSetup"), [] { comm::ui::ShowMailSetup(); });
   MarkStartupStage(QStringLiteral("Felles"), false);
 
   // 2. The application title.

@@ -4,6 +4,7 @@
 #include "foundation/startup.h"
 #include "shell/ui/widget_dialogs.h"
 #include "comm/ui/http_download_form.h"
+#include "comm/ui/mail_forms.h"
 #include "tools/ui/log_form.h"
 
 #include <QApplication>
@@ -28,6 +29,7 @@ int main(int argc, char** argv) {
   ShutdownAtExit shutdown;
   ui::InstallWidgetDialogs();
   comm::ui::InstallDownloadWindow();
+  comm::ui::InstallMailWindows();
 
   tools::ui::LoggForm viewer;
   const QStringList args = app.arguments().mid(1);

@@ -1,20 +1,14 @@
 #include "comm/http_client.h"
 
+#include "comm/curl_handles.h"
 #include "comm/url_encoding.h"
 
 #include <QElapsedTimer>
 #include <QIODevice>
-#include <curl/curl.h>
-#include <mutex>
 
 namespace bedrivo::comm {
 
 namespace {
-
-void GlobalInit() {
-  static std::once_flag once;
-  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
 
 struct Transfer {
   CURL* easy = nullptr;
@@ -46,36 +40,11 @@ size_t WriteBody(char* data, size_t size, size_t count, void* user) {
   return n;
 }
 
-// RAII over an easy and a multi handle.
-class Handles {
- public:
-  Handles() : easy_(curl_easy_init()), multi_(curl_multi_init()) {}
-  ~Handles() {
-    if (multi_ && easy_ && added_) curl_multi_remove_handle(multi_, easy_);
-    if (easy_) curl_easy_cleanup(easy_);
-    if (multi_) curl_multi_cleanup(multi_);
-  }
-  Handles(const Handles&) = delete;
-  Handles& operator=(const Handles&) = delete;
-  bool valid() const { return easy_ && multi_; }
-  CURL* easy() const { return easy_; }
-  CURLM* multi() const { return multi_; }
-  bool add() {
-    added_ = curl_multi_add_handle(multi_, easy_) == CURLM_OK;
-    return added_;
-  }
-
- private:
-  CURL* easy_;
-  CURLM* multi_;
-  bool added_ = false;
-};
-
 HttpResult Run(const QString& address, QIODevice* sink, bool head, const HttpOptions& options,
                const HttpProgress& progress) {
-  GlobalInit();
+  CurlGlobalInit();
   HttpResult result;
-  Handles h;
+  CurlHandles h;
   if (!h.valid()) {
     result.error = QStringLiteral("HTTP-klienten kunne ikke startes");
     return result;
@@ -129,18 +98,8 @@ HttpResult Run(const QString& address, QIODevice* sink, bool head, const HttpOpt
     return progress(t.written, exp);
   };
 
-  int running = 1;
-  CURLMcode mc = CURLM_OK;
-  while (running) {
-    mc = curl_multi_perform(h.multi(), &running);
-    if (mc != CURLM_OK) break;
-    if (!report(false)) {
-      result.cancelled = true;
-      break;
-    }
-    if (running) mc = curl_multi_poll(h.multi(), nullptr, 0, 40, nullptr);
-    if (mc != CURLM_OK) break;
-  }
+  const CurlOutcome run = h.perform([&] { return report(false); });
+  result.cancelled = run.cancelled;
 
   curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &result.status);
   curl_off_t length = -1;
@@ -148,27 +107,8 @@ HttpResult Run(const QString& address, QIODevice* sink, bool head, const HttpOpt
   result.contentLength = length >= 0 ? static_cast<qint64>(length) : -1;
   result.bytes = t.written;
 
-  if (result.cancelled) {
-    result.error = QStringLiteral("avbrutt");
-    return result;
-  }
-  if (mc != CURLM_OK) {
-    result.error = QString::fromUtf8(curl_multi_strerror(mc));
-    return result;
-  }
-  CURLcode code = CURLE_OK;
-  bool done = false;
-  int queued = 0;
-  while (CURLMsg* msg = curl_multi_info_read(h.multi(), &queued)) {
-    if (msg->msg == CURLMSG_DONE && msg->easy_handle == easy) {
-      code = msg->data.result;
-      done = true;
-    }
-  }
-  if (!done) {
-    result.error = QStringLiteral("overføringen ble ikke fullført");
-    return result;
-  }
+  if (run.stopped(QStringLiteral("overføringen ble ikke fullført"), &result.error)) return result;
+  const CURLcode code = run.code;
   if (code != CURLE_OK) {
     if (t.sinkFailed) {
       result.error = QStringLiteral("kan ikke skrive til filen: ") + sink->errorString();

@@ -2,14 +2,21 @@
 // their reversed posting, reminders printed to PDF (and not recorded when the printout did
 // not go out), the delete and pay rules of the list, its colours, and the due date that
 // follows the terms typed on the record screen.
+#include "comm/mail_settings.h"
+#include "comm/ui/mail_forms.h"
 #include "db/dataset_model.h"
 #include "document_screens_fixture.h"
 #include "print/engine.h"
 #include "print/ui/preview_window.h"
 #include "registers/sales/ui/ehf_form.h"
 #include "shell/ui/related_lists.h"
+#include "support/mail_servers.h"
 
+#include <QCryptographicHash>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QTimer>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -215,7 +222,7 @@ TEST_F(InvoiceScreensTest, NewInvoiceIsNumberedDueByTheTermsAndReadOnlyOnceAppro
   EXPECT_FALSE(form.linesEditable());
   EXPECT_FALSE(form.terminalAction()->isEnabled());
   EXPECT_TRUE(form.statusBox()->isEnabled());  // any status may still be chosen by hand
-  EXPECT_FALSE(form.mailAction()->isEnabled());
+  EXPECT_TRUE(form.mailAction()->isEnabled());  // an approved invoice still goes by mail
 }
 
 TEST_F(InvoiceScreensTest, PreviewShowsThePrintoutUnderTheJobTitleWithoutApproving) {
@@ -428,6 +435,60 @@ TEST_F(InvoiceScreensTest, TheJobTitleIsClearedAfterEachPrintoutButThePreviewKee
   EXPECT_TRUE(pdfFiles().contains(QStringLiteral("F91.PDF"))) << pdfFiles().join(' ').toStdString();
   EXPECT_EQ(print::Engine().PrintTitle, QStringLiteral("utskrift"));
   preview->close();
+}
+
+}  // namespace
+
+namespace {
+
+// "Send på epost" on the invoice screen: the invoice printed by the PDF printer goes to the
+// invoice contact through the send window and a real SMTP server, the very file attached.
+class InvoiceMailTest : public test::WithMailServers<InvoiceScreensTest> {};
+
+TEST_F(InvoiceMailTest, TheInvoiceGoesAsItsPdfToItsContact) {
+  ASSERT_TRUE(servers_->ok()) << servers_->error().toStdString();
+  comm::ui::InstallMailWindows();
+  comm::MailSettings mail;
+  mail.personalEmail = QStringLiteral("faktura@fjordtre.no");
+  mail.serverName = QStringLiteral("127.0.0.1:%1").arg(servers_->plainPort());
+  comm::WriteMailSettings(mail);
+  const qint64 customer = company(QStringLiteral("Kunde AS"));
+  const qint64 kari = insertRow(QStringLiteral("contact"), {{QStringLiteral("companyid"), QString::number(customer)},
+                                                            {QStringLiteral("realname"), QStringLiteral("'Kari Nordmann'")},
+                                                            {QStringLiteral("email"), QStringLiteral("'kari@kunde.test'")}},
+                               QString());
+  const qint64 id = invoice(QStringLiteral("ordernumber='91', status='Ikke fakturert', companyid=%1, external_contact=%2")
+                                .arg(customer)
+                                .arg(kari));
+  line(QStringLiteral("invoiceid"), id, QStringLiteral("A1"), 2);
+  open(id);
+  const int before = servers_->received();
+  comm::ui::SendMailForm* send = comm::ui::SendWindow();
+  QString shownSubject;
+  auto* timer = new QTimer;
+  QObject::connect(timer, &QTimer::timeout, timer, [timer, send, &shownSubject] {
+    if (!send->isVisible()) return;
+    timer->stop();
+    timer->deleteLater();
+    shownSubject = send->subjectField()->text();
+    send->sendAction()->trigger();
+  });
+  timer->start(10);
+  invoiceForm().mailAction()->trigger();
+  EXPECT_EQ(shownSubject, QStringLiteral("Faktura 91"));
+  const QJsonObject got = servers_->message(before + 1);
+  EXPECT_EQ(got.value(QStringLiteral("rcpt_tos")).toArray().at(0).toString(), QStringLiteral("kari@kunde.test"));
+  const QJsonObject msg = got.value(QStringLiteral("message")).toObject();
+  EXPECT_EQ(msg.value(QStringLiteral("subject")).toString(), QStringLiteral("Faktura 91"));
+  const QJsonObject a = msg.value(QStringLiteral("attachments")).toArray().at(0).toObject();
+  EXPECT_EQ(a.value(QStringLiteral("filename")).toString(), QStringLiteral("F91.PDF"));
+  QFile pdf(pdfDir.filePath(QStringLiteral("F91.PDF")));
+  ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+  EXPECT_EQ(a.value(QStringLiteral("sha256")).toString(),
+            QString::fromLatin1(QCryptographicHash::hash(pdf.readAll(), QCryptographicHash::Sha256).toHex()));
+  // Mailing is not approving: the invoice keeps its status.
+  EXPECT_EQ(value(QStringLiteral("SELECT status FROM invoice WHERE id=%1").arg(id)).toString(),
+            QStringLiteral("Ikke fakturert"));
 }
 
 }  // namespace

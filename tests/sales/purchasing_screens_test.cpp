@@ -77,7 +77,7 @@ TEST_F(PurchasingScreensTest, OfferToOrderAndPurchaseOrderToPaymentAsAUser) {
   EXPECT_EQ(offer.statusBox()->currentText(), QStringLiteral("Ikke utsendt"));
   EXPECT_EQ(App().doc.CurrentOfferId, offerId);
   EXPECT_EQ(offer.windowListText(), QStringLiteral("Tilbud 1"));
-  EXPECT_FALSE(offer.mailAction()->isEnabled());
+  EXPECT_TRUE(offer.mailAction()->isEnabled());
 
   choose(offer.companyBox(), QStringLiteral("Kunde AS"));
   offer.saveAction()->trigger();

@@ -1,5 +1,6 @@
 #include "access/ui/user_data_form.h"
 
+#include "comm/compose_mail.h"
 #include "db/rights.h"
 #include "registers/staff/staff_register.h"
 #include "db/dataset.h"
@@ -17,10 +18,10 @@ UserDataForm::UserDataForm(db::Dataset& users, QWidget* parent) : RecordForm(sta
     if (leaveRow()) Q_EMIT accessRequested();
   });
   addCommand(access_);
-  // The desktop's mail program and browser.
+  // A message to the user (also without an address: the sender types one), and the
+  // desktop's browser.
   connect(fieldButton(QString::fromUtf8(staff::kSendMailButton)), &QToolButton::clicked, this, [this] {
-    const QString address = dataset().value(QStringLiteral("email")).toString().trimmed();
-    if (!address.isEmpty()) StartProgram(QStringLiteral("mailto:") + address);
+    comm::ComposeMail(dataset().value(QStringLiteral("email")).toString().trimmed(), QString(), QString(), QString());
   });
   connect(fieldButton(QString::fromUtf8(staff::kOpenHomepageButton)), &QToolButton::clicked, this, [this] {
     QString page = dataset().value(QStringLiteral("homepage")).toString().trimmed();

@@ -92,6 +92,15 @@ bool PreviewDocument(db::Connection& connection, Printout printout, int id, QWid
   return true;
 }
 
+bool PrintDocumentToPdf(db::Connection& connection, Printout printout, int id, QString* path, QWidget* parent) {
+  if (!prepareFromDatabase(connection, printout, id, parent)) return false;
+  TakePrintOrientation();
+  QString error;
+  if (EnsurePdfFolder(PdfFolder(), &error) && PrintToPdf(path, &error)) return true;
+  failed(parent, error);
+  return false;
+}
+
 void ShowPreview() {
   PreviewWindow& w = PreviewWindow::Instance();
   w.SetJobTitle(Engine().PrintTitle);

@@ -27,6 +27,9 @@ void ShowPreview();
 // PrintNow or ShowPreview. False (the user has been told) when it cannot be read or printed.
 bool PrintDocumentNow(db::Connection& connection, Printout printout, int id, QWidget* parent = nullptr);
 bool PreviewDocument(db::Connection& connection, Printout printout, int id, QWidget* parent = nullptr);
+// The same document through the PDF printer into PdfFolder() ("Send på epost" attaches
+// it); *path gets the file. False (the user has been told) when it cannot be written.
+bool PrintDocumentToPdf(db::Connection& connection, Printout printout, int id, QString* path, QWidget* parent = nullptr);
 
 // Tests answer the printer dialog: the function gets the dialog before it is shown and
 // returns true to print, false to cancel. Empty: the dialog is shown to the user.

@@ -1,5 +1,7 @@
 #include "tools/ui/log_form.h"
 
+#include "comm/mail_settings.h"
+#include "comm/ui/mail_forms.h"
 #include "foundation/app_context.h"
 #include "foundation/ask.h"
 #include "foundation/folders.h"
@@ -254,10 +256,6 @@ void LoggForm::buildMenus() {
     connect(a, &QAction::triggered, this, fn);
     return a;
   };
-  auto later = [](QAction* a) {
-    a->setEnabled(false);
-    a->setToolTip(shell::ComesLaterText());
-  };
 
   QMenu* file = bar->addMenu(QStringLiteral("&Fil"));
   entry(file, QStringLiteral("Åpne"), QKeySequence(Qt::CTRL | Qt::Key_O), [this] { openFile(); });
@@ -272,8 +270,11 @@ void LoggForm::buildMenus() {
                                                         QFileDialog::DontUseNativeDialog);
     if (!chosen.isEmpty()) saveShownLines(chosen);
   });
-  // Mail is sent by the mail module, which this build does not have yet.
-  later(entry(file, QStringLiteral("Send"), QKeySequence(), [] {}));
+  // The file shown (else the program's log) to the maker's support.
+  entry(file, QStringLiteral("Send"), QKeySequence(), [this] {
+    comm::ComposeMail(comm::SupportMailAddress(), QStringLiteral("Loggfil"), QStringLiteral("Vedlagt ligg loggfila."),
+                      path_.isEmpty() ? LogFilePath() : path_);
+  });
   entry(file, QStringLiteral("Tøm"), QKeySequence(), [this] { clearViewedFile(); });
   file->addSeparator();
   entry(file, QStringLiteral("Avslutt"), QKeySequence(Qt::CTRL | Qt::Key_Q), [this] { close(); });
@@ -315,7 +316,7 @@ void LoggForm::buildMenus() {
     bedrivo::ui::OppstartForm f(this);
     f.exec();
   });
-  later(entry(setup, QStringLiteral("&Epost"), QKeySequence(), [] {}));
+  entry(setup, QStringLiteral("&Epost"), QKeySequence(), [] { comm::ui::ShowMailSetup(); });
   entry(setup, QStringLiteral("Loggserver"), QKeySequence(), [this] {
     LogServerForm f(this);
     f.exec();

@@ -1,5 +1,6 @@
 #include "registers/crm/ui/company_screens.h"
 
+#include "comm/compose_mail.h"
 #include "db/database_module.h"
 #include "db/dataset.h"
 #include "db/dataset_model.h"
@@ -190,7 +191,7 @@ CompanyDataForm::CompanyDataForm(db::DatabaseModule& dm, QWidget* parent)
   });
   connect(fieldButton(QString::fromUtf8(kMailButton)), &QToolButton::clicked, this, [this] {
     const QString address = dataset().value(QStringLiteral("email")).toString().trimmed();
-    if (!address.isEmpty()) StartProgram(QStringLiteral("mailto:") + address);
+    if (!address.isEmpty()) comm::ComposeMail(address, QString(), QString(), QString());
   });
   connect(fieldButton(QString::fromUtf8(kHomepageButton)), &QToolButton::clicked, this, [this] {
     const QString page = WebAddress(dataset().value(QStringLiteral("homepage")).toString());

@@ -1,5 +1,6 @@
 #include "registers/crm/ui/contact_screens.h"
 
+#include "comm/compose_mail.h"
 #include "db/database_module.h"
 #include "db/dataset.h"
 #include "foundation/ask.h"
@@ -131,7 +132,7 @@ ContactDataForm::ContactDataForm(db::DatabaseModule& dm, QWidget* parent)
   for (const auto& [button, field] : {std::pair{kMailButton, "email"}, std::pair{kPrivateMailButton, "home_email"}})
     connect(fieldButton(QString::fromUtf8(button)), &QToolButton::clicked, this, [this, field = QString::fromLatin1(field)] {
       const QString address = dataset().value(field).toString().trimmed();
-      if (!address.isEmpty()) StartProgram(QStringLiteral("mailto:") + address);
+      if (!address.isEmpty()) comm::ComposeMail(address, QString(), QString(), QString());
     });
   connect(fieldButton(QString::fromUtf8(kHomepageButton)), &QToolButton::clicked, this, [this] {
     const QString page = WebAddress(dataset().value(QStringLiteral("homepage")).toString());

@@ -6,6 +6,7 @@
 #include "foundation/ask.h"
 #include "foundation/log.h"
 #include "foundation/start_program.h"
+#include "comm/compose_mail.h"
 #include "print/print_job.h"
 #include "print/ui/print_now.h"
 #include "registers/crm/persons_chooser.h"
@@ -22,6 +23,7 @@
 #include "shell/ui/related_lists.h"
 
 #include <QAction>
+#include <QFileInfo>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDate>
@@ -34,7 +36,6 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QToolButton>
-#include <QUrl>
 #include <QVBoxLayout>
 
 namespace bedrivo::quality::ui {
@@ -353,11 +354,15 @@ bool QualityScreens::MailDeviation() {
     ShowFailure(why);
     return false;
   }
-  // The desktop's mail program gets the address and subject; the report printed to the PDF
-  // printer lies ready to attach.
-  WriteLog(u"Avvik på epost, vedlegg: "_s + mail.attachment);
-  return StartProgram(u"mailto:"_s + QString::fromUtf8(QUrl::toPercentEncoding(mail.recipient, "@")) +
-                      u"?subject="_s + QString::fromUtf8(QUrl::toPercentEncoding(mail.subject)));
+  // The report printed to the PDF printer goes along when it is there; a message without
+  // it is better than one that cannot be sent at all.
+  QString attachment = mail.attachment;
+  if (!QFileInfo::exists(attachment)) {
+    WriteLog(u"Avvik på epost: ingen utskrift "_s + attachment + u", sendes uten vedlegg"_s);
+    attachment.clear();
+  }
+  comm::ComposeMail(mail.recipient, mail.subject, QString(), attachment);
+  return true;
 }
 
 // ---------------------------------------------------------------------------- equipment

@@ -1,5 +1,6 @@
 #include "registers/sales/ui/document_form.h"
 
+#include "comm/compose_mail.h"
 #include "db/database_module.h"
 #include "db/open_table.h"
 #include "db/rights.h"
@@ -14,6 +15,7 @@
 #include "registers/crm/persons_chooser.h"
 #include "registers/crm/ui/persons_select_form.h"
 #include "registers/sales/bulk_line_prices.h"
+#include "registers/sales/document_mail.h"
 #include "registers/sales/document_open.h"
 #include "registers/sales/document_totals.h"
 #include "registers/sales/line_query.h"
@@ -91,10 +93,9 @@ DocumentForm::DocumentForm(db::DatabaseModule& dm, const DocumentDescriptor& kin
   preview_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F2));
   connect(preview_, &QAction::triggered, this, [this] { previewDocument(); });
   addCommand(preview_);
-  // Mail sending is not in this version: the command stays disabled.
   mail_ = new QAction(QStringLiteral("Send på epost"), this);
   mail_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
-  mail_->setEnabled(false);
+  connect(mail_, &QAction::triggered, this, [this] { mailDocument(); });
   addCommand(mail_);
   noteAction_ = new QAction(QStringLiteral("Vis notat"), this);
   connect(noteAction_, &QAction::triggered, this, &DocumentForm::showNote);
@@ -527,6 +528,23 @@ bool DocumentForm::previewDocument() {
   setPrintOptions();
   return print::PreviewDocument(dm_.connection(), PrintoutOf(kind_.kind), static_cast<int>(dataset().currentId()),
                                 this);
+}
+
+bool DocumentForm::mailDocument() {
+  if (!leaveRow() || !dataset().hasCurrent()) return false;
+  const int id = static_cast<int>(dataset().currentId());
+  DocumentMail mail;
+  QString why;
+  if (!DocumentMailFor(dm_.connection(), kind_.kind, id, &mail, &why)) {
+    ShowFailure(why);
+    return false;
+  }
+  print::Settings().WriteInteger(QStringLiteral("Salgutskrift_Or_FontSize"), 8);
+  setPrintOptions();
+  QString pdf;
+  if (!print::PrintDocumentToPdf(dm_.connection(), PrintoutOf(kind_.kind), id, &pdf, this)) return false;
+  comm::ComposeMail(mail.recipient, mail.subject, QString(), pdf);
+  return true;
 }
 
 void DocumentForm::showNote() {

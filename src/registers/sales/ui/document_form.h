@@ -96,6 +96,8 @@ class DocumentForm : public bedrivo::ui::RecordForm {
   // "Utskrift" and "Forhåndsvis utskrift". True when printed (or shown).
   virtual bool printDocument();
   bool previewDocument();
+  // "Send på epost": the document through the PDF printer, then ComposeMail to its contact.
+  bool mailDocument();
   void showNote();
   void showIncotermsHelp();
   // "Personer:" (its button or a double click): the persons chooser. True when changed.
