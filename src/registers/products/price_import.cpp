@@ -43,6 +43,21 @@ bool parsePairs(const QString& text, int count, QList<FieldPos>* out, QString* e
   return true;
 }
 
+// "standard" (the layout's defaults) or one "pos:length" pair per field, in the order given.
+template <typename Layout>
+bool layoutFromText(const QString& text, Layout* layout, std::initializer_list<FieldPos Layout::*> fields,
+                    QString* error) {
+  Layout l;
+  if (text.trimmed().compare(u"standard"_s, Qt::CaseInsensitive) != 0) {
+    QList<FieldPos> f;
+    if (!parsePairs(text, static_cast<int>(fields.size()), &f, error)) return false;
+    int i = 0;
+    for (FieldPos Layout::*field : fields) l.*field = f[i++];
+  }
+  *layout = l;
+  return true;
+}
+
 // A number field: empty or without digits is 0; what remains must be a decimal number.
 bool readNumber(const QString& raw, double* value, QString* error) {
   const QString clean = CleanNumberText(raw);
@@ -111,14 +126,10 @@ QString CutField(const QString& line, FieldPos field) {
 }
 
 bool PriceListLayoutFromText(const QString& text, PriceListLayout* layout, QString* error) {
-  if (text.trimmed().compare(u"standard"_s, Qt::CaseInsensitive) == 0) {
-    *layout = PriceListLayout();
-    return true;
-  }
-  QList<FieldPos> f;
-  if (!parsePairs(text, 5, &f, error)) return false;
-  *layout = PriceListLayout{f[0], f[1], f[2], f[3], f[4]};
-  return true;
+  return layoutFromText(text, layout,
+                        {&PriceListLayout::code, &PriceListLayout::text, &PriceListLayout::price, &PriceListLayout::unit,
+                         &PriceListLayout::group},
+                        error);
 }
 
 QString PriceListLayoutText(const PriceListLayout& l) {
@@ -304,14 +315,9 @@ bool ImportPriceList(db::Connection& c, const QString& file, const PriceImportOp
 }
 
 bool DiscountLayoutFromText(const QString& text, DiscountLayout* layout, QString* error) {
-  if (text.trimmed().compare(u"standard"_s, Qt::CaseInsensitive) == 0) {
-    *layout = DiscountLayout();
-    return true;
-  }
-  QList<FieldPos> f;
-  if (!parsePairs(text, 4, &f, error)) return false;
-  *layout = DiscountLayout{f[0], f[1], f[2], f[3]};
-  return true;
+  return layoutFromText(
+      text, layout, {&DiscountLayout::code, &DiscountLayout::discount, &DiscountLayout::type, &DiscountLayout::group},
+      error);
 }
 
 DiscountLine DecodeDiscountLine(const QString& raw, const DiscountLayout& layout) {
@@ -442,6 +448,11 @@ bool BuildPriceUpdate(const PriceUpdate& u, const QString& table, QString* sql, 
 bool RunPriceUpdate(db::DatabaseModule& dm, const PriceUpdate& update, QString* error, qint64* changed) {
   db::Dataset& products = dm.ProductTable();
   QString sql;
+  const QString problem = StockTableProblem(dm.connection(), products.tableName());
+  if (!problem.isEmpty()) {
+    *error = problem;
+    return false;
+  }
   const bool built = BuildPriceUpdate(update, products.tableName(), &sql, error);
   bool ok = built;
   if (built) {

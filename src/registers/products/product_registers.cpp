@@ -8,6 +8,7 @@
 #include "foundation/log.h"
 #include "foundation/settings_store.h"
 #include "registers/products/product_filters.h"
+#include "registers/products/stock_tables.h"
 
 namespace bedrivo::products {
 
@@ -19,11 +20,12 @@ namespace {
 const QString kStd = QString::fromLatin1(kStandardSection);
 const QString kProduct = u"product"_s;
 
-// The stock table the user chose last, when it is a plain name; a bad name is cleared.
+// The stock table the user chose last, when it is a stock table; anything else is cleared.
 void ChooseStockTable(db::Dataset& products) {
   QString table = ReadSectionString(kStd, u"LastProductTable"_s).trimmed();
-  if (!table.isEmpty() && !db::IsSqlIdent(table)) {
-    WriteLog(u"ADVARSEL: ugyldig varetabell \""_s + table + u"\", bruker product"_s);
+  const QString problem = table.isEmpty() ? QString() : StockTableProblem(products.connection(), table);
+  if (!problem.isEmpty()) {
+    WriteLog(u"ADVARSEL: "_s + problem + u", bruker product"_s);
     WriteSectionString(kStd, u"LastProductTable"_s, QString());
     table.clear();
   }
