@@ -81,6 +81,13 @@ bool readLines(const QString& file, QStringList* lines, QString* error) {
   return true;
 }
 
+// The checks before an import: a stock table, a readable file (its lines in *lines).
+bool prepareImport(db::Connection& c, const QString& table, const QString& file, QStringList* lines,
+                   ImportSummary* s) {
+  s->error = StockTableProblem(c, table);
+  return s->error.isEmpty() && readLines(file, lines, &s->error);
+}
+
 void skip(ImportSummary* s, int lineNo, const QString& why) {
   ++s->skipped;
   const QString reason = u"linje %1: "_s.arg(lineNo) + why;
@@ -201,11 +208,6 @@ bool PreviewPriceList(const QString& file, const PriceListLayout& layout, bool f
 bool ImportPriceList(db::Connection& c, const QString& file, const PriceImportOptions& o, ImportSummary* s,
                      const ImportProgress& progress) {
   *s = ImportSummary();
-  const QString problem = StockTableProblem(c, o.table);
-  if (!problem.isEmpty()) {
-    s->error = problem;
-    return false;
-  }
   db::Result r;
   if (o.vendor <= 0 || !c.queryParams(u"SELECT id FROM company WHERE id=?"_s, {o.vendor}, r) || r.rowCount() == 0) {
     s->error = o.vendor <= 0 ? u"Velg leverandør før importen"_s
@@ -213,8 +215,7 @@ bool ImportPriceList(db::Connection& c, const QString& file, const PriceImportOp
     return false;
   }
   QStringList lines;
-  if (!readLines(file, &lines, &s->error)) return false;
-
+  if (!prepareImport(c, o.table, file, &lines, s)) return false;
   db::TransactionGuard tx(c);
   if (!tx.ok()) {
     s->error = c.lastError();
@@ -336,13 +337,8 @@ bool ImportDiscounts(db::DatabaseModule& dm, const QString& file, const Discount
   *s = ImportSummary();
   db::Connection& c = dm.connection();
   const QString table = dm.ProductTable().tableName();
-  const QString problem = StockTableProblem(c, table);
-  if (!problem.isEmpty()) {
-    s->error = problem;
-    return false;
-  }
   QStringList lines;
-  if (!readLines(file, &lines, &s->error)) return false;
+  if (!prepareImport(c, table, file, &lines, s)) return false;
   db::TransactionGuard tx(c);
   if (!tx.ok()) {
     s->error = c.lastError();
