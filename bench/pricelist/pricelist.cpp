@@ -72,9 +72,9 @@ int main(int argc, char** argv) {
     const QByteArray price = QByteArray::number(10 + (i % 997) / 4.0, 'f', 2);
     const QByteArray unit = i % 3 ? "STK" : "M";
     const QByteArray group = "G" + QByteArray::number(i % 50);
-    // Code at 5 (7 wide is too narrow for the demo's codes: 12 here), text 19/52, unit 71/3,
-    // price 74/9, group 83/5.
-    priceFile.write("    " + fixed(code, 14) + fixed(text, 52) + fixed(unit, 3) + price.rightJustified(9, ' ') +
+    // Code at 5, 20 wide (the standard 7 is too narrow for the demo's codes), then text
+    // 25/52, unit 77/3, price 80/9, group 89/5.
+    priceFile.write("    " + fixed(code, 20) + fixed(text, 52) + fixed(unit, 3) + price.rightJustified(9, ' ') +
                     fixed(group, 5) + "\r\n");
     tsv.write(code + '\t' + text + '\t' + price + '\t' + unit + '\t' + group + '\t' + QByteArray::number(vendor) + '\n');
   }
@@ -90,7 +90,7 @@ int main(int argc, char** argv) {
   opt.table = u"bench_pricelist_import"_s;
   opt.choice = products::ImportChoice::UpdateAndAdd;
   opt.vendor = vendor;
-  opt.layout.code = {5, 14};
+  opt.layout = {{5, 20}, {25, 52}, {80, 9}, {77, 3}, {89, 5}};
   products::ImportSummary s;
   QElapsedTimer t;
   t.start();
