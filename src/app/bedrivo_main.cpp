@@ -184,6 +184,7 @@ int main(int argc, char** argv) {
   sales::ui::LineScreens lines(module);
   sales::ui::DocumentScreens documents(module);
   sales::ui::LinkCrmScreens(module, documents, crm);
+  products.setVendorChooser([&crm] { return crm.ChooseVendor(); });
   timereg::ui::TimeScreens timeScreens(module);
   ledger::ui::LedgerScreens ledger(module);
   projectScreens.showAccounts = [&ledger](qint64 id, const QString& heading) { ledger.ShowProjectAccounts(id, heading); };

@@ -9,6 +9,7 @@
 #include "foundation/app_context.h"
 #include "foundation/input_checks.h"
 #include "registers/products/ean_barcode.h"
+#include "registers/products/price_import.h"
 #include "registers/products/product_actions.h"
 #include "registers/products/product_rules.h"
 #include "registers/products/recalculate_products.h"
@@ -34,8 +35,97 @@ bool OpenAllProducts(db::DatabaseModule& dm) {
   return false;
 }
 
+// "import-pricelist", "import-discounts" and "price-update": the supplier files and the bulk
+// price update on the stock table in use (or --table). -1 when the action is another one.
+int priceWork(const Args& a, const QString& action) {
+  const bool priceList = action == QLatin1String("import-pricelist"), discounts = action == QLatin1String("import-discounts");
+  if (!priceList && !discounts && action != QLatin1String("price-update")) return -1;
+  products::PriceImportOptions o;
+  products::DiscountLayout discountLayout;
+  QString why;
+  const QString file = a.positional.value(2);
+  if ((priceList || discounts) && (a.positional.size() != 3 || (priceList && !a.has(QStringLiteral("--supplier"))))) {
+    Err(QStringLiteral("Bruk: bedrivo-cli products import-pricelist FIL --supplier ID [--format standard|POS:LEN,...]\n"
+                       "       [--mode update|add|all] [--update-text] [--fix-dos] [--dry-run] [--table T] --database NAVN\n"
+                       "     bedrivo-cli products import-discounts FIL [--format standard|POS:LEN,...] [--table T] "
+                       "--database NAVN"));
+    return kUsage;
+  }
+  const QString format = a.value(QStringLiteral("--format")).isEmpty() ? QStringLiteral("standard")
+                                                                        : a.value(QStringLiteral("--format"));
+  if (priceList) {
+    bool okVendor = false;
+    o.vendor = a.value(QStringLiteral("--supplier")).toInt(&okVendor);
+    if (!okVendor || o.vendor <= 0) {
+      Err(QStringLiteral("--supplier må være leverandørens id (et helt tall over 0)"));
+      return kUsage;
+    }
+    if (!products::PriceListLayoutFromText(format, &o.layout, &why) ||
+        (a.has(QStringLiteral("--mode")) && !products::ImportChoiceFromName(a.value(QStringLiteral("--mode")), &o.choice))) {
+      Err(why.isEmpty() ? QStringLiteral("--mode må være update, add eller all") : why);
+      return kUsage;
+    }
+    o.updateText = a.has(QStringLiteral("--update-text"));
+    o.fixDosLetters = a.has(QStringLiteral("--fix-dos"));
+    o.dryRun = a.has(QStringLiteral("--dry-run"));
+  } else if (discounts && !products::DiscountLayoutFromText(format, &discountLayout, &why)) {
+    Err(why);
+    return kUsage;
+  }
+  products::PriceUpdate u;
+  if (!priceList && !discounts) {
+    const struct {
+      const char* option;
+      bool* on;
+      QString* value;
+    } fields[] = {{"--cost-percent", &u.adjustCost, &u.costPercent},  {"--discount", &u.setDiscount, &u.discount},
+                  {"--direct-cost", &u.setDirectCost, &u.directCost}, {"--freight", &u.setFreight, &u.freight},
+                  {"--add-percent", &u.setAddPercent, &u.addPercent}, {"--add-sum", &u.setAddSum, &u.addSum},
+                  {"--vat-code", &u.setVatCode, &u.vatCode}};
+    for (const auto& f : fields)
+      if (a.has(QString::fromLatin1(f.option))) *f.on = true, *f.value = a.value(QString::fromLatin1(f.option));
+    u.byGroup = a.has(QStringLiteral("--group"));
+    u.group = a.value(QStringLiteral("--group"));
+    u.byVendor = a.has(QStringLiteral("--supplier"));
+    u.vendor = a.value(QStringLiteral("--supplier")).toInt();
+    QString sql;
+    if (!products::BuildPriceUpdate(u, QStringLiteral("product"), &sql, &why)) {
+      Err(why);
+      return kUsage;
+    }
+  }
+  db::DatabaseModule dm;
+  if (!OpenModule(a, dm)) return kFailed;
+  if (!Allowed({QStringLiteral("product")}, QLatin1Char('A'), QStringLiteral("prisjusteringer"))) return kFailed;
+  if (a.has(QStringLiteral("--table"))) {
+    dm.ProductTable().close();
+    dm.ProductTable().setTableName(a.value(QStringLiteral("--table")));
+  }
+  o.table = dm.ProductTable().tableName();
+  products::ImportSummary s;
+  if (priceList || discounts) {
+    const bool ok = priceList ? products::ImportPriceList(dm.connection(), file, o, &s)
+                              : products::ImportDiscounts(dm, file, discountLayout, 0, &s);
+    for (const QString& r : s.reasons) Err(r);
+    if (!ok) {
+      Err(s.error);
+      return kFailed;
+    }
+    Out((o.dryRun ? QStringLiteral("Test (ingenting lagret): ") : QString()) + s.text());
+    return kOk;
+  }
+  qint64 changed = 0;
+  if (!products::RunPriceUpdate(dm, u, &why, &changed)) {
+    Err(why);
+    return kFailed;
+  }
+  Out(QStringLiteral("Prisene er oppdatert på %1 varer").arg(changed));
+  return kOk;
+}
+
 int cmdProducts(const Args& a) {
   const QString action = a.positional.value(1);
+  if (const int code = priceWork(a, action); code >= 0) return code;
   const QStringList known = {QStringLiteral("recalculate"), QStringLiteral("generate-ean"), QStringLiteral("fix-text"),
                              QStringLiteral("weight-price"), QStringLiteral("recount-insale"), QStringLiteral("delete")};
   if (!known.contains(action) || (action == QLatin1String("delete") && a.positional.size() != 3)) {
@@ -182,6 +272,10 @@ int cmdLines(const Args& a) {
 }
 
 const int registered = [] {
+  AddValueOptions({QStringLiteral("--supplier"), QStringLiteral("--format"), QStringLiteral("--mode"),
+                   QStringLiteral("--cost-percent"), QStringLiteral("--discount"), QStringLiteral("--direct-cost"),
+                   QStringLiteral("--freight"), QStringLiteral("--add-percent"), QStringLiteral("--add-sum"),
+                   QStringLiteral("--vat-code"), QStringLiteral("--table")});
   AddValueOptions({QStringLiteral("--group"), QStringLiteral("--kilo-price"), QStringLiteral("--order"),
                    QStringLiteral("--po"), QStringLiteral("--offer"), QStringLiteral("--invoice")});
   return 0;
@@ -202,6 +296,15 @@ BEDRIVO_CLI_COMMAND({QStringLiteral("products"),
                                     "      slett varen (ikke når varelinjer på dokumenter bruker den)\n"
                                     "  products recount-insale --database NAVN\n"
                                     "      \"I ordre\" på nytt fra det som ikke er levert på åpne ordrer\n"
+                                    "  products import-pricelist FIL --supplier ID [--format standard|POS:LEN x5]\n"
+                                    "      [--mode update|add|all] [--update-text] [--fix-dos] [--dry-run] [--table T]\n"
+                                    "      leverandørens prisliste (faste kolonner: varenr, tekst, pris, enhet, gruppe)\n"
+                                    "  products import-discounts FIL [--format standard|POS:LEN x4] [--table T]\n"
+                                    "      rabattliste (varenr, rabatt, type G = varegruppe, gruppe), så rekalkulering\n"
+                                    "  products price-update [--cost-percent P] [--discount P] [--direct-cost KR]\n"
+                                    "      [--freight KR] [--add-percent P] [--add-sum KR] [--vat-code 0-4]\n"
+                                    "      [--group G] [--supplier ID] [--table T]   prisoppdatering\n"
+                                    "      (import og prisoppdatering krever A på product)\n"
                                     "      innlogging som ansatt (skrivetilgang til product), som for orders\n"),
                      cmdProducts});
 BEDRIVO_CLI_COMMAND({QStringLiteral("lines"),

@@ -8,6 +8,7 @@
 #include "foundation/log.h"
 #include "foundation/settings_store.h"
 #include "registers/products/product_filters.h"
+#include "registers/products/stock_tables.h"
 
 namespace bedrivo::products {
 
@@ -19,11 +20,12 @@ namespace {
 const QString kStd = QString::fromLatin1(kStandardSection);
 const QString kProduct = u"product"_s;
 
-// The stock table the user chose last, when it is a plain name; a bad name is cleared.
+// The stock table the user chose last, when it is a stock table; anything else is cleared.
 void ChooseStockTable(db::Dataset& products) {
   QString table = ReadSectionString(kStd, u"LastProductTable"_s).trimmed();
-  if (!table.isEmpty() && !db::IsSqlIdent(table)) {
-    WriteLog(u"ADVARSEL: ugyldig varetabell \""_s + table + u"\", bruker product"_s);
+  const QString problem = table.isEmpty() ? QString() : StockTableProblem(products.connection(), table);
+  if (!problem.isEmpty()) {
+    WriteLog(u"ADVARSEL: "_s + problem + u", bruker product"_s);
     WriteSectionString(kStd, u"LastProductTable"_s, QString());
     table.clear();
   }
@@ -193,6 +195,45 @@ shell::RegisterDescription ProductTechnicalRegister() {
       RecordField::Line(u"Systemkrav"_s, u"requirement"_s),
       RecordField::Line(u"Bildefil"_s, u"picture"_s, QString::fromUtf8(kPictureButton)),
   };
+  return d;
+}
+
+shell::RegisterDescription StockListRegister() {
+  shell::RegisterDescription d = ProductRegister();
+  d.listWindowName = u"ProductStoreForm"_s;
+  d.listCaption = u"Lagerliste"_s;
+  d.gridName = u"ProductStoreForm"_s;
+  d.editableGrid = true;
+  d.lastRecordKey.clear();
+  d.columns = {{u"EAN"_s, u"EAN"_s, 120},
+               {u"varenr."_s, u"productcode"_s, 110},
+               {u"gruppe"_s, u"productgroup"_s, 70},
+               {u"tekst"_s, u"producttext"_s, 260},
+               {u"lager"_s, u"instock"_s, 60},
+               {u"minimum"_s, u"minstock"_s, 75},
+               {u"maksimum"_s, u"maxstock"_s, 75},
+               {u"I ordre"_s, u"insale"_s, 60},
+               {u"I bestilling"_s, u"inorder"_s, 85},
+               {u"enhet"_s, u"piece"_s, 50},
+               {u"Først inn"_s, u"firstsale"_s, 135},
+               {u"Siste inn"_s, u"lastorder"_s, 135},
+               {u"Sist ut"_s, u"lastsale"_s, 135},
+               {u"Prisoppdatert"_s, u"lastpriceupdate"_s, 135},
+               {u"Oppdatert"_s, u"updated"_s, 135},
+               {u"Lokasjon"_s, u"location"_s, 80},
+               {u"Posisjon"_s, u"locationpos"_s, 70},
+               {u"egenprod."_s, u"ownproduction"_s, 60},
+               {u"arbeid"_s, u"internalwork"_s, 60},
+               {u"vekt"_s, u"weight"_s, 60},
+               {u"telling"_s, u"inrecentstock"_s, 60},
+               {u"telledato"_s, u"inrecentstockdate"_s, 135},
+               {u"Kuranse %"_s, u"value"_s, 60},
+               {u"Innpris"_s, u"cost"_s, 80},
+               {u"Rabatt"_s, u"discount"_s, 60},
+               {u"real_cost"_s, u"real_cost"_s, 80},
+               {u"Påslag %"_s, u"addpercent"_s, 60},
+               {u"Påslag kr"_s, u"addsum"_s, 60},
+               {u"Utpris"_s, u"price"_s, 80}};
   return d;
 }
 

@@ -22,6 +22,15 @@ shell::RegisterDescription ProductRegister();
 shell::RegisterDescription ProductGroupRegister();
 // "Tekniske varedata" (ProductTecDataForm): the product's technical fields.
 shell::RegisterDescription ProductTechnicalRegister();
+// "Lagerliste" (ProductStoreForm): the product table as an editable grid of stock columns,
+// with the product list's filters, starting at "Varelager (på lager og lagervare)".
+shell::RegisterDescription StockListRegister();
+// The filter the stock list shows with, and its place in the filter choice.
+inline constexpr const char* kStockListFilter = "instock>0 OR minstock>0";
+// The six price columns ("Innpris" to "Utpris") and where "Vis priser i de første
+// kolonnene" puts them (from the sixth column on), the EAN column going last.
+inline constexpr int kStockPriceColumns = 6;
+inline constexpr int kStockPricesFirstAt = 4;
 
 // Names of the record screens' field buttons.
 inline constexpr const char* kGenerateEanButton = "Generer EAN-nummer";

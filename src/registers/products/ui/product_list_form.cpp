@@ -1,5 +1,7 @@
 #include "registers/products/ui/product_list_form.h"
 
+#include "registers/products/ui/right_aligned.h"
+
 #include "db/database_module.h"
 #include "db/dataset_model.h"
 #include "db/open_table.h"
@@ -10,8 +12,9 @@
 #include "foundation/settings_store.h"
 #include "registers/products/ean_barcode.h"
 #include "registers/products/product_actions.h"
-#include "registers/products/recalculate_products.h"
 #include "registers/products/product_registers.h"
+#include "registers/products/recalculate_products.h"
+#include "registers/products/stock.h"
 #include "registers/sales/line_query.h"
 #include "registers/sales/add_product_line.h"
 #include "registers/sales/line_query.h"
@@ -48,17 +51,6 @@ class FavouriteDelegate : public QStyledItemDelegate {
       const QRect r = option.rect.adjusted(5, 6, -5, -6);
       p->fillRect(r, QColor(0x00, 0xFF, 0x00));
     }
-  }
-};
-
-class RightAligned : public QStyledItemDelegate {
- public:
-  using QStyledItemDelegate::QStyledItemDelegate;
-
- protected:
-  void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
-    QStyledItemDelegate::initStyleOption(option, index);
-    option->displayAlignment = Qt::AlignRight | Qt::AlignVCenter;
   }
 };
 
@@ -176,8 +168,28 @@ void ProductListForm::buildCommands() {
 
   auto* stock = new QMenu(QStringLiteral("Lager og prisjusteringer"), this);
   addCommand(stock->menuAction());
-  command(QStringLiteral("Legg til 1 på lager"), QKeySequence(), [this] { ChangeStockByOne(dm_, +1); }, stock);
+  const auto hook = [this](std::function<void()> ProductListForm::*member) {
+    return [this, member] {
+      if (leaveRow() && this->*member) (this->*member)();
+    };
+  };
+  command(QStringLiteral("Varelagerstatus"), QKeySequence(), hook(&ProductListForm::showStockStatus), stock);
+  command(QStringLiteral("Vareforbruk"), QKeySequence(), hook(&ProductListForm::showConsumption), stock);
+  stock->addSeparator();
+  for (const StockReset kind : {StockReset::MarkCounted, StockReset::ToZero, StockReset::BackToCounted})
+    adminCommands_ << command(StockResetCaption(kind), QKeySequence(), [this, kind] {
+      if (leaveRow()) ResetStock(dm_, kind);
+    }, stock);
+  command(QStringLiteral("Skift til annet lager"), QKeySequence(), hook(&ProductListForm::showLocationSelect), stock);
   command(QStringLiteral("Trekk 1 fra lager"), QKeySequence(), [this] { ChangeStockByOne(dm_, -1); }, stock);
+  command(QStringLiteral("Legg til 1 på lager"), QKeySequence(), [this] { ChangeStockByOne(dm_, +1); }, stock);
+  command(QStringLiteral("Oppdater lager fra håndterminal"), QKeySequence(Qt::Key_F4),
+          hook(&ProductListForm::showTerminal), stock);
+  stock->addSeparator();
+  adminCommands_ << command(QStringLiteral("Prisjustering"), QKeySequence(), hook(&ProductListForm::showPriceUpdate), stock);
+  adminCommands_ << command(QStringLiteral("Importer prisliste"), QKeySequence(), hook(&ProductListForm::showPriceImport), stock);
+  adminCommands_ << command(QStringLiteral("Importer rabattliste"), QKeySequence(),
+                            hook(&ProductListForm::showDiscountImport), stock);
   stock->addSeparator();
   command(QStringLiteral("Prisjustering på vekt"), QKeySequence(), [this] {
     if (showWeightPrices) showWeightPrices();
@@ -204,6 +216,12 @@ void ProductListForm::buildCommands() {
   });
   command(QStringLiteral("Vis alle vindu"), QKeySequence(), [this] { showAllPanels(); });
 
+  // "Velg leverandør ..." is a menu entry only.
+  auto* vendor = new QAction(ProductFilterChoiceText(ProductFilter::ChooseVendor), this);
+  filterMenu()->addAction(vendor);
+  connect(vendor, &QAction::triggered, this, &ProductListForm::chooseVendorFilter);
+  commands_ << vendor;
+
   // "Vis tilhørende": the product's lines in the transactions list.
   auto* lines = new QAction(QStringLiteral("Varetransaksjoner"), this);
   relatedMenu()->addAction(lines);
@@ -226,6 +244,8 @@ QAction* ProductListForm::commandAction(const QString& caption) const {
 void ProductListForm::updateCommands() {
   ListForm::updateCommands();
   if (!fetch_) return;  // still being built
+  const bool admin = db::CanAdmin(QStringLiteral("product"));
+  for (QAction* a : adminCommands_) a->setEnabled(admin);
   const QString caption = FetchCaption(dm_);
   fetch_->setVisible(!caption.isEmpty());
   if (!caption.isEmpty()) fetch_->setText(caption);
@@ -305,6 +325,17 @@ void ProductListForm::applySelection(int row) {
   db::Dataset& g = dm_.ProductGroupTable();
   if (!leaveRow() || !g.moveTo(row)) return;
   if (!ApplyProductFilter(dm_, ProductSelectionFilter(SelectionOf(g)))) return;
+  choice_ = shell::kChoiceFreeText;
+  const QSignalBlocker block(filterChoice());
+  filterChoice()->setCurrentIndex(choice_);
+  refreshCaption();
+}
+
+void ProductListForm::chooseVendorFilter() {
+  if (!leaveRow() || !chooseVendor) return;
+  const int vendor = chooseVendor();
+  if (vendor <= 0) return;
+  if (!ApplyProductFilter(dm_, ProductFilterCondition(ProductFilter::ChooseVendor, vendor, QString()))) return;
   choice_ = shell::kChoiceFreeText;
   const QSignalBlocker block(filterChoice());
   filterChoice()->setCurrentIndex(choice_);

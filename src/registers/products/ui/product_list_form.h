@@ -43,6 +43,15 @@ class ProductListForm : public bedrivo::ui::ListForm {
   std::function<void()> showTechnical;       // "Teknisk informasjon"
   std::function<void()> showSettings;        // the settings button
   std::function<void()> showWeightPrices;    // "Prisjustering på vekt"
+  std::function<void()> showStockStatus;     // "Varelagerstatus"
+  std::function<void()> showConsumption;     // "Vareforbruk"
+  std::function<void()> showLocationSelect;  // "Skift til annet lager"
+  std::function<void()> showPriceUpdate;     // "Prisjustering"
+  std::function<void()> showPriceImport;     // "Importer prisliste"
+  std::function<void()> showDiscountImport;  // "Importer rabattliste"
+  std::function<void()> showTerminal;        // "Oppdater lager fra håndterminal" (F4)
+  // "Velg leverandør ...": the vendor chooser; the chosen supplier's id, or <= 0.
+  std::function<int()> chooseVendor;
 
  public Q_SLOTS:
   // An entry of the filter choice (its index in the drop-down).
@@ -52,6 +61,8 @@ class ProductListForm : public bedrivo::ui::ListForm {
   void freeFilter();
   // A selection of the side list (its row) as the filter.
   void applySelection(int row);
+  // "Velg leverandør ...": the products of the supplier the chooser gives.
+  void chooseVendorFilter();
   void setPickMode(bool on);
   void refreshCaption();
   // "Vis alle vindu": the side list 270 and the lines 200 pixels.
@@ -75,6 +86,7 @@ class ProductListForm : public bedrivo::ui::ListForm {
   QAction* fetch_ = nullptr;
   QAction* fetchAll_ = nullptr;
   QList<QAction*> commands_;
+  QList<QAction*> adminCommands_;  // enabled only with "A" on product
   int choice_ = 0;
 };
 

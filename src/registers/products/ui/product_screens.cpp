@@ -10,6 +10,9 @@
 #include "registers/products/ui/product_list_form.h"
 #include "registers/products/ui/product_setup_forms.h"
 #include "registers/products/ui/product_tec_data_form.h"
+#include "registers/products/ui/price_forms.h"
+#include "registers/products/ui/stock_forms.h"
+#include "registers/sales/ui/terminal_form.h"
 #include "registers/sales/add_product_line.h"
 #include "registers/sales/line_query.h"
 #include "registers/sales/line_support.h"
@@ -17,6 +20,8 @@
 #include "registers/sales/ui/line_hooks.h"
 #include "registers/sales/ui/package_list_form.h"
 #include "shell/screen_registry.h"
+
+#include <QApplication>
 
 namespace bedrivo::products::ui {
 
@@ -28,6 +33,30 @@ ProductScreens::ProductScreens(db::DatabaseModule& dm, QObject* parent) : QObjec
   package_ = std::make_unique<sales::ui::PackageListForm>(dm);
   add_ = std::make_unique<sales::ui::ItemsAddForm>(dm);
   list_->setRecordForm(record_.get());
+  stock_ = std::make_unique<StockListForm>(dm);
+  stock_->setRecordForm(record_.get());
+  status_ = std::make_unique<ProductStatusForm>(dm);
+  count_ = std::make_unique<ProductCountForm>(dm);
+  stock_->showRecordScreen = [this] { record_->showRecord(); };
+  stock_->showLocationSelect = [this] { ShowLocationSelect(); };
+  stock_->showStatus = [this] { ShowStockStatus(); };
+  stock_->showTerminal = [this] { ShowTerminal(); };
+  list_->showStockStatus = [this] { ShowStockStatus(); };
+  list_->showConsumption = [this] { ShowConsumption(); };
+  list_->showLocationSelect = [this] { ShowLocationSelect(); };
+  list_->showTerminal = [this] { ShowTerminal(); };
+  list_->showPriceUpdate = [this] {
+    ProductPriceUpdateForm form(dm_, list_.get());
+    form.exec();
+  };
+  list_->showPriceImport = [this] {
+    ProductImportForm form(dm_, list_.get());
+    form.exec();
+  };
+  list_->showDiscountImport = [this] {
+    ProductImportDiscountForm form(dm_, list_.get());
+    form.exec();
+  };
 
   list_->showRecordScreen = [this] { record_->showRecord(); };
   list_->showAddDialog = [this] {
@@ -75,11 +104,42 @@ ProductScreens::ProductScreens(db::DatabaseModule& dm, QObject* parent) : QObjec
 
   shell::RegisterScreen(QStringLiteral("ProductList"), [this] { ShowProductList(); });
   shell::RegisterScreen(QStringLiteral("ProductGroupList"), [this] { ShowSelections(); });
+  shell::RegisterScreen(QStringLiteral("StockList"), [this] { ShowStockList(); });
+}
+
+void ProductScreens::setVendorChooser(std::function<int()> choose) { list_->chooseVendor = std::move(choose); }
+
+void ProductScreens::ShowStockList() { stock_->showStock(); }
+
+void ProductScreens::ShowLocationSelect() {
+  ProductLocationSelectForm form(dm_, QApplication::activeWindow());
+  form.switched = [this] {
+    list_->refreshCaption();
+    stock_->refreshCaption();
+  };
+  form.exec();
+}
+
+void ProductScreens::ShowStockStatus() {
+  // Shown over the list; the list's filter stays as it was.
+  status_->exec();
+}
+
+void ProductScreens::ShowConsumption() {
+  count_->show();
+  count_->raise();
+}
+
+void ProductScreens::ShowTerminal() {
+  sales::ui::TerminalForm dialog(dm_, sales::DocumentKind::Order, true, QApplication::activeWindow());
+  dialog.run();
+  if (dm_.ProductTable().isOpen()) dm_.ProductTable().refresh();
 }
 
 ProductScreens::~ProductScreens() {
   shell::UnregisterScreen(QStringLiteral("ProductList"));
   shell::UnregisterScreen(QStringLiteral("ProductGroupList"));
+  shell::UnregisterScreen(QStringLiteral("StockList"));
   sales::ui::LineHooks().showProduct = nullptr;
   sales::ui::LineHooks().pickProducts = nullptr;
   sales::ui::LineHooks().newProductFromLine = nullptr;

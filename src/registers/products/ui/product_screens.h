@@ -6,6 +6,7 @@
 // ("Vareutvalg"), and to the line screens as the product register (a line's product, pick
 // mode, a new product from a line), until they go.
 #include <QObject>
+#include <functional>
 #include <memory>
 
 namespace bedrivo::db {
@@ -22,6 +23,9 @@ class ProductDataForm;
 class ProductGroupListForm;
 class ProductListForm;
 class ProductTecDataForm;
+class ProductCountForm;
+class ProductStatusForm;
+class StockListForm;
 
 class ProductScreens : public QObject {
   Q_OBJECT
@@ -35,6 +39,11 @@ class ProductScreens : public QObject {
   ProductGroupListForm* selections() const { return selections_.get(); }
   sales::ui::PackageListForm* packageList() const { return package_.get(); }
   sales::ui::ItemsAddForm* addForm() const { return add_.get(); }
+  StockListForm* stockList() const { return stock_.get(); }
+  ProductStatusForm* statusForm() const { return status_.get(); }
+  ProductCountForm* consumptionForm() const { return count_.get(); }
+  // The product list's "Velg leverandør ..." (the vendor chooser lives with the companies).
+  void setVendorChooser(std::function<int()> choose);
 
  public Q_SLOTS:
   void ShowProductList();
@@ -45,6 +54,13 @@ class ProductScreens : public QObject {
   // The list in pick mode, fetching into the current document (or the open package list).
   void PickProducts();
   void ShowPackageList();
+  // "Varelager" on the main window: the stock list.
+  void ShowStockList();
+  // "Endre varelager" (modal); the lists' captions follow the table chosen.
+  void ShowLocationSelect();
+  void ShowStockStatus();
+  void ShowConsumption();
+  void ShowTerminal();
 
  private:
   db::DatabaseModule& dm_;
@@ -54,6 +70,9 @@ class ProductScreens : public QObject {
   std::unique_ptr<ProductGroupListForm> selections_;
   std::unique_ptr<sales::ui::PackageListForm> package_;
   std::unique_ptr<sales::ui::ItemsAddForm> add_;
+  std::unique_ptr<StockListForm> stock_;
+  std::unique_ptr<ProductStatusForm> status_;
+  std::unique_ptr<ProductCountForm> count_;
 };
 
 }  // namespace bedrivo::products::ui
