@@ -12,7 +12,7 @@
 #include "shell/screen_registry.h"
 #include "shell/ui/list_form.h"
 #include "shell/ui/record_form.h"
-#include "time/time_fixture.h"
+#include "calendar_fixture.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -28,23 +28,8 @@ namespace {
 
 QString U(const char* s) { return QString::fromUtf8(s); }
 
-class CalendarScreensTest : public test::TimeDbTest {
+class CalendarScreensTest : public test::CalendarDbTest {
  protected:
-  void SetUp() override {
-    TimeDbTest::SetUp();
-    if (HasFatalFailure()) return;
-    for (const char* t : {"jobs", "po", "deviations", "certificate"})
-      ASSERT_TRUE(sql->exec(QStringLiteral("DELETE FROM `%1`").arg(QLatin1String(t))));
-    App().user.CurrentUserInitials = U("OL");
-    App().user.CurrentUserName = U("ola");
-  }
-  qint64 entry(const QVariantMap& values) {
-    const QDateTime monday(QDate::currentDate().addDays(1 - QDate::currentDate().dayOfWeek()), QTime(9, 0));
-    QVariantMap v = {{"userid", userId}, {"user", userId}, {"timetype", 0}, {"status", 0}, {"event_type", 0},
-                     {"time_from", monday}, {"time_to", monday.addSecs(3600)}};
-    for (auto it = values.constBegin(); it != values.constEnd(); ++it) v.insert(it.key(), it.value());
-    return insert(U("calendar"), v);
-  }
   static QStringList texts(QListWidget* list) {
     QStringList out;
     for (int i = 0; i < list->count(); ++i) out << list->item(i)->text();

@@ -8,7 +8,7 @@
 #include "registers/calendar/start_page.h"
 #include "registers/time/calendar_filter.h"
 #include "support/program_run.h"
-#include "time/time_fixture.h"
+#include "calendar_fixture.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -25,21 +25,8 @@ namespace {
 
 QString U(const char* s) { return QString::fromUtf8(s); }
 
-class Calendar : public test::TimeDbTest {
+class Calendar : public test::CalendarDbTest {
  protected:
-  void SetUp() override {
-    TimeDbTest::SetUp();
-    if (HasFatalFailure()) return;
-    for (const char* t : {"jobs", "po", "deviations", "certificate"})
-      ASSERT_TRUE(sql->exec(QStringLiteral("DELETE FROM `%1`").arg(QLatin1String(t))));
-    App().user.CurrentUserInitials = U("OL");
-  }
-  qint64 entry(const QVariantMap& values) {
-    QVariantMap v = {{"userid", userId}, {"timetype", 0}, {"status", 0}, {"event_type", 0},
-                     {"time_from", At(12, 14, 9)}, {"time_to", At(12, 14, 10)}};
-    for (auto it = values.constBegin(); it != values.constEnd(); ++it) v.insert(it.key(), it.value());
-    return insert(U("calendar"), v);
-  }
   static QStringList texts(const QList<StartItem>& items) {
     QStringList out;
     for (const StartItem& i : items) out << i.text;

@@ -4,6 +4,7 @@
 #include "db/record_rules.h"
 #include "db/sql_literals.h"
 #include "foundation/app_context.h"
+#include "foundation/settings_store.h"
 #include "registers/time/time_input.h"
 
 #include <QTime>
@@ -35,7 +36,11 @@ void AddJobDatasets(db::DatabaseModule& dm) {
   const QString sql = u"select * from jobs"_s;
   db::Dataset& jobs = dm.addRebuildableQuery(u"JobQuery"_s, {u"*"_s, u"jobs"_s, {}, {}, {}, {}, u"job"_s}, sql,
                                              u"jobs"_s, M::kDeleteQuestion);
-  dm.setLoginSteps(jobs, [sql](db::Dataset& q) { q.setSql(sql); });
+  dm.setLoginSteps(jobs, [sql](db::Dataset& q) {
+    q.setSql(sql);
+    // "Timeforbruk:" as the hours of the calendar are shown.
+    q.setDisplayDecimals(u"hours"_s, SettingBool(u"Arbeid_ToDesimaler"_s) ? 2 : 1);
+  });
 }
 
 QString JobSearchCondition(const QString& text) {
@@ -91,6 +96,8 @@ shell::RegisterDescription CalendarRegister() {
       RecordField::Choice(u"System:"_s, u"systemid"_s, {}),
       RecordField::Memo(u"Notat"_s, u"object_text"_s),
   };
+  // The times come right below the note.
+  d.fields.last().maxHeight = 160;
   return d;
 }
 
@@ -142,7 +149,6 @@ void InstallCalendarRules(db::DatabaseModule& dm) {
     for (const char* zero : {"allday", "outdoor", "timetype", "day_interval"}) d.setValue(QString::fromLatin1(zero), 0);
     d.setValue(u"userid"_s, App().user.CurrentUserId);
     d.setValue(u"updated"_s, QDateTime::currentDateTime());
-    d.setValue(u"created"_s, QDate::currentDate().toString(u"dd.MM.yyyy"_s));
   });
   // Clock times live on the one day, whatever date a typed value came with.
   jobs.rules().beforeSave.push_back([](db::Dataset& d) {

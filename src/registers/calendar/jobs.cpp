@@ -2,7 +2,7 @@
 
 #include "db/connection.h"
 #include "db/database_module.h"
-#include "db/open_table.h"
+#include "registers/time/registrations.h"
 
 namespace bedrivo::calendar {
 
@@ -40,18 +40,7 @@ qint64 MakeFromJob(db::DatabaseModule& dm, qint64 jobId, JobTarget target, JobTi
     return 0;
   }
   db::Dataset& t = dm.CalendarTable();
-  if (!t.isOpen() && !db::OpenTable(t)) {
-    if (why) *why = u"Kan ikke åpne kalenderen"_s;
-    return 0;
-  }
-  if (t.isReadOnly()) {
-    if (why) *why = u"Ingen skrivetilgang til kalenderen"_s;
-    return 0;
-  }
-  if (t.isEditing() && !t.post()) {
-    if (why) *why = FailText(t);
-    return 0;
-  }
+  if (!timereg::CalendarReadyForNew(t, why)) return 0;
   const bool needsCurrent = target == JobTarget::CurrentRow || times == JobTimes::FromCurrent;
   if (needsCurrent && !t.hasCurrent()) {
     if (why) *why = u"Ingen kalenderoppføring er valgt"_s;
@@ -96,12 +85,7 @@ qint64 MakeFromJob(db::DatabaseModule& dm, qint64 jobId, JobTarget target, JobTi
   }
   t.setValue(u"time_from"_s, from);
   t.setValue(u"time_to"_s, to);
-  if (!t.post()) {
-    if (why) *why = FailText(t);
-    t.cancel();
-    return 0;
-  }
-  return t.hasCurrent() ? t.currentId() : t.lostId();
+  return timereg::PostCalendarRow(t, why);
 }
 
 }  // namespace bedrivo::calendar

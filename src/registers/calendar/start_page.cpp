@@ -9,6 +9,7 @@
 #include "foundation/settings_store.h"
 #include "registers/calendar/calendar_register.h"
 #include "registers/quality/certificates.h"
+#include "registers/time/registrations.h"
 #include "registers/time/time_register.h"
 
 namespace bedrivo::calendar {
@@ -101,26 +102,22 @@ qint64 AddToDo(db::DatabaseModule& dm, const QString& subject, QString* why) {
     return 0;
   }
   db::Dataset& t = dm.CalendarTable();
-  if (!t.isOpen() && !db::OpenTable(t)) {
-    if (why) *why = u"Kan ikke åpne kalenderen"_s;
-    return 0;
-  }
-  if (t.isReadOnly()) {
-    if (why) *why = u"Ingen skrivetilgang til kalenderen"_s;
-    return 0;
-  }
-  if ((t.isEditing() && !t.post()) || !t.insert()) {
+  if (!timereg::CalendarReadyForNew(t, why)) return 0;
+  if (!t.insert()) {
     if (why) *why = t.lastError();
     return 0;
   }
   t.setValue(u"event_type"_s, kToDo);
   t.setValue(u"subject"_s, subject.trimmed());
-  if (!t.post()) {
-    if (why) *why = t.lastError().isEmpty() ? u"avbrutt"_s : t.lastError();
-    t.cancel();
-    return 0;
-  }
-  return t.hasCurrent() ? t.currentId() : t.lostId();
+  return timereg::PostCalendarRow(t, why);
+}
+
+bool PutCalendarOn(db::DatabaseModule& dm, qint64 id) {
+  db::Dataset& t = dm.CalendarTable();
+  if (t.isEditing() && !t.post()) return false;
+  const QString order = t.order().isEmpty() ? u"time_from"_s : t.order();
+  return t.setView(db::RecordFilter(u"calendar"_s, true) + u" AND id="_s + db::SqlInt(id), order) &&
+         (t.isOpen() || db::OpenTable(t)) && t.locate(id);
 }
 
 bool MarkDone(db::DatabaseModule& dm, qint64 id, QString* why) {
@@ -130,9 +127,7 @@ bool MarkDone(db::DatabaseModule& dm, qint64 id, QString* why) {
     return false;
   }
   db::DatasetViewGuard keep(t);
-  const QString order = t.order().isEmpty() ? u"time_from"_s : t.order();
-  if (!t.setView(db::RecordFilter(u"calendar"_s, true) + u" AND id="_s + db::SqlInt(id), order) ||
-      (!t.isOpen() && !db::OpenTable(t)) || !t.locate(id)) {
+  if (!PutCalendarOn(dm, id)) {
     if (why) *why = u"Finner ikke oppgaven"_s;
     return false;
   }

@@ -45,6 +45,9 @@ bool Appointments(db::Connection& c, const Whose& w, const QDate& from, const QD
 // A new to-do item with this text, for the logged-in user. Its id; 0 with *why (an empty
 // text is refused).
 qint64 AddToDo(db::DatabaseModule& dm, const QString& subject, QString* why);
+// The calendar table shows the row with this id alone (the calendar's own filter leaves
+// to-do items out), with the cursor on it. False when it is not there for this user.
+bool PutCalendarOn(db::DatabaseModule& dm, qint64 id);
 // The item with this id marked done (status 20) through the calendar table, whose filter,
 // order and row are put back. False with *why.
 bool MarkDone(db::DatabaseModule& dm, qint64 id, QString* why);

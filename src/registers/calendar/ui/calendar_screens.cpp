@@ -12,7 +12,6 @@
 #include "registers/calendar/calendar_register.h"
 #include "registers/calendar/ical_export.h"
 #include "registers/calendar/jobs.h"
-#include "registers/crm/persons_chooser.h"
 #include "registers/crm/ui/persons_select_form.h"
 #include "registers/time/calendar_filter.h"
 #include "shell/query_choices.h"
@@ -76,13 +75,6 @@ shell::RegisterDescription WithNames(shell::RegisterDescription d, db::DatabaseM
     }
   }
   return d;
-}
-
-void ConnectPersons(bedrivo::ui::RecordForm& form, db::DatabaseModule& dm) {
-  if (QToolButton* b = form.fieldButton(u"ChoosePersons"_s))
-    QObject::connect(b, &QToolButton::clicked, &form, [&form, &dm] {
-      crm::ChoosePersons(form.dataset(), crm::ui::PersonsPickerWindow(dm.connection(), &form));
-    });
 }
 
 QAction* Command(QObject* parent, const QString& text, const std::function<void()>& run) {
@@ -248,30 +240,21 @@ bool StartPageForm::newToDo() {
   return ok;
 }
 
-bool StartPageForm::putCalendarOn(qint64 id) {
-  // The calendar's own filter leaves to-do items out: the table shows this one row.
-  db::Dataset& t = dm_.CalendarTable();
-  if (t.isEditing() && !t.post()) return false;
-  const QString order = t.order().isEmpty() ? u"time_from"_s : t.order();
-  return t.setView(db::RecordFilter(u"calendar"_s, true) + u" AND id="_s + db::SqlInt(id), order) &&
-         (t.isOpen() || db::OpenTable(t)) && t.locate(id);
-}
-
 bool StartPageForm::openToDo() {
   const qint64 id = selectedToDo();
-  if (id == 0 || !putCalendarOn(id)) return false;
+  if (id == 0 || !PutCalendarOn(dm_, id)) return false;
   Q_EMIT openInCalendar(id);
   return true;
 }
 
 bool StartPageForm::openToDoAsTime() {
   const qint64 id = selectedToDo();
-  return id != 0 && putCalendarOn(id) && shell::OpenScreen(u"TimeRecord"_s);
+  return id != 0 && PutCalendarOn(dm_, id) && shell::OpenScreen(u"TimeRecord"_s);
 }
 
 bool StartPageForm::openAppointment(QListWidgetItem* item) {
   const qint64 id = item ? item->data(Qt::UserRole).toLongLong() : 0;
-  return id != 0 && putCalendarOn(id) && shell::OpenScreen(u"TimeRecord"_s);
+  return id != 0 && PutCalendarOn(dm_, id) && shell::OpenScreen(u"TimeRecord"_s);
 }
 
 void StartPageForm::choosePeriod() {
@@ -342,7 +325,7 @@ void CalendarScreens::buildCalendar() {
   list->addCommand(Command(list, u"Eksporter kalender"_s, [this] { ExportShown(); }), u"Eksporter kalender"_s);
 
   bedrivo::ui::RecordForm* record = list->recordForm();
-  ConnectPersons(*record, dm_);
+  crm::ui::ConnectPersonsButton(*record, dm_.connection());
   // "Fra:" and "Til:": date and time together, dates only for a whole-day entry.
   auto* times = new QWidget(record);
   auto* form = new QFormLayout(times);
@@ -350,7 +333,10 @@ void CalendarScreens::buildCalendar() {
   to_ = new QDateTimeEdit(times);
   from_->setObjectName(u"time_from"_s);
   to_->setObjectName(u"time_to"_s);
-  for (QDateTimeEdit* e : {from_, to_}) e->setCalendarPopup(true);
+  for (QDateTimeEdit* e : {from_, to_}) {
+    e->setCalendarPopup(true);
+    e->setMaximumWidth(190);
+  }
   form->addRow(u"Fra:"_s, from_);
   form->addRow(u"Til:"_s, to_);
   record->addContent(times);
@@ -427,7 +413,7 @@ void CalendarScreens::buildJobs() {
   auto* make = Command(list, u"Lag oppføring"_s, [this] { MakeEntryFromJob(); });
   list->addCommand(make, u"Hent jobb til kalender / timeregistrering"_s);
   bedrivo::ui::RecordForm* record = list->recordForm();
-  ConnectPersons(*record, dm_);
+  crm::ui::ConnectPersonsButton(*record, dm_.connection());
   auto* times = new QWidget(record);
   auto* form = new QFormLayout(times);
   jobFrom_ = new QLineEdit(times);
@@ -485,11 +471,7 @@ qint64 CalendarScreens::MakeEntryFromJob() {
     ShowMessage(u"FEIL"_s, u"Ingen kalenderoppføring laget: "_s + why);
     return 0;
   }
-  db::Dataset& t = dm_.CalendarTable();
-  if (t.locate(id) || (t.setView(db::RecordFilter(u"calendar"_s, true) + u" AND id="_s + db::SqlInt(id),
-                                 t.order().isEmpty() ? u"time_from"_s : t.order()) &&
-                       t.locate(id)))
-    shell::OpenScreen(u"TimeRecord"_s);
+  if (PutCalendarOn(dm_, id)) shell::OpenScreen(u"TimeRecord"_s);
   return id;
 }
 

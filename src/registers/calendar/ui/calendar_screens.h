@@ -66,7 +66,6 @@ class StartPageForm : public QWidget {
 
  private:
   void ticked(QListWidgetItem* item);
-  bool putCalendarOn(qint64 id);
 
   db::DatabaseModule& dm_;
   QListWidget *todo_ = nullptr, *appointments_ = nullptr;
