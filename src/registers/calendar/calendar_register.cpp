@@ -96,8 +96,6 @@ shell::RegisterDescription CalendarRegister() {
       RecordField::Choice(u"System:"_s, u"systemid"_s, {}),
       RecordField::Memo(u"Notat"_s, u"object_text"_s),
   };
-  // The times come right below the note.
-  d.fields.last().maxHeight = 160;
   return d;
 }
 
