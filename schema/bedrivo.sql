@@ -908,7 +908,8 @@ CREATE TABLE `calendar` (
   KEY `status` (`status`),
   KEY `timetype` (`timetype`),
   KEY `external_company` (`external_company`),
-  KEY `timetype_time_from_shown` (`timetype`,`time_from`,`event_type`,`user`,`usergroup`,`rwx_group`,`rwx_all`)
+  KEY `timetype_time_from_shown` (`timetype`,`time_from`,`event_type`,`user`,`usergroup`,`rwx_group`,`rwx_all`),
+  KEY `event_type_status_userid` (`event_type`,`status`,`userid`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_danish_ci;
 
 -- Standard jobs: templates for calendar rows (clock times stored on 01.01.1999). `updated` is the

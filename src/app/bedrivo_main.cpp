@@ -1,6 +1,7 @@
 // bedrivo: the desktop program.
 #include "access/ui/staff_screens.h"
 #include "backup/ui/backup_screens.h"
+#include "registers/calendar/ui/calendar_screens.h"
 #include "registers/crm/ui/crm_screens.h"
 #include "registers/projects/ui/project_screens.h"
 #include "registers/quality/ui/quality_screens.h"
@@ -186,6 +187,7 @@ int main(int argc, char** argv) {
   sales::ui::LinkCrmScreens(module, documents, crm);
   products.setVendorChooser([&crm] { return crm.ChooseVendor(); });
   timereg::ui::TimeScreens timeScreens(module);
+  calendar::ui::CalendarScreens calendarScreens(module);
   ledger::ui::LedgerScreens ledger(module);
   projectScreens.showAccounts = [&ledger](qint64 id, const QString& heading) { ledger.ShowProjectAccounts(id, heading); };
   // The posting an approval made, on the posting's record screen.

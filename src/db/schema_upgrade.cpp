@@ -133,6 +133,9 @@ constexpr RegisterIndex kRegisterIndexes[] = {
     // list comes from the index alone (a quarter of a second on 200,000 rows otherwise).
     {"calendar", "timetype_time_from_shown",
      "`timetype`,`time_from`,`event_type`,`user`,`usergroup`,`rwx_group`,`rwx_all`"},
+    // The start page's open to-do items, also those naming the user among the persons
+    // (a condition no index serves): 40 ms against 150 ms on 200,000 rows.
+    {"calendar", "event_type_status_userid", "`event_type`,`status`,`userid`"},
     {"asset", "assetnumber_status", "`assetnumber`,`status`"},
     {"entries", "entryno_entrydate", "`entryno`,`entrydate`"},
     {"news", "status_newsdate", "`status`,`newsdate`"},

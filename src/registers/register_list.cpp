@@ -1,6 +1,7 @@
 #include "registers/register_list.h"
 
 #include "db/database_module.h"
+#include "registers/calendar/calendar_register.h"
 #include "registers/crm/crm_registers.h"
 #include "registers/ledger/entries.h"
 #include "registers/ledger/ledger_register.h"
@@ -25,7 +26,7 @@ const std::vector<RegisterEntry>& Registers() {
       {"web", planned::AddWebDatasets, planned::InstallPlannedRules},
       {"documents", planned::AddDocumentDatasets, nullptr},
       {"assets", quality::AddAssetDatasets, nullptr},
-      {"jobs", planned::AddJobDatasets, nullptr},
+      {"jobs", calendar::AddJobDatasets, calendar::InstallCalendarRules},
       {"ledger", ledger::AddLedgerDatasets, ledger::InstallLedgerRules},
       {"sales", sales::AddSalesDatasets, sales::InstallSalesRules},
       {"quality", quality::AddQualityDatasets, quality::InstallQualityRules},

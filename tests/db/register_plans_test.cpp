@@ -104,6 +104,11 @@ TEST_F(RegisterPlansTest, EveryRegisterOpensWithoutSortingTheWholeTable) {
     ++explained;
   }
   EXPECT_GE(explained, 30);
+  // The calendar list: the open appointments.
+  timereg::CalendarFilter(*dm).StatusFilterOn = true;
+  timereg::ApplyCalendarFilter(*dm, QString());
+  ASSERT_TRUE(dm->CalendarTable().open()) << dm->CalendarTable().lastError().toStdString();
+  EXPECT_TRUE(fullScansWithSort(dm->CalendarTable().idQueryText()).isEmpty()) << dm->CalendarTable().idQueryText().toStdString();
 }
 
 // The consumption summary groups every line by product, over all lines or a period: it

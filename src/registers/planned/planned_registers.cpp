@@ -43,13 +43,6 @@ void AddDocumentDatasets(db::DatabaseModule& dm) {
   table.setCacheLimit(30);
 }
 
-void AddJobDatasets(db::DatabaseModule& dm) {
-  const QString sql = u"select * from jobs"_s;
-  db::Dataset& jobs = dm.addRebuildableQuery(u"JobQuery"_s, {u"*"_s, u"jobs"_s, {}, {}, {}, {}, u"job"_s}, sql,
-                                             u"jobs"_s, M::kDeleteQuestion);
-  dm.setLoginSteps(jobs, [sql](db::Dataset& q) { q.setSql(sql); });
-}
-
 void InstallPlannedRules(db::DatabaseModule& dm) {
   // The document query: its own creation date and flags around the header values, the
   // change time written before every save, the revision shown from document_info.

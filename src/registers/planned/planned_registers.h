@@ -16,8 +16,6 @@ void AddWebDatasets(db::DatabaseModule& dm);
 // Document archive: DocumentQuery (rebuilt from its parts; the stored files' columns left
 // out) and DocumentTable (small pages: its rows carry the files).
 void AddDocumentDatasets(db::DatabaseModule& dm);
-// Job register: JobQuery (rebuilt from its parts).
-void AddJobDatasets(db::DatabaseModule& dm);
 
 // The rules of every table above (the register list runs it with the web tables): the
 // document query's own header values, the pick lists that follow their tables.

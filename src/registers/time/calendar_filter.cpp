@@ -49,8 +49,8 @@ CalendarFilterState& CalendarFilter(db::DatabaseModule& dm) {
   return holder->state;
 }
 
-QString ApplyCalendarFilter(db::DatabaseModule& dm, const QString& extraCondition) {
-  CalendarFilterState& s = CalendarFilter(dm);
+QString CalendarFilterText(db::DatabaseModule& dm, const QString& extraCondition) {
+  const CalendarFilterState& s = CalendarFilter(dm);
   QString f = u"event_type<>1024"_s;
   if (s.TimeMode) {
     const PeriodContext& p = App().period;
@@ -65,8 +65,12 @@ QString ApplyCalendarFilter(db::DatabaseModule& dm, const QString& extraConditio
   if (s.ReadFilterOn) f += s.ShowRead ? u" AND read_order=1"_s : u" AND read_order=0"_s;
   // Bracketed, so that an OR in it stays under the permission condition.
   if (!extraCondition.trimmed().isEmpty()) f += u" AND ("_s + extraCondition + QLatin1Char(')');
-  f = db::RecordFilter(u"calendar"_s, false) + u" AND "_s + f;
-  s.ExtraCondition = extraCondition;
+  return db::RecordFilter(u"calendar"_s, false) + u" AND "_s + f;
+}
+
+QString ApplyCalendarFilter(db::DatabaseModule& dm, const QString& extraCondition) {
+  const QString f = CalendarFilterText(dm, extraCondition);
+  CalendarFilter(dm).ExtraCondition = extraCondition;
   db::Dataset& calendar = dm.CalendarTable();
   const QString order = calendar.order().isEmpty() ? u"time_from"_s : calendar.order();
   calendar.setView(f, order);

@@ -27,6 +27,8 @@ CalendarFilterState& CalendarFilter(db::DatabaseModule& dm);
 // Builds the calendar table's filter from the switches and the extra condition, sets it on
 // CalendarTable (ordered by time_from when it has no order) and returns it.
 QString ApplyCalendarFilter(db::DatabaseModule& dm, const QString& extraCondition);
+// The same filter text, set nowhere.
+QString CalendarFilterText(db::DatabaseModule& dm, const QString& extraCondition);
 
 // Hour summaries into CalProQuery, for the report period (and the current user when
 // OnlyMine is on). The texts are returned as well.

@@ -14,8 +14,9 @@ namespace {
 
 QString FailText(db::Dataset& t) { return t.lastError().isEmpty() ? u"avbrutt"_s : t.lastError(); }
 
-// Saves the new row being edited; its id (also when the table's filter does not show it).
-qint64 PostNew(db::Dataset& t, QString* why) {
+}  // namespace
+
+qint64 PostCalendarRow(db::Dataset& t, QString* why) {
   if (!t.post()) {
     if (why) *why = FailText(t);
     t.cancel();
@@ -24,7 +25,7 @@ qint64 PostNew(db::Dataset& t, QString* why) {
   return t.hasCurrent() ? t.currentId() : t.lostId();
 }
 
-bool ReadyForNew(db::Dataset& t, QString* why) {
+bool CalendarReadyForNew(db::Dataset& t, QString* why) {
   if (!t.isOpen() && !db::OpenTable(t)) {
     if (why) *why = u"Kan ikke åpne kalenderen"_s;
     return false;
@@ -40,11 +41,9 @@ bool ReadyForNew(db::Dataset& t, QString* why) {
   return true;
 }
 
-}  // namespace
-
 qint64 AddRegistration(db::DatabaseModule& dm, const NewRegistration& r, QString* why) {
   db::Dataset& t = dm.CalendarTable();
-  if (!ReadyForNew(t, why)) return 0;
+  if (!CalendarReadyForNew(t, why)) return 0;
   if (!r.from.isValid() || !r.to.isValid() || r.to < r.from) {
     if (why) *why = u"Ugyldig tidsrom"_s;
     return 0;
@@ -63,12 +62,12 @@ qint64 AddRegistration(db::DatabaseModule& dm, const NewRegistration& r, QString
   t.setValue(u"orderid"_s, r.orderId);
   t.setValue(u"subject"_s, r.subject);
   t.setValue(u"status"_s, r.done ? kDone : 0);
-  return PostNew(t, why);
+  return PostCalendarRow(t, why);
 }
 
 qint64 DuplicateRegistration(db::DatabaseModule& dm, bool nextDay, QString* why) {
   db::Dataset& t = dm.CalendarTable();
-  if (!ReadyForNew(t, why)) return 0;
+  if (!CalendarReadyForNew(t, why)) return 0;
   if (!t.hasCurrent()) {
     if (why) *why = u"Ingen timeoppføring å kopiere"_s;
     return 0;
@@ -88,7 +87,7 @@ qint64 DuplicateRegistration(db::DatabaseModule& dm, bool nextDay, QString* why)
   for (auto it = copy.constBegin(); it != copy.constEnd(); ++it) t.setValue(it.key(), it.value());
   t.setValue(u"time_from"_s, from);
   t.setValue(u"time_to"_s, to);
-  return PostNew(t, why);
+  return PostCalendarRow(t, why);
 }
 
 bool AbsenceStatusFollowsClock(db::Dataset& calendar, const QDateTime& now) {

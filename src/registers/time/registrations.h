@@ -22,6 +22,13 @@ struct NewRegistration {
   bool done = false;
 };
 
+// The calendar table open and writable with no row left in editing (one being edited is
+// saved first); false with *why ("Ingen skrivetilgang til kalenderen") otherwise.
+bool CalendarReadyForNew(db::Dataset& calendar, QString* why);
+// Saves the row being edited or inserted; its id, also when the table's filter does not
+// show it. 0 with *why (the row's changes dropped) when the save failed.
+qint64 PostCalendarRow(db::Dataset& calendar, QString* why);
+
 // Saves the registration through the calendar table with its rules (so the hours are
 // split as on the screen). Returns its id; 0 with *why when it could not be saved.
 qint64 AddRegistration(db::DatabaseModule& dm, const NewRegistration& r, QString* why);

@@ -1,11 +1,13 @@
 #include "registers/crm/ui/persons_select_form.h"
 
 #include "foundation/app_context.h"
+#include "shell/ui/record_form.h"
 #include "shell/ui/window_placement.h"
 
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace bedrivo::crm::ui {
@@ -56,6 +58,13 @@ PersonsPicker PersonsPickerWindow(db::Connection& connection, QWidget* parent) {
     PersonsSelectForm form(connection, parent);
     return form.choose(persons);
   };
+}
+
+void ConnectPersonsButton(bedrivo::ui::RecordForm& form, db::Connection& connection) {
+  if (QToolButton* b = form.fieldButton(QStringLiteral("ChoosePersons")))
+    QObject::connect(b, &QToolButton::clicked, &form, [&form, &connection] {
+      ChoosePersons(form.dataset(), PersonsPickerWindow(connection, &form));
+    });
 }
 
 }  // namespace bedrivo::crm::ui

@@ -12,6 +12,10 @@ namespace bedrivo::db {
 class Connection;
 }
 
+namespace bedrivo::ui {
+class RecordForm;
+}
+
 namespace bedrivo::crm::ui {
 
 class PersonsSelectForm : public QDialog {
@@ -37,5 +41,8 @@ class PersonsSelectForm : public QDialog {
 
 // A PersonsPicker for ChoosePersons that shows this chooser.
 PersonsPicker PersonsPickerWindow(db::Connection& connection, QWidget* parent);
+// The record's persons button ("ChoosePersons", when the description has one) opens this
+// chooser on the row's "persons".
+void ConnectPersonsButton(bedrivo::ui::RecordForm& form, db::Connection& connection);
 
 }  // namespace bedrivo::crm::ui

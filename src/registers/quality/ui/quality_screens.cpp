@@ -93,14 +93,6 @@ shell::RegisterDescription WithNames(shell::RegisterDescription d, db::DatabaseM
   return d;
 }
 
-// The persons button of a record: the common chooser on the row's "persons".
-void ConnectPersons(bedrivo::ui::RecordForm& form, db::DatabaseModule& dm) {
-  if (QToolButton* b = form.fieldButton(u"ChoosePersons"_s))
-    QObject::connect(b, &QToolButton::clicked, &form, [&form, &dm] {
-      crm::ChoosePersons(form.dataset(), crm::ui::PersonsPickerWindow(dm.connection(), &form));
-    });
-}
-
 int StatusChoice(const shell::RegisterDescription& d, const QString& text) {
   for (int i = 0; i < d.statusFilters.size(); ++i)
     if (d.statusFilters[i].choice == text) return shell::kFirstStatusChoice + i;
@@ -252,7 +244,7 @@ void QualityScreens::buildDeviations() {
   list->deleteAction()->setText(u"Slett avvik"_s);
 
   bedrivo::ui::RecordForm* record = list->recordForm();
-  ConnectPersons(*record, dm_);
+  crm::ui::ConnectPersonsButton(*record, dm_.connection());
   // The four check lists, ticked from the row's codes; a tick edits the row.
   auto* checks = new QWidget(record);
   auto* row = new QHBoxLayout(checks);
@@ -378,7 +370,7 @@ void QualityScreens::buildAssets() {
   };
   bedrivo::ui::RecordForm* record = list->recordForm();
   record->setKeepsSavedRecord(true);
-  ConnectPersons(*record, dm_);
+  crm::ui::ConnectPersonsButton(*record, dm_.connection());
   // The labelling register is not in this build: its number button waits for it.
   if (QToolButton* tfm = record->fieldButton(u"TfmNumber"_s)) {
     tfm->setEnabled(false);
