@@ -3,6 +3,7 @@
 #include "backup/ui/backup_screens.h"
 #include "registers/crm/ui/crm_screens.h"
 #include "registers/projects/ui/project_screens.h"
+#include "registers/documents/ui/document_screens.h"
 #include "registers/quality/ui/quality_screens.h"
 #include "comm/ui/http_download_form.h"
 #include "db/connection.h"
@@ -177,6 +178,7 @@ int main(int argc, char** argv) {
   backup::ui::BackupScreens backupScreens(module);
   projects::ui::ProjectScreens projectScreens(module);
   quality::ui::QualityScreens quality(module);
+  documents::ui::DocumentScreens archive(module);
   products::ui::ProductScreens products(module);
   sales::ui::LineScreens lines(module);
   sales::ui::DocumentScreens documents(module);

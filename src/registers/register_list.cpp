@@ -2,6 +2,7 @@
 
 #include "db/database_module.h"
 #include "registers/crm/crm_registers.h"
+#include "registers/documents/document_register.h"
 #include "registers/ledger/entries.h"
 #include "registers/ledger/ledger_register.h"
 #include "registers/planned/planned_registers.h"
@@ -23,7 +24,7 @@ const std::vector<RegisterEntry>& Registers() {
       {"products", products::AddProductDatasets, products::InstallProductRules},
       {"projects", projects::AddProjectDatasets, projects::InstallProjectRules},
       {"web", planned::AddWebDatasets, planned::InstallPlannedRules},
-      {"documents", planned::AddDocumentDatasets, nullptr},
+      {"documents", documents::AddDocumentDatasets, documents::InstallDocumentRules},
       {"assets", quality::AddAssetDatasets, nullptr},
       {"jobs", planned::AddJobDatasets, nullptr},
       {"ledger", ledger::AddLedgerDatasets, ledger::InstallLedgerRules},
