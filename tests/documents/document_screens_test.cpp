@@ -12,6 +12,7 @@
 #include "registers/documents/ui/document_screens.h"
 #include "shell/screen_registry.h"
 #include "shell/ui/header_band.h"
+#include "shell/ui/record_form.h"
 #include "shell/ui/related_lists.h"
 #include "support/widgets.h"
 
@@ -99,6 +100,15 @@ TEST_F(DocumentScreensTest, FilesDroppedOnTheListAndOnFilsleppBecomeDocuments) {
   Q_EMIT list->filterChoice()->activated(pictures);
   EXPECT_EQ(list->dataset().rowCount(), 1);
   EXPECT_EQ(list->dataset().value(U("document_name")).toString(), U("fasade.png"));
+  QTemporaryDir out;
+  EXPECT_EQ(list->saveAll(out.path()), 1);
+  EXPECT_EQ(test::ReadAll(out.filePath(U("fasade.png"))), test::ReadAll(picture));
+
+  // "Nytt notat": a new row of the kind "Notat".
+  ASSERT_TRUE(list->newNote());
+  EXPECT_EQ(list->dataset().value(U("document_type")).toInt(), kNote);
+  list->recordForm()->cancelRecord();
+  EXPECT_EQ(one(U("SELECT COUNT(*) FROM document")).toInt(), 2);
 
   // "FILSLEPP" while an order is open: linked to it and its company.
   const qint64 order = insert(U("orders"), {{"ordernumber", 7001}, {"companyid", 12}});

@@ -119,25 +119,23 @@ QString QuickFilterOrder(int choice) {
   return order.isEmpty() ? u"updated DESC"_s : order;
 }
 
-// Only the rows the user may see: owned, the group's, published, or naming the user's initials.
-static QString Visible(const QString& condition) {
-  return db::AndConditions(db::RecordFilter(u"document"_s, true), condition);
+// The query with the rows the user may see (owned, the group's, published, or naming the
+// user's initials) of the condition, in the order; the quick find's condition is dropped.
+static bool ShowDocumentRows(db::DatabaseModule& dm, const QString& condition, const QString& order) {
+  db::QueryParts& parts = dm.DocumentQueryParts();
+  parts.extra.clear();
+  parts.filter = db::AndConditions(db::RecordFilter(u"document"_s, true), condition);
+  parts.order = order;
+  return dm.RebuildDocumentQuery();
 }
 
 bool ApplyQuickFilter(db::DatabaseModule& dm, int choice) {
-  db::QueryParts& parts = dm.DocumentQueryParts();
-  parts.extra.clear();
-  if (choice == SearchChoice()) {
-    parts.filter = Visible(DocumentSearchCondition(ReadString(u"DocumentSearchStr"_s)));
-    parts.order = u"updated DESC"_s;
-  } else {
-    parts.filter = Visible(QuickFilterCondition(choice));
-    parts.order = QuickFilterOrder(choice);
-  }
+  if (choice == SearchChoice())
+    return ShowDocumentRows(dm, DocumentSearchCondition(ReadString(u"DocumentSearchStr"_s)), u"updated DESC"_s);
   if (choice >= 0 && choice < QuickFilters().size() && QuickFilters()[choice].choice == u"Siste 20 bilder"_s &&
       ReadBool(u"AutoDocument_NoTypeIndex"_s))
     dm.SetDocumentQueryHint(u"ignore key(document_type_index)"_s);
-  return dm.RebuildDocumentQuery();
+  return ShowDocumentRows(dm, QuickFilterCondition(choice), QuickFilterOrder(choice));
 }
 
 QString DocumentSearchCondition(const QString& typed) {
@@ -154,20 +152,12 @@ QString DocumentSearchCondition(const QString& typed) {
 
 bool SearchDocuments(db::DatabaseModule& dm, const QString& text) {
   WriteString(u"DocumentSearchStr"_s, text);
-  db::QueryParts& parts = dm.DocumentQueryParts();
-  parts.extra.clear();
-  parts.filter = Visible(DocumentSearchCondition(text));
-  parts.order = u"updated DESC"_s;
-  return dm.RebuildDocumentQuery();
+  return ShowDocumentRows(dm, DocumentSearchCondition(text), u"updated DESC"_s);
 }
 
 bool FilterDocuments(db::DatabaseModule& dm, const QString& filter, bool withFilterPanel, int choice) {
   if (withFilterPanel) return ApplyQuickFilter(dm, choice);
-  db::QueryParts& parts = dm.DocumentQueryParts();
-  parts.extra.clear();
-  parts.filter = Visible(filter);
-  parts.order = u"updated DESC"_s;
-  return dm.RebuildDocumentQuery();
+  return ShowDocumentRows(dm, filter, u"updated DESC"_s);
 }
 
 // ---------------------------------------------------------------------------- screens
@@ -213,6 +203,7 @@ shell::RegisterDescription DocumentRegister() {
       RecordField::Display(u"Mappe:"_s, u"document_path"_s),
       RecordField::Line(u"Filnavn:"_s, u"document_name"_s).withButton(u"ChooseFile"_s, u"..."_s, u"Velg fil"_s),
       RecordField::Line(u"Personer:"_s, u"persons"_s).withButton(u"ChoosePersons"_s, u"..."_s, u"Velg personer"_s),
+      RecordField::Memo(u"Notat:"_s, u"object_text"_s),
       RecordField::Choice(u"Jobb:"_s, u"jobid"_s, {}).inPanel(1),
       RecordField::Choice(u"Firma:"_s, u"companyid"_s, {}).inPanel(1),
       RecordField::Choice(u"Kontakt:"_s, u"userid"_s, {}).inPanel(1),

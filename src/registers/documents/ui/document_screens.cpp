@@ -74,6 +74,11 @@ shell::RegisterDescription WithNames(shell::RegisterDescription d, db::DatabaseM
   return d;
 }
 
+// The scan interval as the slider shows it.
+QString IntervalText(int seconds) {
+  return seconds == 0 ? u"AV"_s : seconds == 60 ? u"1 minutt"_s : u"%1 sekund"_s.arg(seconds);
+}
+
 bool IsProgramFile(int type, const QString& name) {
   return type == kProgramFile || KindOfFile(name).type == kProgramFile;
 }
@@ -145,9 +150,7 @@ ImportSetupForm::ImportSetupForm(QWidget* parent) : QDialog(parent) {
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(form);
   layout->addLayout(buttons);
-  connect(timer_, &QSlider::valueChanged, this, [this](int n) {
-    timerText_->setText(n == 0 ? u"AV"_s : n == 60 ? u"1 minutt"_s : u"%1 sekund"_s.arg(n));
-  });
+  connect(timer_, &QSlider::valueChanged, this, [this](int n) { timerText_->setText(IntervalText(n)); });
   connect(choose, &QToolButton::clicked, this, [this] {
     const QString dir = QFileDialog::getExistingDirectory(this, u"Importmappe"_s, folder_->text());
     if (!dir.isEmpty()) folder_->setText(dir + u"/"_s);
@@ -165,7 +168,7 @@ void ImportSetupForm::load() {
   const ImportSettings s = ReadImportSettings();
   folder_->setText(s.folder);
   timer_->setValue(s.timerSeconds);
-  timerText_->setText(s.timerSeconds == 0 ? u"AV"_s : s.timerSeconds == 60 ? u"1 minutt"_s : u"%1 sekund"_s.arg(s.timerSeconds));
+  timerText_->setText(IntervalText(s.timerSeconds));
   category_->setText(s.category);
   prefix_->setText(s.prefix);
   maxFiles_->setValue(s.maxFiles);
@@ -246,6 +249,7 @@ DocumentListForm::DocumentListForm(db::DatabaseModule& dm, QWidget* parent)
   replaceGrid(split);
   split->addWidget(grid());
   auto* side = new QWidget(split);
+  side->setMaximumWidth(260);
   auto* sideLayout = new QVBoxLayout(side);
   thumbnail_ = new QLabel(side);
   thumbnail_->setObjectName(u"Thumbnail"_s);
@@ -271,6 +275,23 @@ DocumentListForm::DocumentListForm(db::DatabaseModule& dm, QWidget* parent)
   save_ = new QAction(u"Lagre dokument til disk"_s, this);
   connect(save_, &QAction::triggered, this, [this] { saveCurrent(); });
   addCommand(save_, u"Lagre"_s);
+  saveAll_ = new QAction(u"Lagre alle valgte dokument til disk"_s, this);
+  connect(saveAll_, &QAction::triggered, this, [this] { saveAll(); });
+  addCommand(saveAll_);
+  note_ = new QAction(u"Nytt notat"_s, this);
+  note_->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_N));
+  connect(note_, &QAction::triggered, this, [this] { newNote(); });
+  addCommand(note_);
+  browser_ = new QAction(u"Last direkte i nettleser"_s, this);
+  connect(browser_, &QAction::triggered, this, [this] {
+    if (!dataset().hasCurrent()) return;
+    const QString path = dataset().value(u"document_path"_s).toString();
+    if (!path.isEmpty())
+      StartProgram(LinkAddress(dataset().value(u"document_type"_s).toInt() == kLink
+                                   ? path
+                                   : path + dataset().value(u"document_name"_s).toString()));
+  });
+  addCommand(browser_);
   thumb_ = new QAction(u"Lag miniatyrbilde av dette bildet"_s, this);
   connect(thumb_, &QAction::triggered, this, [this] {
     if (!dataset().hasCurrent()) return;
@@ -381,6 +402,34 @@ bool DocumentListForm::saveCurrent(QString folder) {
     return false;
   }
   WriteLog(u"Dokument %1 lagret som %2"_s.arg(dataset().currentId()).arg(written));
+  return true;
+}
+
+int DocumentListForm::saveAll(QString folder) {
+  if (!dataset().isOpen() || dataset().isEmpty()) return 0;
+  if (folder.isEmpty()) folder = ChooseFolder(DocumentsFolder());
+  if (folder.isEmpty()) return 0;
+  QStringList failures;
+  int written = 0;
+  for (int row = 0; row < dataset().rowCount(); ++row) {
+    const qint64 id = dataset().valueAt(row, u"id"_s).toLongLong();
+    if (dataset().valueAt(row, u"dataincluded"_s).toInt() != 1 && dataset().valueAt(row, u"document_path"_s).toString().isEmpty())
+      continue;  // a note or a link has no file
+    QString why;
+    if (WriteDocumentFile(dm_.connection(), id, folder, nullptr, &why)) ++written;
+    else failures << why;
+  }
+  WriteLog(u"%1 dokument lagret i %2"_s.arg(written).arg(folder));
+  if (!failures.isEmpty()) ShowFailure(failures.join(u"\n"_s));
+  return written;
+}
+
+bool DocumentListForm::newNote() {
+  if (!leaveRow()) return false;
+  newRow();
+  if (dataset().state() != db::Dataset::State::Insert) return false;
+  dataset().setValue(u"document_type"_s, kNote);
+  if (recordForm()) recordForm()->binder().load();
   return true;
 }
 

@@ -68,8 +68,13 @@ class DocumentListForm : public bedrivo::ui::ListForm {
   bool addFiles(const QStringList& paths);
   // The current row's file into folder (asked for when empty); false with the message shown.
   bool saveCurrent(QString folder = QString());
+  // "Lagre alle valgte dokument til disk": every listed row's file into folder (asked for
+  // when empty); the number written, the failures shown together.
+  int saveAll(QString folder = QString());
   // Opens the current row as its kind says; false when nothing was opened.
   bool openCurrent();
+  // "Nytt notat": a new row of the kind "Notat" in the record screen.
+  bool newNote();
   std::function<void()> scanRequested;
   std::function<void()> setupRequested;
 
@@ -87,7 +92,7 @@ class DocumentListForm : public bedrivo::ui::ListForm {
   db::DatabaseModule& dm_;
   QLabel* thumbnail_ = nullptr;
   QLabel* count_ = nullptr;
-  QAction *save_ = nullptr, *open_ = nullptr, *scan_ = nullptr, *thumb_ = nullptr, *missingThumbs_ = nullptr,
+  QAction *save_ = nullptr, *saveAll_ = nullptr, *note_ = nullptr, *browser_ = nullptr, *open_ = nullptr, *scan_ = nullptr, *thumb_ = nullptr, *missingThumbs_ = nullptr,
           *setup_ = nullptr;
   int choice_;
   bool forRecord_ = false;
