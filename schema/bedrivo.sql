@@ -1039,6 +1039,7 @@ CREATE TABLE `document` (
   `calendarid` int(11) DEFAULT NULL,
   `otherid` int(11) DEFAULT NULL,
   `countrycode` int(11) DEFAULT NULL,
+  `document_sha256` char(64) DEFAULT NULL,
   PRIMARY KEY (`id`),
   KEY `document_type_index` (`document_type`),
   KEY `updated` (`updated`),

@@ -4,6 +4,7 @@
 #include "registers/calendar/ui/calendar_screens.h"
 #include "registers/crm/ui/crm_screens.h"
 #include "registers/projects/ui/project_screens.h"
+#include "registers/documents/ui/document_screens.h"
 #include "registers/quality/ui/quality_screens.h"
 #include "comm/ui/http_download_form.h"
 #include "comm/ui/mail_forms.h"
@@ -181,6 +182,7 @@ int main(int argc, char** argv) {
   backup::ui::BackupScreens backupScreens(module);
   projects::ui::ProjectScreens projectScreens(module);
   quality::ui::QualityScreens quality(module);
+  documents::ui::DocumentScreens archive(module);
   products::ui::ProductScreens products(module);
   sales::ui::LineScreens lines(module);
   sales::ui::DocumentScreens documents(module);

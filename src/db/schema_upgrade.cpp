@@ -191,6 +191,29 @@ UpgradeStep RegisterIndexes() {
   return s;
 }
 
+// The archive keeps a checksum of each stored file, compared when the file is stored.
+UpgradeStep DocumentChecksums() {
+  UpgradeStep s;
+  s.name = QStringLiteral("Kontrollsum for dokumentarkivets filer");
+  const auto missing = [](Connection& c, bool* needed, QString* error) {
+    Result r;
+    if (!c.query(QStringLiteral("SELECT (SELECT COUNT(*) FROM information_schema.TABLES WHERE TABLE_SCHEMA=DATABASE() "
+                                "AND TABLE_NAME='document'), (SELECT COUNT(*) FROM information_schema.COLUMNS WHERE "
+                                "TABLE_SCHEMA=DATABASE() AND TABLE_NAME='document' AND COLUMN_NAME='document_sha256')"),
+                 r))
+      return Fail(error, c.lastError());
+    *needed = r.value(0, 0).toInt() > 0 && r.value(0, 1).toInt() == 0;
+    return true;
+  };
+  s.needed = missing;
+  s.run = [](Connection& c, const std::function<void(const QString&)>&, QString* error) {
+    if (!c.exec(QStringLiteral("ALTER TABLE `document` ADD COLUMN `document_sha256` char(64) DEFAULT NULL")))
+      return Fail(error, QStringLiteral("Tabellen document: ") + c.lastError());
+    return true;
+  };
+  return s;
+}
+
 }  // namespace
 
 // The steps that make a database ready for a cluster, after every other step.
@@ -200,7 +223,7 @@ static QList<UpgradeStep> WithClusterSteps(QList<UpgradeStep> steps) {
 }
 
 const QList<UpgradeStep>& UpgradeSteps() {
-  static const QList<UpgradeStep> steps = WithClusterSteps({NorwegianCollation(), RegisterIndexes()});
+  static const QList<UpgradeStep> steps = WithClusterSteps({NorwegianCollation(), RegisterIndexes(), DocumentChecksums()});
   return steps;
 }
 

@@ -45,6 +45,7 @@ AppContext& Instance() {
 AppContext& App() { return Instance(); }
 
 void AppContext::ClearDocumentContext() {
+  doc.CurrentProductId = 0;
   doc.CurrentOrderId = 0;
   doc.CurrentPOId = 0;
   doc.CurrentOfferId = 0;

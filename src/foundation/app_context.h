@@ -41,6 +41,7 @@ struct CurrentDocumentContext {
   int CurrentCompanyId = 0;
   int CurrentEntryId = 0;
   int PackageProductId = 0;
+  int CurrentProductId = 0;  // the product whose record screen is open
 };
 
 // The presets of the period dialog, in the order of its list (foundation/report_period.h).

@@ -3,6 +3,7 @@
 #include "db/database_module.h"
 #include "registers/calendar/calendar_register.h"
 #include "registers/crm/crm_registers.h"
+#include "registers/documents/document_register.h"
 #include "registers/ledger/entries.h"
 #include "registers/ledger/ledger_register.h"
 #include "registers/planned/planned_registers.h"
@@ -24,7 +25,7 @@ const std::vector<RegisterEntry>& Registers() {
       {"products", products::AddProductDatasets, products::InstallProductRules},
       {"projects", projects::AddProjectDatasets, projects::InstallProjectRules},
       {"web", planned::AddWebDatasets, planned::InstallPlannedRules},
-      {"documents", planned::AddDocumentDatasets, nullptr},
+      {"documents", documents::AddDocumentDatasets, documents::InstallDocumentRules},
       {"assets", quality::AddAssetDatasets, nullptr},
       {"jobs", calendar::AddJobDatasets, calendar::InstallCalendarRules},
       {"ledger", ledger::AddLedgerDatasets, ledger::InstallLedgerRules},

@@ -13,12 +13,8 @@ namespace bedrivo::planned {
 
 // Web publishing register: NewsTable and BannerTable.
 void AddWebDatasets(db::DatabaseModule& dm);
-// Document archive: DocumentQuery (rebuilt from its parts; the stored files' columns left
-// out) and DocumentTable (small pages: its rows carry the files).
-void AddDocumentDatasets(db::DatabaseModule& dm);
 
-// The rules of every table above (the register list runs it with the web tables): the
-// document query's own header values, the pick lists that follow their tables.
+// The rules of every table above (the register list runs it with the web tables): none yet.
 void InstallPlannedRules(db::DatabaseModule& dm);
 
 // Ids by number (not case sensitive, a query of their own); 0 for an empty text or none.
@@ -26,9 +22,5 @@ void InstallPlannedRules(db::DatabaseModule& dm);
 int FindProjectId(db::DatabaseModule& dm, const QString& number);
 int FindSubProjectId(db::DatabaseModule& dm, const QString& number);
 int FindAssetId(db::DatabaseModule& dm, const QString& number);
-
-// The document query's column list: every column but the two content columns,
-// document_info twice, and the owner's initials.
-extern const char* const kDocumentColumns;
 
 }  // namespace bedrivo::planned

@@ -1,6 +1,7 @@
 #include "registers/products/ui/product_data_form.h"
 
 #include "db/database_module.h"
+#include "foundation/app_context.h"
 #include "registers/products/ean_barcode.h"
 #include "registers/products/product_registers.h"
 #include "shell/ui/list_host.h"
@@ -20,6 +21,9 @@ namespace bedrivo::products::ui {
 
 ProductDataForm::ProductDataForm(db::DatabaseModule& dm, QWidget* parent)
     : RecordForm(ProductRegister(), dm.ProductTable(), parent), dm_(dm) {
+  // Files dropped on "FILSLEPP" meanwhile link to the product whose record is open.
+  connect(this, &RecordForm::recordShown, this, [](qint64 id) { App().doc.CurrentProductId = static_cast<int>(id); });
+  connect(this, &RecordForm::recordClosed, this, [] { App().doc.CurrentProductId = 0; });
   symbol_ = new QLabel(this);
   symbol_->setObjectName(QStringLiteral("EanSymbol"));
   symbol_->setAlignment(Qt::AlignCenter);
