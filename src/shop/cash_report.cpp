@@ -62,15 +62,14 @@ QString CashReportPeriodText(const CashReport& r) {
 }
 
 QList<ReportRow> CashReportRows(const CashReport& r) {
-  const auto money = [](double v) { return FormatThousands(12, 2, v).trimmed(); };
   QList<ReportRow> rows = {
-      {QStringLiteral("TOTAL EKS MVA:"), money(r.sum)},
-      {QStringLiteral("MVA:"), money(r.vat())},
-      {QStringLiteral("TOTAL INKL. MVA:"), money(r.total)},
-      {QStringLiteral("Salg med kontanter:"), money(r.cash)},
-      {QStringLiteral("Salg med kort:"), money(r.card)},
+      {QStringLiteral("TOTAL EKS MVA:"), MoneyText(r.sum)},
+      {QStringLiteral("MVA:"), MoneyText(r.vat())},
+      {QStringLiteral("TOTAL INKL. MVA:"), MoneyText(r.total)},
+      {QStringLiteral("Salg med kontanter:"), MoneyText(r.cash)},
+      {QStringLiteral("Salg med kort:"), MoneyText(r.card)},
   };
-  if (r.unpaid != 0) rows.append({QStringLiteral("Ikke betalt:"), money(r.unpaid)});
+  if (r.unpaid != 0) rows.append({QStringLiteral("Ikke betalt:"), MoneyText(r.unpaid)});
   rows.append({QStringLiteral("Antall salg:"), QString::number(r.sales)});
   rows.append({QStringLiteral("Antall varelinjer:"), QString::number(r.lines)});
   rows.append({QStringLiteral("Antall varer:"), FormatThousands(12, 0, r.items).trimmed()});

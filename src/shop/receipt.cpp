@@ -16,8 +16,6 @@ namespace {
 
 using namespace print;
 
-QString money(double v) { return FormatThousands(12, 2, v).trimmed(); }
-
 QString setting(const char* key) { return print::Settings().ReadString(QString::fromLatin1(key)); }
 
 void textCentre(const QString& text) {
@@ -121,13 +119,13 @@ void PrepareReceipt(const Receipt& receipt, const ReceiptOptions& options) {
         if (options.formFeed) heading(font, QStringLiteral("KVITTERING"), under);
         SetFont(font, 8);
       }
-      const QString amount = money(l.sumVat);
+      const QString amount = MoneyText(l.sumVat);
       Text(5, lineText(options.printCode ? l.code + QLatin1Char(' ') + l.text : l.text, amount));
       TextFromRight(5, amount);
       NewLine(1);
       if (options.printVat) {
         Text(10, QStringLiteral("herav ") + QString::number(l.vatRate, 'f', 0) + QStringLiteral("% mva = ") +
-                     money(l.sumVat - l.sum));
+                     MoneyText(l.sumVat - l.sum));
         NewLine(1);
       }
       sum += l.sum;
@@ -136,10 +134,10 @@ void PrepareReceipt(const Receipt& receipt, const ReceiptOptions& options) {
     NewLine(1);
     SetBold(true);
     Text(30, QStringLiteral("MVA:"));
-    TextFromRight(5, money(RoundToCents(total) - RoundToCents(sum)));
+    TextFromRight(5, MoneyText(RoundToCents(total) - RoundToCents(sum)));
     NewLine(1);
     Text(30, QStringLiteral("TOTAL:"));
-    TextFromRight(5, money(RoundToCents(total)));
+    TextFromRight(5, MoneyText(RoundToCents(total)));
     SetBold(false);
     NewLine(2);
     const QString mark = receipt.lines.isEmpty() ? QString() : receipt.lines.last().header;

@@ -8,6 +8,7 @@
 #include "foundation/app_context.h"
 #include "foundation/input_checks.h"
 #include "foundation/log.h"
+#include "foundation/number_text.h"
 #include "foundation/settings_store.h"
 #include "registers/ledger/entries.h"
 #include "registers/ledger/vat_rates.h"
@@ -64,6 +65,8 @@ bool ShowSale(db::DatabaseModule& dm, qint64 sale) {
 }
 
 double RoundToCents(double value) { return std::round(value * 100) / 100; }
+
+QString MoneyText(double value) { return FormatThousands(12, 2, value).trimmed(); }
 
 double CashRounding(double total) { return std::round(RoundToCents(total)); }
 

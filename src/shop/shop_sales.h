@@ -46,6 +46,8 @@ struct SaleTotals {
 };
 bool ReadSaleTotals(db::Connection& c, qint64 sale, SaleTotals* totals, QString* error);
 double RoundToCents(double value);
+// An amount as the screens and the paper show it: two decimals, blanks between thousands.
+QString MoneyText(double value);
 double CashRounding(double total);
 
 // One quick button, read from and written to its five settings.

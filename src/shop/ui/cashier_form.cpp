@@ -42,8 +42,6 @@ QPushButton* bigButton(const QString& text, const QString& name, QWidget* parent
   return b;
 }
 
-QString money(double v) { return FormatThousands(12, 2, v).trimmed(); }
-
 }  // namespace
 
 CashierForm::CashierForm(db::DatabaseModule& dm, QWidget* parent) : QWidget(parent), dm_(dm) {
@@ -179,7 +177,9 @@ QPushButton* CashierForm::button(const QString& objectName) const { return findC
 void CashierForm::reinitialise() {
   for (int n = 1; n <= kQuickButtonCount; ++n) {
     const QuickButton b = ReadQuickButton(n);
-    quick_[n - 1]->setText(n <= 12 ? QStringLiteral("%1\nF%2").arg(b.text).arg(n) : b.text);
+    // A button not set up yet still says which one it is (INNSTILLINGER sets it up).
+    const QString text = b.text.isEmpty() ? QStringLiteral("Knapp %1").arg(n) : b.text;
+    quick_[n - 1]->setText(n <= 12 ? QStringLiteral("%1\nF%2").arg(text).arg(n) : text);
   }
   settings_->setVisible(db::CanAdmin(QStringLiteral("items")) && !open_);
   printReceipt_->setChecked(SettingBool(QStringLiteral("PrintBong")));
@@ -299,7 +299,7 @@ void CashierForm::updateTotal() {
     return;
   }
   runningTotal_ = t.total;
-  total_->setText(money(t.total));
+  total_->setText(MoneyText(t.total));
 }
 
 void CashierForm::updateChange() {

@@ -33,8 +33,6 @@ namespace {
 
 const QString kStd = QStringLiteral("STANDARD");
 
-QString money(double v) { return FormatThousands(12, 2, v).trimmed(); }
-
 qint64 shopSetting() { return SettingText(QStringLiteral("ShopTransaction")).toLongLong(); }
 void writeShopSetting(qint64 n) { WriteSectionString(kStd, QStringLiteral("ShopTransaction"), QString::number(n)); }
 
@@ -157,10 +155,10 @@ ShopForm::ShopForm(db::DatabaseModule& dm, QWidget* parent) : QWidget(parent), d
           [] { shell::OpenScreen(QStringLiteral("Calculator")); });
   connect(code_, &QLineEdit::returnPressed, this, &ShopForm::addCode);
   connect(tendered_, &QLineEdit::textChanged, this, [this](const QString& t) {
-    change_->setText(t.trimmed().isEmpty() ? QString() : money(ParseNumber(t) - cashDueValue_));
+    change_->setText(t.trimmed().isEmpty() ? QString() : MoneyText(ParseNumber(t) - cashDueValue_));
   });
   connect(extra_, &QLineEdit::textChanged, this,
-          [this](const QString& t) { cardSum_->setText(money(total_ + ParseNumber(t))); });
+          [this](const QString& t) { cardSum_->setText(MoneyText(total_ + ParseNumber(t))); });
   resize(1000, 600);
 }
 
@@ -276,9 +274,9 @@ void ShopForm::updateSums() {
   }
   total_ = t.total;
   cashDueValue_ = t.cashDue;
-  sum_->setText(money(t.total));
-  cashDue_->setText(money(t.cashDue));
-  cardDue_->setText(money(t.total));
+  sum_->setText(MoneyText(t.total));
+  cashDue_->setText(MoneyText(t.cashDue));
+  cardDue_->setText(MoneyText(t.total));
 }
 
 void ShopForm::pay(int method) {
@@ -297,7 +295,7 @@ void ShopForm::pay(int method) {
     tendered_->setFocus();
   } else {
     extra_->clear();
-    cardSum_->setText(money(total_));
+    cardSum_->setText(MoneyText(total_));
     extra_->setFocus();
   }
 }
@@ -338,7 +336,7 @@ void ShopForm::showToday() {
   CashReport r;
   QString why;
   if (ReadCashReport(dm_.connection(), today, today, 0, &r, &why)) {
-    sum_->setText(money(r.total));
+    sum_->setText(MoneyText(r.total));
     status_->setText(QStringLiteral("I dag: %1 salg").arg(r.sales));
   }
 }

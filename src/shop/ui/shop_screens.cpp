@@ -47,6 +47,9 @@ ShopScreens::ShopScreens(db::DatabaseModule& dm) {
   });
 }
 
+CashierForm* ShopScreens::cashier() const { return cashier_; }
+ShopForm* ShopScreens::shop() const { return shop_; }
+
 ShopScreens::~ShopScreens() {
   for (const char* k : kKeys) shell::UnregisterScreen(QString::fromLatin1(k));
   delete cashier_.data();

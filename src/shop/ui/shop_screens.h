@@ -19,8 +19,8 @@ class ShopScreens {
   ShopScreens(const ShopScreens&) = delete;
   ShopScreens& operator=(const ShopScreens&) = delete;
 
-  CashierForm* cashier() const { return cashier_; }
-  ShopForm* shop() const { return shop_; }
+  CashierForm* cashier() const;
+  ShopForm* shop() const;
 
  private:
   QPointer<CashierForm> cashier_;
