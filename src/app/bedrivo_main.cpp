@@ -38,6 +38,7 @@
 #include "shell/ui/main_form.h"
 #include "shell/ui/main_form_list_host.h"
 #include "shell/ui/widget_dialogs.h"
+#include "shop/ui/shop_screens.h"
 #include "tools/ui/tool_screens.h"
 
 #include <QApplication>
@@ -196,6 +197,7 @@ int main(int argc, char** argv) {
   documents.invoiceData()->showEntry = [&ledger](qint64 entryId) { ledger.ShowEntry(entryId); };
   print::ui::RegisterPrintScreens();
   tools::ui::ToolScreens tools;
+  shop::ui::ShopScreens shopScreens(module);
   int rc = 0;
   if (cancelled) {
     // "&Avbryt": the program ends without showing the main window.

@@ -36,7 +36,7 @@ bool CounterValue(Connection& c, const QString& kind, bool locking, qint64* valu
 
 QStringList NumberKinds() {
   return {QStringLiteral("orders"), QStringLiteral("invoice"), QStringLiteral("offer"), QStringLiteral("po"),
-          QStringLiteral("entries")};
+          QStringLiteral("entries"), QStringLiteral("sale")};
 }
 
 bool LastNumberInTable(Connection& c, const QString& kind, qint64* last, QString* error) {
@@ -46,6 +46,12 @@ bool LastNumberInTable(Connection& c, const QString& kind, qint64* last, QString
     if (!c.query(QStringLiteral("SELECT entryno FROM entries WHERE entryno IS NOT NULL ORDER BY entryno DESC LIMIT 1"),
                  r))
       return Fail(error, c.lastError());
+    *last = r.rowCount() ? r.value(0, 0).toLongLong() : 0;
+    return true;
+  }
+  if (kind == QLatin1String("sale")) {
+    // Counter sales: the sale number is the lines' usertag.
+    if (!c.query(QStringLiteral("SELECT MAX(usertag) FROM items WHERE usertag>0"), r)) return Fail(error, c.lastError());
     *last = r.rowCount() ? r.value(0, 0).toLongLong() : 0;
     return true;
   }

@@ -20,7 +20,8 @@ struct UpgradeStep;
 
 inline constexpr const char* kCountersTable = "counters";
 
-// The kinds: "orders", "invoice", "offer", "po" (documents) and "entries" (postings).
+// The kinds: "orders", "invoice", "offer", "po" (documents), "entries" (postings) and
+// "sale" (counter sales, the highest `usertag` of the lines).
 QStringList NumberKinds();
 
 // The last number of the kind as its table holds it: orders, invoices and offers the number

@@ -129,9 +129,10 @@ void textAtTranslated(int col, int dy, const QString& shown, double widthPx = -1
   drawTranslated(MmToPx(e.OriginX + col), MmToPx(e.LineY + dy), shown, widthPx);
 }
 
-int marginSetting(const QString& key) {
-  // A margin nobody has set (or that does not read as a number) is the setup screen's 25.
-  return Settings().ReadInteger(key, 25);
+int marginSetting(const QString& key, int def = 25) {
+  // A margin nobody has set (or that does not read as a number) is the setup screen's 25;
+  // on the 80 mm receipt printer 3, which leaves a receipt its width.
+  return Settings().ReadInteger(key, def);
 }
 
 // A family the machine does not have (the settings name Windows fonts) is looked up once
@@ -218,10 +219,11 @@ void PageSetup() {
   PrintEngine& e = state();
   PrintSettings& s = Settings();
   const bool small = e.SmallPrinterMode;
-  const int left = marginSetting(small ? QStringLiteral("SmallPrinterMargin_Left") : QStringLiteral("Skriver_VenstreMarg"));
-  const int top = marginSetting(small ? QStringLiteral("SmallPrinterMargin_Top") : QStringLiteral("Skriver_ToppMarg"));
-  const int right = marginSetting(small ? QStringLiteral("SmallPrinterMargin_Right") : QStringLiteral("Skriver_HoyreMarg"));
-  const int bottom = marginSetting(small ? QStringLiteral("SmallPrinterMargin_Bottom") : QStringLiteral("Skriver_BunnMarg"));
+  const int def = small ? 3 : 25;
+  const int left = marginSetting(small ? QStringLiteral("SmallPrinterMargin_Left") : QStringLiteral("Skriver_VenstreMarg"), def);
+  const int top = marginSetting(small ? QStringLiteral("SmallPrinterMargin_Top") : QStringLiteral("Skriver_ToppMarg"), def);
+  const int right = marginSetting(small ? QStringLiteral("SmallPrinterMargin_Right") : QStringLiteral("Skriver_HoyreMarg"), def);
+  const int bottom = marginSetting(small ? QStringLiteral("SmallPrinterMargin_Bottom") : QStringLiteral("Skriver_BunnMarg"), def);
 
   const QSize area = e.Canvas ? e.Canvas->PaintAreaPx() : QSize(210, 297);
   // The short side of the sheet spans PageWidthMm.

@@ -148,6 +148,7 @@ TEST_F(SchemaUpgradeTest, CountersAreMadeAndSeededFromTheNumbersThere) {
   ASSERT_TRUE(root_.exec(QStringLiteral("INSERT INTO po (ordernumber) VALUES ('900'), ('15')")));
   ASSERT_TRUE(root_.exec(QStringLiteral("INSERT INTO invoice (ordernumber) VALUES ('12A')")));
   ASSERT_TRUE(root_.exec(QStringLiteral("INSERT INTO entries (entryno) VALUES (33)")));
+  ASSERT_TRUE(root_.exec(QStringLiteral("INSERT INTO items (usertag) VALUES (41), (7), (NULL)")));
   QStringList pending;
   QString error;
   ASSERT_TRUE(PendingUpgradeSteps(root_, &pending, &error));
@@ -155,9 +156,10 @@ TEST_F(SchemaUpgradeTest, CountersAreMadeAndSeededFromTheNumbersThere) {
   ASSERT_TRUE(UpgradeDatabase(root_, nullptr, &error)) << error.toStdString();
   Result r;
   ASSERT_TRUE(root_.query(QStringLiteral("SELECT CONCAT(kind, '=', lastnumber) FROM counters ORDER BY kind"), r));
-  // The last order by id, the highest purchase order; a last number that is no number seeds 0.
+  // The last order by id, the highest purchase order and counter sale; a last number that is
+  // no number seeds 0.
   EXPECT_EQ(Column(r), (QStringList{QStringLiteral("entries=33"), QStringLiteral("invoice=0"), QStringLiteral("offer=0"),
-                                    QStringLiteral("orders=119"), QStringLiteral("po=900")}));
+                                    QStringLiteral("orders=119"), QStringLiteral("po=900"), QStringLiteral("sale=41")}));
   EXPECT_EQ(Collations(), QStringList{QStringLiteral("utf8mb4_danish_ci")});
   ASSERT_TRUE(PendingUpgradeSteps(root_, &pending, &error));
   EXPECT_TRUE(pending.isEmpty());

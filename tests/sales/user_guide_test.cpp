@@ -11,6 +11,7 @@
 #include "shell/guide_pages.h"
 #include "shell/ui/guide_help.h"
 #include "shell/ui/main_form.h"
+#include "shop/ui/shop_screens.h"
 #include "tools/ui/tool_screens.h"
 
 #include <QDir>
@@ -52,6 +53,7 @@ TEST_F(UserGuideTest, EveryRegisteredScreenAndGuidePageHasItsMarkdownPage) {
   ledger::ui::LedgerScreens ledgerScreens(*dm);
   print::ui::RegisterPrintScreens();
   tools::ui::ToolScreens tools;
+  shop::ui::ShopScreens shop(*dm);
   const QStringList keys = shell::RegisteredScreens();
   EXPECT_GE(keys.size(), 20);
   for (const QString& key : keys) {

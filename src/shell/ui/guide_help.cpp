@@ -32,6 +32,8 @@ class GuideKeyFilter : public QObject {
     // widget it reaches decides, and the parents' copies are not handled again.
     auto* widget = qobject_cast<QWidget*>(watched);
     if (!widget) return false;
+    // A field that uses F1 itself (the cashier's amount field: F1 is quick button 1).
+    if (widget->property(kOwnF1Property).toBool()) return false;
     OpenGuidePage(GuidePageForWidget(widget));
     return true;
   }

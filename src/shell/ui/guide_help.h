@@ -10,6 +10,8 @@ namespace bedrivo::ui {
 // One application-wide event filter: F1 anywhere opens the page of the window the key was
 // pressed in (see shell::GuidePages), the start page where no page fits.
 void InstallGuideHelp();
+// A widget with this property set to true gets F1 itself (the key means something there).
+inline constexpr char kOwnF1Property[] = "bedrivoOwnF1";
 // The page for a widget: the first of it and its parents named in the guide's table.
 QString GuidePageForWidget(const QWidget* widget);
 // Opens a page of the guide in the desktop's browser; a guide that is not installed is told.
