@@ -2,15 +2,10 @@
 
 #include "db/database_module.h"
 #include "db/record_rules.h"
-#include "foundation/app_context.h"
-
-#include <QDate>
-#include <QDateTime>
 
 namespace bedrivo::planned {
 
 using namespace Qt::StringLiterals;
-using M = db::DatabaseModule;
 
 void AddWebDatasets(db::DatabaseModule& dm) {
   dm.addTable(u"NewsTable"_s, u"news"_s, u"newsdate"_s, u"status=1"_s);
