@@ -7,6 +7,8 @@
 #include <QRandomGenerator>
 #include <QThread>
 
+#include <algorithm>
+
 namespace bedrivo::db {
 
 QString CommitUnknownText() {
@@ -51,8 +53,11 @@ bool RunTransaction(Connection& c, const QString& what, const std::function<void
     if (conflict && !reason.contains(c.lastError())) reason += QStringLiteral(" (") + c.lastError() + QLatin1Char(')');
     WriteLog(QStringLiteral("ADVARSEL: ") + what + QStringLiteral(": ") + reason + QStringLiteral(" - prøver igjen"));
     if (reset) reset();
-    // Workstations that met on the same rows start again at slightly different times.
-    QThread::msleep(static_cast<unsigned long>(QRandomGenerator::global()->bounded(10, 40) * attempt));
+    // Workstations that met on the same rows start again at different times, spread wider
+    // with every try (at most about 2.5 s in all), so that a busy counter row is not fought
+    // over in step until the tries run out.
+    const int spread = 20 << std::min(attempt - 1, 6);
+    QThread::msleep(static_cast<unsigned long>(QRandomGenerator::global()->bounded(spread / 2, spread + 1)));
   }
 }
 

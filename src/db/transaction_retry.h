@@ -12,7 +12,7 @@ namespace bedrivo::db {
 class Connection;
 
 // How often a transaction runs at most before the conflict is reported.
-inline constexpr int kTransactionAttempts = 5;
+inline constexpr int kTransactionAttempts = 8;
 
 // Runs `body` in a transaction on `c` and commits it when body left *why empty. When the
 // transaction failed and may simply run again (Connection::lastTransactionMayRunAgain),

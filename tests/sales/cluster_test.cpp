@@ -10,14 +10,15 @@
 #include "support/program_run.h"
 #include "support/test_database.h"
 
-#include <QDirIterator>
 #include <QFile>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <iostream>
 #include <csignal>
 #include <mutex>
 #include <thread>
@@ -27,7 +28,10 @@ using namespace bedrivo;
 namespace {
 
 constexpr const char* kDatabase = "klynge";
-constexpr int kWorkers = 4, kRounds = 2;
+// BEDRIVO_CLUSTER_ROUNDS=n makes the four workstations' run longer, to hunt a rare fault;
+// BEDRIVO_CLUSTER_LOG=1 prints the programs' retries of a run that passed.
+constexpr int kWorkers = 4;
+const int kRounds = std::max(qEnvironmentVariableIntValue("BEDRIVO_CLUSTER_ROUNDS"), 2);
 
 class ClusterTest : public ::testing::Test {
  protected:
@@ -109,8 +113,17 @@ class ClusterTest : public ::testing::Test {
                                                QStringLiteral("--database"), QLatin1String(kDatabase),
                                                QStringLiteral("--settings"), home_.filePath(QStringLiteral("kvistel.ini")),
                                                QStringLiteral("--user"), QStringLiteral("selger"),
-                                               QStringLiteral("--password"), QStringLiteral("passord")};
-    return test::RunProgram(QStringLiteral(BEDRIVO_CLI), all, home_.path(), home_.path());
+                                               QStringLiteral("--password"), QStringLiteral("passord"),
+                                               QStringLiteral("--verbose")};
+    test::ProgramRun r = test::RunProgram(QStringLiteral(BEDRIVO_CLI), all, home_.path(), home_.path());
+    QStringList noted;
+    for (const QString& line : r.err.split(QLatin1Char('\n')))
+      if (line.contains(QStringLiteral("FEIL")) || line.contains(QStringLiteral("ADVARSEL"))) noted << line;
+    if (!noted.isEmpty()) {
+      std::lock_guard<std::mutex> lock(m_);
+      logged_ << args.join(QLatin1Char(' ')) + QStringLiteral(" (node %1):").arg(node) << noted;
+    }
+    return r;
   }
 
   // Four workers, worker w on node w % 3 + 1: create, deliver, invoice, approve. The
@@ -204,23 +217,15 @@ class ClusterTest : public ::testing::Test {
   std::unique_ptr<db::Connection> roots_[3];
   QTemporaryDir home_;
   qint64 company_ = 0;
-  // What the programs logged around their failures, for the report of a failed run.
+  // What the programs logged of their failures and retries (their log echoed on stderr),
+  // for the report of a failed run.
   QString failureLog() {
-    QString out;
-    QDirIterator it(home_.path(), {QStringLiteral("*.log")}, QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-      QFile f(it.next());
-      if (!f.open(QIODevice::ReadOnly)) continue;
-      const QStringList lines = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'));
-      for (int i = 0; i < lines.size(); ++i)
-        if (lines[i].contains(QStringLiteral("FEIL")))
-          out += lines.mid(std::max(0, i - 8), 9).join(QLatin1Char('\n')) + QStringLiteral("\n--\n");
-    }
-    return out;
+    std::lock_guard<std::mutex> lock(m_);
+    return logged_.join(QLatin1Char('\n'));
   }
 
   std::mutex m_;
-  QStringList failures_, orders_, invoices_;
+  QStringList failures_, orders_, invoices_, logged_;
 };
 
 TEST_F(ClusterTest, FourWorkstationsOnThreeNodesNeverShareANumberOrALine) {
@@ -229,7 +234,76 @@ TEST_F(ClusterTest, FourWorkstationsOnThreeNodesNeverShareANumberOrALine) {
                                    << failureLog().toStdString();
   EXPECT_EQ(orders_.size(), kWorkers * kRounds);
   EXPECT_EQ(invoices_.size(), kWorkers * kRounds);
+  SCOPED_TRACE((QStringLiteral("invoices told: ") + invoices_.join(QLatin1Char(' ')) + QLatin1Char('\n') + failureLog()).toStdString());
   checkInvariants();
+  if (qEnvironmentVariableIsSet("BEDRIVO_CLUSTER_LOG")) std::cerr << "RETRYLOG\n" << failureLog().toStdString() << "\n";
+}
+
+// A workstation whose invoice loses against another node in the middle of its transaction
+// (the other node takes the next invoice number meanwhile) makes the invoice again from the
+// start: the number it reports is the number of the invoice that holds its order's lines,
+// and the order is "Faktura" only with its lines on it. A trigger holds the transaction
+// open at one of its steps until the other node has written.
+TEST_F(ClusterTest, AnInvoiceThatLosesToAnotherNodeIsMadeAgainWhole) {
+  exec(QStringLiteral("CREATE TABLE hold (id INT PRIMARY KEY, armed INT NOT NULL)"));
+  const struct {
+    const char* table;
+    const char* event;
+  } steps[] = {{"invoice", "AFTER INSERT"}, {"items", "AFTER UPDATE"}, {"orders", "AFTER UPDATE"}};
+  int taken = 0;  // the numbers the other node took
+  for (const auto& step : steps) {
+    SCOPED_TRACE(std::string(step.table) + " " + step.event);
+    exec(QStringLiteral("REPLACE INTO hold VALUES (1, 0)"));
+    exec(QStringLiteral("DROP TRIGGER IF EXISTS hold_step"));
+    exec(QStringLiteral("CREATE TRIGGER hold_step %1 ON %2 FOR EACH ROW BEGIN IF (SELECT armed FROM hold WHERE id=1) "
+                        "THEN DO SLEEP(3); END IF; END")
+             .arg(QLatin1String(step.event), QLatin1String(step.table)));
+    const test::ProgramRun made = run(1, {QStringLiteral("orders"), QStringLiteral("create"), QStringLiteral("--company"),
+                                          QString::number(company_), QStringLiteral("--line"), QStringLiteral("P1:2"),
+                                          QStringLiteral("--line"), QStringLiteral("P2:1")});
+    ASSERT_EQ(made.exit, 0) << made.err.toStdString();
+    const QString order = made.out;
+    exec(QStringLiteral("UPDATE hold SET armed=1"));
+    // Node 2 must see the armed flag before node 1's workstation starts.
+    ASSERT_EQ(one(2, QStringLiteral("SELECT armed FROM hold")), QStringLiteral("1"));
+
+    test::ProgramRun invoiced;
+    std::thread workstation([&] { invoiced = run(1, {QStringLiteral("orders"), QStringLiteral("invoice"), order}); });
+    // Once the workstation sleeps in its step, another node takes the next invoice number.
+    bool held = false;
+    for (int i = 0; i < 200 && !held; ++i) {
+      held = one(1, QStringLiteral("SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE INFO LIKE 'DO SLEEP%'"))
+                 .toInt() > 0;
+      if (!held) QThread::msleep(50);
+    }
+    EXPECT_TRUE(held);
+    EXPECT_TRUE(root(2).exec(QStringLiteral("UPDATE hold SET armed=0"))) << root(2).lastError().toStdString();
+    EXPECT_TRUE(root(2).exec(QStringLiteral("UPDATE counters SET lastnumber=lastnumber+1 WHERE kind='invoice'")))
+        << root(2).lastError().toStdString();
+    ++taken;
+    workstation.join();
+
+    ASSERT_EQ(invoiced.exit, 0) << invoiced.err.toStdString();
+    const QString number = invoiced.out;
+    const QString orderId = one(1, QStringLiteral("SELECT id FROM orders WHERE ordernumber='%1'").arg(order));
+    const QString invoiceId = one(1, QStringLiteral("SELECT id FROM invoice WHERE ordernumber='%1'").arg(number));
+    ASSERT_FALSE(invoiceId.isEmpty()) << "reported invoice " << number.toStdString() << " does not exist";
+    for (int node = 1; node <= 3; ++node) {
+      SCOPED_TRACE(QStringLiteral("node %1").arg(node).toStdString());
+      EXPECT_EQ(one(node, QStringLiteral("SELECT COUNT(*) FROM invoice WHERE ordernumber='%1'").arg(number)),
+                QStringLiteral("1"));
+      EXPECT_EQ(one(node, QStringLiteral("SELECT status FROM orders WHERE id=%1").arg(orderId)), QStringLiteral("Faktura"));
+      EXPECT_EQ(one(node, QStringLiteral("SELECT COUNT(*) FROM items WHERE orderid=%1 AND invoiceid=%2").arg(orderId, invoiceId)),
+                QStringLiteral("2"));
+      EXPECT_EQ(one(node, QStringLiteral("SELECT COUNT(DISTINCT invoiceid) FROM items WHERE orderid=%1").arg(orderId)),
+                QStringLiteral("1"));
+    }
+    // The number the other node took is not the one reported, and none is drawn twice.
+    EXPECT_EQ(one(1, QStringLiteral("SELECT lastnumber FROM counters WHERE kind='invoice'")), number);
+    EXPECT_EQ(one(1, QStringLiteral("SELECT COUNT(*) FROM invoice")).toInt() + taken, number.toInt());
+  }
+  exec(QStringLiteral("DROP TRIGGER IF EXISTS hold_step"));
+  if (qEnvironmentVariableIsSet("BEDRIVO_CLUSTER_LOG")) std::cerr << "RETRYLOG\n" << failureLog().toStdString() << "\n";
 }
 
 TEST_F(ClusterTest, ANodeKilledInTheMiddleRejoinsAndLosesNothing) {

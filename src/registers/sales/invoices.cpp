@@ -102,8 +102,10 @@ Outcome postOnCurrentInvoice(db::DatabaseModule& dm, const std::function<bool(co
   int payd = 0;
   PostingResult posted;
   bool refused = false;
+  QString what = failurePrefix.trimmed();  // the retry's log line adds its own ": "
+  if (what.endsWith(QLatin1Char(':'))) what.chop(1);
   db::RunTransaction(
-      c, failurePrefix.trimmed(),
+      c, what,
       [&](QString* failed) {
         refused = false;
         posted = PostingResult();
