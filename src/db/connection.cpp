@@ -118,9 +118,6 @@ ColumnInfo describe(const MYSQL_FIELD& f) {
   return c;
 }
 
-struct StmtCloser {
-  void operator()(MYSQL_STMT* s) const { if (s) mysql_stmt_close(s); }
-};
 struct ResultFreer {
   void operator()(MYSQL_RES* r) const { if (r) mysql_free_result(r); }
 };
@@ -551,7 +548,13 @@ bool Connection::runPrepared(const QString& sql, const QVariantList& params, Res
     return false;
   }
   const QByteArray text = sql.toUtf8();
-  std::unique_ptr<MYSQL_STMT, StmtCloser> stmt(mysql_stmt_init(mysql_));
+  struct Closer {
+    Connection* c;
+    void operator()(MYSQL_STMT* s) const {
+      if (s) c->closeStatement(s);
+    }
+  };
+  std::unique_ptr<MYSQL_STMT, Closer> stmt(mysql_stmt_init(mysql_), Closer{this});
   if (!stmt) return failed();
   if (mysql_stmt_prepare(stmt.get(), text.constData(), static_cast<unsigned long>(text.size())) != 0) {
     statementFailed(stmt.get());
@@ -615,7 +618,10 @@ bool Connection::runPrepared(const QString& sql, const QVariantList& params, Res
   lastInsertId_ = mysql_stmt_insert_id(stmt.get());
 
   std::unique_ptr<MYSQL_RES, ResultFreer> meta(mysql_stmt_result_metadata(stmt.get()));
-  if (!meta) return true;
+  if (!meta) {
+    stmt.reset();
+    return !refusedAfterConflict();
+  }
   const unsigned n = mysql_num_fields(meta.get());
   MYSQL_FIELD* fields = mysql_fetch_fields(meta.get());
   QStringList cols;
@@ -694,7 +700,35 @@ bool Connection::runPrepared(const QString& sql, const QVariantList& params, Res
     if (out) out->addRow(std::move(row));
   }
   affectedRows_ = mysql_stmt_num_rows(stmt.get());
-  return true;
+  stmt.reset();
+  return !refusedAfterConflict();
+}
+
+// A cluster node undoes a transaction whose rows another node changed first, and tells
+// the session on its next command. Closing a prepared statement is a command without an
+// answer: the server lets it through and the news is lost, and the statements after it
+// would each be committed on their own. So inside a transaction every close is followed by
+// a statement that answers, and a transaction the server no longer holds counts as ended
+// by a conflict (its later statements are refused and the operation runs again).
+void Connection::closeStatement(MYSQL_STMT* stmt) {
+  if (beforeStatementClose_) beforeStatementClose_();
+  mysql_stmt_close(stmt);
+  if (transactionDepth_ <= 0 || !mysql_ || conflictEnded_ || lostTransaction_) return;
+  const unsigned statementErrno = lastErrno_;
+  const QString statementError = lastError_;
+  static const char kProbe[] = "DO 0";
+  if (mysql_real_query(mysql_, kProbe, sizeof kProbe - 1) != 0) {
+    failed();  // a conflict or a lost connection, noted as such
+    return;
+  }
+  if (!(mysql_->server_status & SERVER_STATUS_IN_TRANS)) {
+    lastErrno_ = kDeadlock;
+    lastError_ = QStringLiteral("Transaksjonen ble avbrutt av databaseserveren (en annen node endret de samme postene først)");
+    noteConflict();
+    return;
+  }
+  lastErrno_ = statementErrno;
+  lastError_ = statementError;
 }
 
 QString Connection::escape(const QString& text) const {

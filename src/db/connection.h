@@ -3,6 +3,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <QVariantList>
+#include <functional>
 #include <vector>
 
 struct st_mysql;
@@ -145,6 +146,10 @@ class Connection {
 
   st_mysql* handle() const { return mysql_; }
 
+  // Tests only: runs just before a prepared statement is closed (a cluster node may undo
+  // the transaction at that moment).
+  void setBeforeStatementClose(std::function<void()> hook) { beforeStatementClose_ = std::move(hook); }
+
   static constexpr const char* kSessionSqlMode = "STRICT_TRANS_TABLES,NO_ENGINE_SUBSTITUTION";
 
  private:
@@ -161,8 +166,10 @@ class Connection {
   bool shouldRetry();
   bool runQuery(const QByteArray& sql);
   bool runPrepared(const QString& sql, const QVariantList& params, Result* out);
+  void closeStatement(st_mysql_stmt* stmt);
 
   st_mysql* mysql_ = nullptr;
+  std::function<void()> beforeStatementClose_;
   ConnectionParams params_;
   QString lastError_;
   unsigned lastErrno_ = 0;

@@ -97,6 +97,8 @@ class ClusterTest : public ::testing::Test {
       p.user = QStringLiteral("root");
       EXPECT_TRUE(c->open(p)) << c->lastError().toStdString();
       c->exec(QStringLiteral("USE %1").arg(QLatin1String(kDatabase)));
+      // Its statements see every write the cluster has committed, whichever node took it.
+      c->exec(QStringLiteral("SET SESSION wsrep_sync_wait=7"));
     }
     return *c;
   }
@@ -304,6 +306,56 @@ TEST_F(ClusterTest, AnInvoiceThatLosesToAnotherNodeIsMadeAgainWhole) {
   }
   exec(QStringLiteral("DROP TRIGGER IF EXISTS hold_step"));
   if (qEnvironmentVariableIsSet("BEDRIVO_CLUSTER_LOG")) std::cerr << "RETRYLOG\n" << failureLog().toStdString() << "\n";
+}
+
+// A node undoes a transaction when another node changed the same row first, and says so on
+// the session's next command. Around the close of a prepared statement (a command the
+// server does not answer) that news must not be lost: the statement reports the conflict,
+// the later statements are refused and none of them is committed on its own. Here the other
+// node wins just before the close.
+TEST_F(ClusterTest, AConflictArrivingAsAStatementClosesEndsTheTransaction) {
+  db::Connection a;
+  db::ConnectionParams p;
+  p.socket = cluster_->nodeSocket(1);
+  p.user = QStringLiteral("root");
+  p.database = QLatin1String(kDatabase);
+  ASSERT_TRUE(a.open(p)) << a.lastError().toStdString();
+  db::Result idResult;
+  ASSERT_TRUE(a.query(QStringLiteral("SELECT CONNECTION_ID()"), idResult));
+  const QString session = idResult.value(0, 0).toString();
+  const int before = one(1, QStringLiteral("SELECT lastnumber FROM counters WHERE kind='offer'")).toInt();
+
+  bool armed = false, undone = false;
+  a.setBeforeStatementClose([&] {
+    if (!armed) return;
+    armed = false;
+    // Another node takes the same counter; this node undoes the session's transaction.
+    EXPECT_TRUE(root(2).exec(QStringLiteral("UPDATE counters SET lastnumber=lastnumber+100 WHERE kind='offer'")))
+        << root(2).lastError().toStdString();
+    for (int i = 0; i < 400 && !undone; ++i) {
+      undone = one(1, QStringLiteral("SELECT COUNT(*) FROM information_schema.INNODB_TRX WHERE trx_mysql_thread_id=%1")
+                          .arg(session)) == QStringLiteral("0");
+      if (!undone) QThread::msleep(25);
+    }
+  });
+  {
+    db::TransactionGuard tx(a);
+    ASSERT_TRUE(tx.ok());
+    armed = true;
+    EXPECT_FALSE(a.execParams(QStringLiteral("UPDATE counters SET lastnumber=lastnumber+1 WHERE kind=?"),
+                              {QStringLiteral("offer")}));
+    EXPECT_TRUE(undone);
+    EXPECT_FALSE(a.execParams(QStringLiteral("INSERT INTO counters (kind, lastnumber) VALUES (?, 1)"),
+                              {QStringLiteral("probe")}));
+    EXPECT_FALSE(tx.commit());
+  }
+  EXPECT_TRUE(a.transactionEndedByConflict());
+  EXPECT_TRUE(a.lastTransactionMayRunAgain());
+  for (int node = 1; node <= 3; ++node) {
+    SCOPED_TRACE(QStringLiteral("node %1").arg(node).toStdString());
+    EXPECT_EQ(one(node, QStringLiteral("SELECT lastnumber FROM counters WHERE kind='offer'")).toInt(), before + 100);
+    EXPECT_EQ(one(node, QStringLiteral("SELECT COUNT(*) FROM counters WHERE kind='probe'")), QStringLiteral("0"));
+  }
 }
 
 TEST_F(ClusterTest, ANodeKilledInTheMiddleRejoinsAndLosesNothing) {
