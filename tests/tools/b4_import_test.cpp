@@ -4,6 +4,7 @@
 // set of files that fills an empty database.
 #include "crm/crm_db_fixture.h"
 #include "foundation/encodings.h"
+#include "registers/sales/document_totals.h"
 #include "tools/b4import/b4_import.h"
 
 #include <QDateTime>
@@ -324,6 +325,37 @@ TEST_F(B4Import, AFolderFillsAnEmptyDatabase) {
   EXPECT_FALSE(asked.contains(U("ADVARSEL")));
   App().user.CurrentUserInitials = U("ZZ");
   EXPECT_TRUE(B4Confirmation(*dm, folder(), kinds, o).contains(U("ADVARSEL: Dine initialer (ZZ)")));
+}
+
+}  // namespace
+}  // namespace bedrivo::b4import
+
+namespace bedrivo::b4import {
+namespace {
+
+// The import sums every document of a kind in one statement: the same figures as the
+// document screens' summing of one document, locked prices and VAT codes included.
+TEST_F(B4Import, AllDocumentsSummedAtOnceGiveTheFiguresOfOneByOne) {
+  for (const auto& [kind, table, column] :
+       {std::tuple{sales::DocumentKind::Order, "orders", "orderid"}, std::tuple{sales::DocumentKind::PurchaseOrder, "po", "poid"}}) {
+    SCOPED_TRACE(table);
+    const QString t = QLatin1String(table), c = QLatin1String(column);
+    ASSERT_TRUE(sql->exec(U("DELETE FROM items")));
+    ASSERT_TRUE(sql->exec(U("DELETE FROM `%1`").arg(t)));
+    ASSERT_TRUE(sql->exec(U("INSERT INTO `%1` (id, vatcode, pricelock, lockedprice) VALUES (1,0,0,NULL),(2,4,0,NULL),"
+                            "(3,1,1,999.99),(4,NULL,0,NULL),(5,0,1,NULL)").arg(t)));
+    ASSERT_TRUE(sql->exec(U("INSERT INTO items (%1, sum, sumcost, itemcount, weight, VATcode) VALUES "
+                            "(1, 100.005, 33.333, 3, 1.5, 0),(1, 19.99, 10, 1, NULL, 1),(1, NULL, NULL, NULL, NULL, NULL),"
+                            "(2, 250, 120.125, 2, 0.3, 4),(3, 10, 5, 1, 1, 2),(3, 7.77, 1.11, 2, 2, 9),(5, 1, 1, 1, 1, 3)").arg(c)));
+    QString error;
+    for (qint64 id = 1; id <= 5; ++id) ASSERT_TRUE(sales::SumDocumentTotals(*sql, kind, id, &error)) << error.toStdString();
+    const QStringList oneByOne = column(U("SELECT CONCAT_WS('|', id, ordercost, ordertotal, weight, profit, orderVAT) "
+                                          "FROM `%1` ORDER BY id").arg(t));
+    ASSERT_TRUE(sql->exec(U("UPDATE `%1` SET ordercost=NULL, ordertotal=NULL, weight=NULL, profit=NULL, orderVAT=NULL").arg(t)));
+    ASSERT_TRUE(sales::SumAllDocumentTotals(*sql, kind, &error)) << error.toStdString();
+    EXPECT_EQ(column(U("SELECT CONCAT_WS('|', id, ordercost, ordertotal, weight, profit, orderVAT) FROM `%1` ORDER BY id").arg(t)),
+              oneByOne);
+  }
 }
 
 }  // namespace

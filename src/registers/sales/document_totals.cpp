@@ -153,6 +153,38 @@ bool SumDocumentTotals(db::Connection& c, DocumentKind kind, qint64 id, QString*
   return true;
 }
 
+bool SumAllDocumentTotals(db::Connection& c, DocumentKind kind, QString* error) {
+  const QString table = DocumentKind::Order == kind           ? QStringLiteral("orders")
+                        : DocumentKind::Invoice == kind       ? QStringLiteral("invoice")
+                        : DocumentKind::Offer == kind         ? QStringLiteral("offer")
+                                                              : QStringLiteral("po");
+  // The rate of a code as VatRate gives it: 0 for NULL's code 0's rate, 0 % outside the table.
+  const auto rate = [](const QString& code) {
+    QString out = QStringLiteral("CASE COALESCE(%1,0)").arg(code);
+    for (int i = 0; i < ledger::kVatCodeCount; ++i)
+      out += QStringLiteral(" WHEN %1 THEN %2").arg(i).arg(ledger::VatRates[i]);
+    return out + QStringLiteral(" ELSE 0 END");
+  };
+  const QString column = DocumentIdColumn(kind);
+  const QString vatBase = kind == DocumentKind::PurchaseOrder ? QStringLiteral("sumcost") : QStringLiteral("sum");
+  const QString sql =
+      QStringLiteral(
+          "UPDATE `%1` d LEFT JOIN (SELECT %2 AS doc, SUM(COALESCE(sum,0)) AS s, SUM(COALESCE(sumcost,0)) AS sc, "
+          "SUM(COALESCE(itemcount,0)*COALESCE(weight,0)) AS w, SUM(COALESCE(%3,0)/100*(%4)) AS v FROM items "
+          "WHERE %2 IS NOT NULL GROUP BY %2) l ON l.doc=d.id SET "
+          "d.ordercost=ROUND(COALESCE(l.sc,0),2), d.ordertotal=ROUND(COALESCE(l.s,0),2), "
+          "d.weight=ROUND(COALESCE(l.w,0),2), "
+          "d.profit=ROUND(IF(d.pricelock=1, COALESCE(d.lockedprice,0), ROUND(COALESCE(l.s,0),2)) - "
+          "ROUND(COALESCE(l.sc,0),2),2), "
+          "d.orderVAT=ROUND(IF(d.pricelock=1, COALESCE(d.lockedprice,0)/100*(%5), COALESCE(l.v,0)),2)")
+          .arg(table, column, vatBase, rate(QStringLiteral("VATcode")), rate(QStringLiteral("d.vatcode")));
+  if (!c.exec(sql)) {
+    if (error) *error = c.lastError();
+    return false;
+  }
+  return true;
+}
+
 bool SumDocumentLines(db::DatabaseModule& dm) {
   DocumentKind kind;
   if (!ContextDocumentKind(&kind)) return RefreshItems(dm);

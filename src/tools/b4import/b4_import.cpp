@@ -209,7 +209,7 @@ B4FileResult ImportB4File(db::DatabaseModule& dm, B4Kind kind, const QString& pa
 
   const QString table = kind == B4Kind::Products ? B4TableName(dm, kind) : d.tableName();
   const ContextCleared noContext;
-  const ImportRunningOn numbering(IsDocument(kind) ? table : QString());
+  const ImportRunningOn numbering(IsDocument(kind) || kind == B4Kind::Entries ? table : QString());
   RuleMessages messages;
   db::RefreshDeferred oneRefresh(d);
   std::optional<db::RefreshDeferred> contactsRefresh;
@@ -353,12 +353,8 @@ B4FileResult ImportB4File(db::DatabaseModule& dm, B4Kind kind, const QString& pa
   if (failure.isEmpty() && !batch.flush()) failure = batch.error();
   // Every document is summed once its lines are in, whatever its status.
   if (failure.isEmpty() && IsLines(kind)) {
-    std::vector<qint64> ids;
-    if (!c.queryIds(QStringLiteral("SELECT id FROM ") + db::SqlIdent(DocumentTableOf(kind)), ids)) failure = c.lastError();
-    for (size_t i = 0; failure.isEmpty() && i < ids.size(); ++i) {
-      QString error;
-      if (!sales::SumDocumentTotals(c, DocumentKindOf(kind), ids[i], &error)) failure = error;
-    }
+    QString error;
+    if (!sales::SumAllDocumentTotals(c, DocumentKindOf(kind), &error)) failure = error;
   }
   // "I ordre" from the open orders' lines, whatever the file said.
   if (failure.isEmpty() && (kind == B4Kind::OrderLines || kind == B4Kind::Products)) {
