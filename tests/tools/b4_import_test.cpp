@@ -336,10 +336,10 @@ namespace {
 // The import sums every document of a kind in one statement: the same figures as the
 // document screens' summing of one document, locked prices and VAT codes included.
 TEST_F(B4Import, AllDocumentsSummedAtOnceGiveTheFiguresOfOneByOne) {
-  for (const auto& [kind, table, column] :
+  for (const auto& [kind, table, link] :
        {std::tuple{sales::DocumentKind::Order, "orders", "orderid"}, std::tuple{sales::DocumentKind::PurchaseOrder, "po", "poid"}}) {
     SCOPED_TRACE(table);
-    const QString t = QLatin1String(table), c = QLatin1String(column);
+    const QString t = QLatin1String(table), c = QLatin1String(link);
     ASSERT_TRUE(sql->exec(U("DELETE FROM items")));
     ASSERT_TRUE(sql->exec(U("DELETE FROM `%1`").arg(t)));
     ASSERT_TRUE(sql->exec(U("INSERT INTO `%1` (id, vatcode, pricelock, lockedprice) VALUES (1,0,0,NULL),(2,4,0,NULL),"
