@@ -265,19 +265,6 @@ bool WriteFile(const QString& path, const FileSpec& s) {
   return true;
 }
 
-bool FreshDatabase(const bench::ServerOptions& o, const char* name) {
-  db::Connection root;
-  db::ConnectionParams p = o.Params();
-  p.database.clear();
-  QString error;
-  if (!root.open(p) || !root.exec(QStringLiteral("DROP DATABASE IF EXISTS ") + QLatin1String(name)) ||
-      !db::CreateBusinessDatabase(root, QLatin1String(name), &error)) {
-    std::fprintf(stderr, "%s %s\n", error.toUtf8().constData(), root.lastError().toUtf8().constData());
-    return false;
-  }
-  return true;
-}
-
 QString LoadStatement(const QString& path, const QString& table, const FileSpec& s) {
   QStringList vars, sets;
   for (int i = 1; i <= s.fields; ++i) vars << QStringLiteral("@f%1").arg(i);
@@ -313,17 +300,7 @@ int main(int argc, char** argv) {
 
   QTemporaryDir work;
   std::unique_ptr<db::LocalServer> server;
-  if (o.socket.isEmpty()) {
-    db::LocalServer::Options so;
-    so.folder = work.filePath(QStringLiteral("srv"));
-    so.fastUnsafe = true;
-    server = std::make_unique<db::LocalServer>(so);
-    if (!server->start()) {
-      std::fprintf(stderr, "%s\n", server->lastError().toUtf8().constData());
-      return 1;
-    }
-    o.socket = server->socketPath();
-  }
+  if (!bench::EnsureServer(o, work.filePath(QStringLiteral("srv")), server)) return 1;
   const QString folder = work.filePath(QStringLiteral("export"));
   QDir().mkpath(folder);
   const QList<FileSpec> specs = AllSpecs(s);
@@ -343,7 +320,7 @@ int main(int argc, char** argv) {
                  .arg(t.nsecsElapsed() / 1e9, 0, 'f', 1));
 
   // The import, as "Importér Alt" runs it.
-  if (!FreshDatabase(o, kImportDb)) return 1;
+  if (!bench::FreshBusinessDatabase(o, QLatin1String(kImportDb))) return 1;
   App().user.AdministratorMode = true;
   App().user.CurrentUserId = 1;
   App().user.CurrentGroupId = 100;
@@ -388,7 +365,7 @@ int main(int argc, char** argv) {
   bench::Say(QStringLiteral("Import: %1 s").arg(importSeconds, 0, 'f', 1));
 
   // The same files with LOAD DATA LOCAL INFILE into the same tables.
-  if (!FreshDatabase(o, kLoadDb)) return 1;
+  if (!bench::FreshBusinessDatabase(o, QLatin1String(kLoadDb))) return 1;
   db::Connection load;
   db::ConnectionParams p = o.Params();
   p.database = QLatin1String(kLoadDb);
@@ -411,12 +388,7 @@ int main(int argc, char** argv) {
   const double loadSeconds = t.nsecsElapsed() / 1e9;
   bench::Say(QStringLiteral("LOAD DATA LOCAL INFILE: %1 s").arg(loadSeconds, 0, 'f', 1));
   bench::Say(QStringLiteral("Forhold import / LOAD DATA: %1").arg(importSeconds / loadSeconds, 0, 'f', 2));
-  db::Connection root;
-  db::ConnectionParams rp = o.Params();
-  rp.database.clear();
-  if (root.open(rp)) {
-    root.exec(QStringLiteral("DROP DATABASE IF EXISTS ") + QLatin1String(kImportDb));
-    root.exec(QStringLiteral("DROP DATABASE IF EXISTS ") + QLatin1String(kLoadDb));
-  }
+  bench::DropDatabase(o, QLatin1String(kImportDb));
+  bench::DropDatabase(o, QLatin1String(kLoadDb));
   return 0;
 }

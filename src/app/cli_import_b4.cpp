@@ -53,8 +53,11 @@ int importB4(const Args& a) {
   if (!Allowed(tables, QLatin1Char('W'), QStringLiteral("import"))) return kFailed;
 
   b4import::B4Options o;
-  o.emptyItems = !a.has(QStringLiteral("--keep-items"));
-  o.emptyProducts = !a.has(QStringLiteral("--keep-products"));
+  // The whole folder is "Importér Alt"; single files are the window's single buttons, which
+  // add lines and products to what is there.
+  const bool whole = !a.has(QStringLiteral("--only"));
+  o.emptyItems = whole && !a.has(QStringLiteral("--keep-items"));
+  o.emptyProducts = whole && !a.has(QStringLiteral("--keep-products"));
   o.productPrefix = a.value(QStringLiteral("--prefix"));
   o.productSuffix = a.value(QStringLiteral("--suffix"));
   b4import::B4Kind shown = kinds.first();
@@ -88,9 +91,9 @@ BEDRIVO_CLI_COMMAND({QStringLiteral("import-b4"),
                      QStringLiteral("  import-b4 MAPPE [--only FIL,FIL...] [--keep-products] [--keep-items]\n"
                                     "            [--prefix TEKST] [--suffix TEKST]\n"
                                     "      eksportfilene fra Bedrivo 4 i mappen inn i registrene, hver fil i\n"
-                                    "      sin transaksjon (tabellen tømmes først; --keep-products/--keep-items:\n"
-                                    "      produktene/varelinjene tømmes ikke); fremdrift på stderr, sammendrag\n"
-                                    "      på stdout\n"),
+                                    "      sin transaksjon (tabellen tømmes først; varelinjer og produkter bare\n"
+                                    "      uten --only, og ikke med --keep-items/--keep-products); fremdrift på\n"
+                                    "      stderr, sammendrag på stdout\n"),
                      importB4});
 
 }  // namespace bedrivo::cli
