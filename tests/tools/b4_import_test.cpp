@@ -211,6 +211,7 @@ TEST_F(B4Import, StaffFileInWindows1252WithRejectedRowsAndItsSummary) {
   EXPECT_EQ(column(U("SELECT realname FROM users ORDER BY realname")), (QStringList{U("Kari Øst"), U("Ola Ærlig")}));
   // The operator's line keeps the login.
   EXPECT_EQ(one(U("SELECT username FROM users WHERE initials='OL'")).toString(), U("ola"));
+  EXPECT_EQ(App().user.CurrentUserId, one(U("SELECT id FROM users WHERE initials='OL'")).toInt());
   EXPECT_EQ(one(U("SELECT usergroup FROM users WHERE initials='KN'")).toInt(), 149);
 
   B4RunResult run;

@@ -370,6 +370,14 @@ B4FileResult ImportB4File(db::DatabaseModule& dm, B4Kind kind, const QString& pa
   }
   result.imported = batch.written();
   result.ok = true;
+  // The operator's staff row is a new row now: the run goes on under its id.
+  if (kind == B4Kind::Staff && !App().user.CurrentUserName.isEmpty()) {
+    db::Result r;
+    if (c.queryParams(QStringLiteral("SELECT id FROM users WHERE username=? ORDER BY id LIMIT 1"),
+                      {App().user.CurrentUserName}, r) &&
+        r.rowCount() > 0)
+      App().user.CurrentUserId = r.value(0, 0).toInt();
+  }
   if (progress) progress(kind, size, size, result.lines, result.rejected);
   d.refresh();
   if (contactsRefresh && contacts.isOpen()) contacts.refresh();
