@@ -2,11 +2,14 @@
 // What the timing programs share: the server options, the connection they give, output, and
 // the `mariadb` client run that every benchmark measures itself against.
 #include "db/connection.h"
+#include "db/embedded_database.h"
+#include "db/local_server.h"
 
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QString>
 #include <cstdio>
+#include <memory>
 
 namespace bedrivo::bench {
 
@@ -41,6 +44,45 @@ struct ServerOptions {
     return p;
   }
 };
+
+// Without a socket given, starts a private server of the benchmark's own in `folder` (fast,
+// not crash-safe) and points the options at it. False with the reason on stderr.
+inline bool EnsureServer(ServerOptions& o, const QString& folder, std::unique_ptr<db::LocalServer>& server) {
+  if (!o.socket.isEmpty()) return true;
+  db::LocalServer::Options so;
+  so.folder = folder;
+  so.fastUnsafe = true;
+  server = std::make_unique<db::LocalServer>(so);
+  if (!server->start()) {
+    std::fprintf(stderr, "%s\n", server->lastError().toUtf8().constData());
+    return false;
+  }
+  o.socket = server->socketPath();
+  return true;
+}
+
+// A new, empty business database of the name (an old one of the name is dropped first).
+// False with the reason on stderr.
+inline bool FreshBusinessDatabase(const ServerOptions& o, const QString& name) {
+  db::Connection root;
+  db::ConnectionParams p = o.Params();
+  p.database.clear();
+  QString error;
+  if (!root.open(p) || !root.exec(QStringLiteral("DROP DATABASE IF EXISTS ") + name) ||
+      !db::CreateBusinessDatabase(root, name, &error)) {
+    std::fprintf(stderr, "%s %s\n", error.toUtf8().constData(), root.lastError().toUtf8().constData());
+    return false;
+  }
+  return true;
+}
+
+// Drops the database (the end of a run).
+inline void DropDatabase(const ServerOptions& o, const QString& name) {
+  db::Connection root;
+  db::ConnectionParams p = o.Params();
+  p.database.clear();
+  if (root.open(p)) root.exec(QStringLiteral("DROP DATABASE IF EXISTS ") + name);
+}
 
 inline void Say(const QString& s) {
   std::printf("%s\n", s.toUtf8().constData());

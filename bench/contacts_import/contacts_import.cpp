@@ -66,31 +66,13 @@ int main(int argc, char** argv) {
   }
   QTemporaryDir work;
   std::unique_ptr<db::LocalServer> server;
-  if (o.socket.isEmpty()) {
-    db::LocalServer::Options so;
-    so.folder = work.filePath(QStringLiteral("srv"));
-    so.fastUnsafe = true;
-    server = std::make_unique<db::LocalServer>(so);
-    if (!server->start()) {
-      std::fprintf(stderr, "%s\n", server->lastError().toUtf8().constData());
-      return 1;
-    }
-    o.socket = server->socketPath();
-  }
+  if (!bench::EnsureServer(o, work.filePath(QStringLiteral("srv")), server)) return 1;
   App().user.AdministratorMode = true;
   App().user.CurrentUserId = 1;
   App().user.CurrentGroupId = 100;
   bench::Say(QStringLiteral("vCard-import, kontakter og firmaer opprettes (toppminne før: %1 MB)").arg(peakMegabytes()));
   for (int n : sizes) {
-    db::Connection root;
-    db::ConnectionParams p = o.Params();
-    p.database.clear();
-    QString error;
-    if (!root.open(p) || !root.exec(QStringLiteral("DROP DATABASE IF EXISTS ") + QLatin1String(kDatabase)) ||
-        !db::CreateBusinessDatabase(root, QLatin1String(kDatabase), &error)) {
-      std::fprintf(stderr, "%s %s\n", error.toUtf8().constData(), root.lastError().toUtf8().constData());
-      return 1;
-    }
+    if (!bench::FreshBusinessDatabase(o, QLatin1String(kDatabase))) return 1;
     const QString file = work.filePath(QStringLiteral("kontakter%1.vcf").arg(n));
     QFile f(file);
     f.open(QIODevice::WriteOnly);
@@ -116,7 +98,7 @@ int main(int argc, char** argv) {
                    .arg(seconds, 0, 'f', 2)
                    .arg(r.companiesCreated)
                    .arg(peakMegabytes()));
-    root.exec(QStringLiteral("DROP DATABASE IF EXISTS ") + QLatin1String(kDatabase));
+    bench::DropDatabase(o, QLatin1String(kDatabase));
   }
   return 0;
 }

@@ -40,6 +40,7 @@
 #include "shell/ui/widget_dialogs.h"
 #include "shop/ui/shop_screens.h"
 #include "tools/ui/tool_screens.h"
+#include "tools/b4import/ui/b4_import_form.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -197,6 +198,7 @@ int main(int argc, char** argv) {
   documents.invoiceData()->showEntry = [&ledger](qint64 entryId) { ledger.ShowEntry(entryId); };
   print::ui::RegisterPrintScreens();
   tools::ui::ToolScreens tools;
+  b4import::ui::B4ImportScreens b4Import(module);
   shop::ui::ShopScreens shopScreens(module);
   int rc = 0;
   if (cancelled) {

@@ -178,6 +178,8 @@ void InstallLedgerRules(db::DatabaseModule& dm) {
     const QDate last = lastEntryDate();
     d.setValue(QStringLiteral("entrydate"), last.isValid() ? last : QDate::currentDate());
     d.setValue(QStringLiteral("vatcode"), 0);
+    // The old-data import brings its own numbers.
+    if (App().IsImportRunning(QStringLiteral("entries"))) return;
     qint64 next = 0;
     QString error;
     if (NextEntryNumber(*c, &next, &error)) d.setValue(QStringLiteral("entryno"), next);

@@ -24,7 +24,8 @@ namespace bedrivo::ledger {
 // Installs the record rules of AccountTable (accounts.h) and EntriesTable (once per data module; a second call does
 // nothing):
 // - new record: entrydate := the date of the last posting saved during this run, else
-//   today; vatcode := 0; entryno := the highest entryno over all postings + 1;
+//   today; vatcode := 0; entryno := the highest entryno over all postings + 1 (not while
+//   the old-data import fills the table, ImportRunning: it brings its own numbers);
 // - before save: a posting kept as made (EntryLocked) is not changed; an account number
 //   missing on either side or a VAT code outside 0-4 refuses the save ("FEIL"); vatsum := sum / 100 ×
 //   the code's rate, whatever was typed; a new posting's entryno is drawn again from its

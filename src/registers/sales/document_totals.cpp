@@ -153,6 +153,42 @@ bool SumDocumentTotals(db::Connection& c, DocumentKind kind, qint64 id, QString*
   return true;
 }
 
+bool SumAllDocumentTotals(db::Connection& c, DocumentKind kind, QString* error) {
+  const QString table = DocumentKind::Order == kind           ? QStringLiteral("orders")
+                        : DocumentKind::Invoice == kind       ? QStringLiteral("invoice")
+                        : DocumentKind::Offer == kind         ? QStringLiteral("offer")
+                                                              : QStringLiteral("po");
+  // The rate of a code as VatRate gives it: 0 for NULL's code 0's rate, 0 % outside the table.
+  const auto rate = [](const QString& code) {
+    QString out = QStringLiteral("CASE COALESCE(%1,0)").arg(code);
+    for (int i = 0; i < ledger::kVatCodeCount; ++i)
+      out += QStringLiteral(" WHEN %1 THEN %2").arg(i).arg(ledger::VatRates[i]);
+    return out + QStringLiteral(" ELSE 0 END");
+  };
+  const QString column = DocumentIdColumn(kind);
+  const QString vatBase = kind == DocumentKind::PurchaseOrder ? QStringLiteral("sumcost") : QStringLiteral("sum");
+  // cents() on the server: half away from zero, as std::round (ROUND of a DOUBLE rounds
+  // half to even).
+  const auto cents = [](const QString& e) { return QStringLiteral("(SIGN(%1)*FLOOR(ABS(%1)*100+0.5)/100)").arg(e); };
+  const QString s = QStringLiteral("COALESCE(l.s,0)"), sc = QStringLiteral("COALESCE(l.sc,0)");
+  const QString profit = QStringLiteral("IF(d.pricelock=1, COALESCE(d.lockedprice,0), %1) - %2").arg(cents(s), cents(sc));
+  const QString vat = QStringLiteral("IF(d.pricelock=1, COALESCE(d.lockedprice,0)/100*(%1), COALESCE(l.v,0))")
+                          .arg(rate(QStringLiteral("d.vatcode")));
+  const QString sql =
+      QStringLiteral(
+          "UPDATE `%1` d LEFT JOIN (SELECT %2 AS doc, SUM(COALESCE(sum,0)) AS s, SUM(COALESCE(sumcost,0)) AS sc, "
+          "SUM(COALESCE(itemcount,0)*COALESCE(weight,0)) AS w, SUM(COALESCE(%3,0)/100*(%4)) AS v FROM items "
+          "WHERE %2 IS NOT NULL GROUP BY %2) l ON l.doc=d.id SET d.ordercost=%5, d.ordertotal=%6, d.weight=%7, "
+          "d.profit=%8, d.orderVAT=%9")
+          .arg(table, column, vatBase, rate(QStringLiteral("VATcode")), cents(sc), cents(s),
+               cents(QStringLiteral("COALESCE(l.w,0)")), cents(profit), cents(vat));
+  if (!c.exec(sql)) {
+    if (error) *error = c.lastError();
+    return false;
+  }
+  return true;
+}
+
 bool SumDocumentLines(db::DatabaseModule& dm) {
   DocumentKind kind;
   if (!ContextDocumentKind(&kind)) return RefreshItems(dm);

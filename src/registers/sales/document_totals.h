@@ -37,6 +37,12 @@ bool SumDocumentLines(db::DatabaseModule& dm, DocumentKind kind);
 // not looked at: the caller decides. False with the server's text in *error.
 bool SumDocumentTotals(db::Connection& c, DocumentKind kind, qint64 id, QString* error);
 
+// SumDocumentTotals for every document of the kind at once: one statement on the server
+// with the same figures (VAT by the lines' codes from VatRates, the locked price's VAT by
+// the document's code) rounded to cents there. For imports that write thousands of
+// documents; frozen statuses are not looked at. False with the server's text in *error.
+bool SumAllDocumentTotals(db::Connection& c, DocumentKind kind, QString* error);
+
 // The kind from the current-document context; with no context the line query is only
 // re-read.
 bool SumDocumentLines(db::DatabaseModule& dm);
