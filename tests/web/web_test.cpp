@@ -44,7 +44,8 @@ class WebTest : public test::CrmDbTest {
     for (const char* t : {"news", "banner", "asset"})
       ASSERT_TRUE(sql->exec(QStringLiteral("DELETE FROM `%1`").arg(QLatin1String(t))));
     insert(u"users"_s, {{"id", 7}, {"initials", u"OL"_s}, {"realname", u"Ola"_s}});
-    ASSERT_TRUE(dm->UserQS().refresh());  // the author's initials come from the pick list
+    db::Dataset& users = dm->UserQS();  // the author's initials come from the pick list
+    ASSERT_TRUE(users.isOpen() ? users.refresh() : users.open());
   }
   qint64 news(const QString& header, int status, int published, const QVariantMap& more = {}) {
     QVariantMap v = more;
