@@ -31,6 +31,7 @@
 #include "registers/sales/ui/invoice_forms.h"
 #include "registers/sales/ui/line_screens.h"
 #include "registers/time/ui/time_screens.h"
+#include "registers/web/ui/web_screens.h"
 #include "shell/main_buttons.h"
 #include "shell/screen_registry.h"
 #include "shell/ui/database_connect_form.h"
@@ -200,6 +201,7 @@ int main(int argc, char** argv) {
   tools::ui::ToolScreens tools;
   b4import::ui::B4ImportScreens b4Import(module);
   shop::ui::ShopScreens shopScreens(module);
+  web::ui::WebScreens webScreens(module);
   int rc = 0;
   if (cancelled) {
     // "&Avbryt": the program ends without showing the main window.

@@ -14,6 +14,7 @@
 #include "registers/sales/sales_register.h"
 #include "registers/staff/staff_register.h"
 #include "registers/time/time_register.h"
+#include "registers/web/web_register.h"
 
 namespace bedrivo::registers {
 
@@ -24,7 +25,7 @@ const std::vector<RegisterEntry>& Registers() {
       {"calendar", timereg::AddCalendarDatasets, timereg::InstallTimeRules},
       {"products", products::AddProductDatasets, products::InstallProductRules},
       {"projects", projects::AddProjectDatasets, projects::InstallProjectRules},
-      {"web", planned::AddWebDatasets, planned::InstallPlannedRules},
+      {"web", web::AddWebDatasets, web::InstallWebRules},
       {"documents", documents::AddDocumentDatasets, documents::InstallDocumentRules},
       {"assets", quality::AddAssetDatasets, nullptr},
       {"jobs", calendar::AddJobDatasets, calendar::InstallCalendarRules},

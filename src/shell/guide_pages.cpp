@@ -106,6 +106,13 @@ const QList<GuidePage>& GuidePages() {
        {QStringLiteral("Calculator"), QStringLiteral("LogViewer")},
        {QStringLiteral("KalkulatorForm"), QStringLiteral("LoggForm"), QStringLiteral("LogMemoForm"),
         QStringLiteral("LogServerForm")}},
+      {QStringLiteral("nettsted"),
+       {QStringLiteral("NewsList"), QStringLiteral("BannerList"), QStringLiteral("WebFolderSetup"),
+        QStringLiteral("BrowserSetup"), QStringLiteral("Browser"), QStringLiteral("TfmList")},
+       {QStringLiteral("NewsListForm"), QStringLiteral("NewsDataForm"), QStringLiteral("BannerListForm"),
+        QStringLiteral("BannerDataForm"), QStringLiteral("WebFolderForm"), QStringLiteral("WebfolderAdvForm"),
+        QStringLiteral("WebReaderSetupForm"), QStringLiteral("WebReaderForm"), QStringLiteral("ServerOppsettForm"),
+        QStringLiteral("TFMform")}},
       {QStringLiteral("bedrivo-cli"), {}, {}},
       {QStringLiteral("meldinger"), {}, {}},
   };

@@ -1,11 +1,11 @@
 #include "access/ui/user_data_form.h"
 
+#include "comm/web_address.h"
 #include "comm/compose_mail.h"
 #include "db/rights.h"
 #include "registers/staff/staff_register.h"
 #include "db/dataset.h"
 #include "db/rights.h"
-#include "foundation/start_program.h"
 
 #include <QAction>
 #include <QToolButton>
@@ -24,10 +24,8 @@ UserDataForm::UserDataForm(db::Dataset& users, QWidget* parent) : RecordForm(sta
     comm::ComposeMail(dataset().value(QStringLiteral("email")).toString().trimmed(), QString(), QString(), QString());
   });
   connect(fieldButton(QString::fromUtf8(staff::kOpenHomepageButton)), &QToolButton::clicked, this, [this] {
-    QString page = dataset().value(QStringLiteral("homepage")).toString().trimmed();
-    if (page.isEmpty()) return;
-    if (!page.contains(QStringLiteral("://"))) page.prepend(QStringLiteral("http://"));
-    StartProgram(page);
+    const QString page = dataset().value(QStringLiteral("homepage")).toString().trimmed();
+    if (!page.isEmpty()) comm::OpenWebAddress(page);
   });
   updateButtons();
 }

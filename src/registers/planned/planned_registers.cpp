@@ -7,13 +7,6 @@ namespace bedrivo::planned {
 
 using namespace Qt::StringLiterals;
 
-void AddWebDatasets(db::DatabaseModule& dm) {
-  dm.addTable(u"NewsTable"_s, u"news"_s, u"newsdate"_s, u"status=1"_s);
-  dm.addTable(u"BannerTable"_s, u"banner"_s, u"time_from"_s, {});
-}
-
-void InstallPlannedRules(db::DatabaseModule&) {}
-
 int FindProjectId(db::DatabaseModule& dm, const QString& number) {
   return db::FindIdByNumber(dm.connection(), u"project"_s, u"projectnumber"_s, number);
 }

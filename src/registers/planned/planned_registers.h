@@ -1,8 +1,6 @@
 #pragma once
-// The tables of registers that are not built yet. Each block names the register that will
-// own it; that register takes its block (and its look-ups) into its own folder when it is
-// built. Until then the screens and operations that exist (the record screens' lookups,
-// "SIST ÅPNET", the quick find of documents) find the tables here.
+// Look-ups by number whose registers have no folder of their own yet; each moves to its
+// register's folder when that register needs it there.
 #include <QString>
 
 namespace bedrivo::db {
@@ -10,12 +8,6 @@ class DatabaseModule;
 }
 
 namespace bedrivo::planned {
-
-// Web publishing register: NewsTable and BannerTable.
-void AddWebDatasets(db::DatabaseModule& dm);
-
-// The rules of every table above (the register list runs it with the web tables): none yet.
-void InstallPlannedRules(db::DatabaseModule& dm);
 
 // Ids by number (not case sensitive, a query of their own); 0 for an empty text or none.
 // The project look-ups stay here until the project screens need them in registers/projects.

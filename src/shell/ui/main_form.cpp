@@ -1,5 +1,6 @@
 #include "shell/ui/main_form.h"
 
+#include "comm/web_address.h"
 #include "db/database_module.h"
 #include "db/login.h"
 #include "db/rights.h"
@@ -31,7 +32,6 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QDesktopServices>
 #include <QDir>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -422,7 +422,7 @@ void MainForm6::press(const QString& name) {
         shell::WebEditionAddress(base, App().user.CurrentUserName, App().user.CurrentUserPasswd);
     // The address carries the password: it is handed over, never logged.
     WriteLog(QStringLiteral("Åpner Bedrivo WEB"));
-    if (!address.isEmpty()) QDesktopServices::openUrl(QUrl::fromEncoded(address.toUtf8()));
+    if (!address.isEmpty()) comm::OpenWebAddress(address);
     return;
   }
   if (name == QLatin1String("PdfFolderItem")) {

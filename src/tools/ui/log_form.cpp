@@ -1,5 +1,6 @@
 #include "tools/ui/log_form.h"
 
+#include "comm/web_address.h"
 #include "comm/mail_settings.h"
 #include "comm/ui/mail_forms.h"
 #include "foundation/app_context.h"
@@ -8,7 +9,6 @@
 #include "foundation/log.h"
 #include "foundation/recent_files.h"
 #include "foundation/settings_store.h"
-#include "foundation/start_program.h"
 #include "foundation/window_geometry.h"
 #include "shell/screen_registry.h"
 #include "shell/ui/oppstart_form.h"
@@ -299,7 +299,7 @@ void LoggForm::buildMenus() {
   };
   entry(copy, QStringLiteral("Gå til loggserver"), QKeySequence(), [needServer] {
     const QString host = needServer();
-    if (!host.isEmpty()) StartProgram(QStringLiteral("http://") + host);
+    if (!host.isEmpty()) comm::OpenWebAddress(QStringLiteral("http://") + host);
   });
   entry(copy, QStringLiteral("Siste loggfil fra lokalkopi"), QKeySequence(), [this, needServer] {
     const QString host = needServer();

@@ -4,6 +4,7 @@
 #include "shell/screen_registry.h"
 #include "tools/ui/calculator_form.h"
 #include "tools/ui/log_form.h"
+#include "tools/ui/tfm_form.h"
 
 namespace bedrivo::tools::ui {
 
@@ -16,11 +17,14 @@ ToolScreens::ToolScreens() {
     SaveLogAtExit();
     logViewer()->showViewer();
   });
+  shell::RegisterScreen(QStringLiteral("TfmList"), [] { TfmWindow()->showRegister(); });
 }
 
 ToolScreens::~ToolScreens() {
   shell::UnregisterScreen(QStringLiteral("Calculator"));
   shell::UnregisterScreen(QStringLiteral("LogViewer"));
+  shell::UnregisterScreen(QStringLiteral("TfmList"));
+  DeleteTfmWindow();
   // An open window keeps its list, placement and switches as a close does.
   if (calculator_ && calculator_->isVisible()) calculator_->close();
   if (logViewer_ && logViewer_->isVisible()) logViewer_->close();

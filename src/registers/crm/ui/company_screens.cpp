@@ -1,11 +1,11 @@
 #include "registers/crm/ui/company_screens.h"
 
+#include "comm/web_address.h"
 #include "comm/compose_mail.h"
 #include "db/database_module.h"
 #include "db/dataset.h"
 #include "db/dataset_model.h"
 #include "foundation/app_context.h"
-#include "foundation/start_program.h"
 #include "registers/crm/company_folder.h"
 #include "registers/crm/company_register.h"
 #include "registers/crm/countries.h"
@@ -195,7 +195,7 @@ CompanyDataForm::CompanyDataForm(db::DatabaseModule& dm, QWidget* parent)
   });
   connect(fieldButton(QString::fromUtf8(kHomepageButton)), &QToolButton::clicked, this, [this] {
     const QString page = WebAddress(dataset().value(QStringLiteral("homepage")).toString());
-    if (!page.isEmpty()) StartProgram(page);
+    if (!page.isEmpty()) comm::OpenWebAddress(page);
   });
   auto* contacts = new QAction(QStringLiteral("Kontakter"), this);
   const auto showContacts = [this] {

@@ -1,11 +1,11 @@
 #include "registers/crm/ui/contact_screens.h"
 
+#include "comm/web_address.h"
 #include "comm/compose_mail.h"
 #include "db/database_module.h"
 #include "db/dataset.h"
 #include "foundation/ask.h"
 #include "foundation/settings_store.h"
-#include "foundation/start_program.h"
 #include "registers/crm/company_register.h"
 #include "registers/crm/contact_register.h"
 #include "registers/crm/crm_context.h"
@@ -136,7 +136,7 @@ ContactDataForm::ContactDataForm(db::DatabaseModule& dm, QWidget* parent)
     });
   connect(fieldButton(QString::fromUtf8(kHomepageButton)), &QToolButton::clicked, this, [this] {
     const QString page = WebAddress(dataset().value(QStringLiteral("homepage")).toString());
-    if (!page.isEmpty()) StartProgram(page);
+    if (!page.isEmpty()) comm::OpenWebAddress(page);
   });
   connect(this, &RecordForm::recordShown, this, [this](qint64 id) {
     Crm().CurrentContactId = static_cast<int>(id);

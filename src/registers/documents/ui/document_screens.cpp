@@ -1,5 +1,6 @@
 #include "registers/documents/ui/document_screens.h"
 
+#include "comm/web_address.h"
 #include "comm/web_folders.h"
 #include "db/database_module.h"
 #include "db/dataset.h"
@@ -287,7 +288,7 @@ DocumentListForm::DocumentListForm(db::DatabaseModule& dm, QWidget* parent)
     if (!dataset().hasCurrent()) return;
     const QString path = dataset().value(u"document_path"_s).toString();
     if (!path.isEmpty())
-      StartProgram(LinkAddress(dataset().value(u"document_type"_s).toInt() == kLink
+      comm::OpenWebAddress(LinkAddress(dataset().value(u"document_type"_s).toInt() == kLink
                                    ? path
                                    : path + dataset().value(u"document_name"_s).toString()));
   });
@@ -443,7 +444,7 @@ bool DocumentListForm::openCurrent() {
   WriteSectionString(u"STANDARD"_s, u"LastDocID"_s, QString::number(id));
   WriteLog(u"Dokument: "_s + q.value(u"subject"_s).toString());
   if (q.value(u"dataincluded"_s).toInt() != 1) {
-    if (type == kLink) return StartProgram(LinkAddress(path));
+    if (type == kLink) return comm::OpenWebAddress(LinkAddress(path));
     if (type == kNote) {
       editRow();
       return true;

@@ -21,6 +21,7 @@
 #include "shell/ui/record_binder.h"
 #include "shell/ui/record_form.h"
 #include "shell/ui/related_lists.h"
+#include "tools/ui/tfm_form.h"
 
 #include <QAction>
 #include <QFileInfo>
@@ -371,11 +372,15 @@ void QualityScreens::buildAssets() {
   bedrivo::ui::RecordForm* record = list->recordForm();
   record->setKeepsSavedRecord(true);
   crm::ui::ConnectPersonsButton(*record, dm_.connection());
-  // The labelling register is not in this build: its number button waits for it.
-  if (QToolButton* tfm = record->fieldButton(u"TfmNumber"_s)) {
-    tfm->setEnabled(false);
-    tfm->setToolTip(shell::ComesLaterText());
-  }
+  // "Lag nummer fra TFM": the label fetched from the labelling register becomes the number.
+  if (QToolButton* tfm = record->fieldButton(u"TfmNumber"_s))
+    connect(tfm, &QToolButton::clicked, this, [record] {
+      const std::optional<QString> label = tools::ui::ChooseTfmLabel(record);
+      if (label && record->dataset().setValue(u"assetnumber"_s, *label)) record->binder().load();
+    });
+  auto* tfmList = new QAction(u"TverrFaglig Merkesystem"_s, list);
+  connect(tfmList, &QAction::triggered, this, [] { shell::OpenScreen(u"TfmList"_s); });
+  list->addCommand(tfmList);
   connect(record, &bedrivo::ui::RecordForm::recordShown, this, [](qint64 id) { App().doc.CurrentAssetId = static_cast<int>(id); });
   connect(record, &bedrivo::ui::RecordForm::recordClosed, this, [] { App().doc.CurrentAssetId = 0; });
   const auto open = [this](int entry) {
