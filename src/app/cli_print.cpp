@@ -40,7 +40,9 @@ const char* kUsageText =
     "  print deviation ID --pdf MAPPE    avviksrapporten (MAPPE/D<id>.PDF)\n"
     "  print project NUMMER --pdf MAPPE  prosjektutskriften (MAPPE/Prosjekt <nr>.PDF)\n"
     "  print todo [--initials INIT] --pdf MAPPE\n"
-    "      oppgavelisten for kvitteringsskriveren (MAPPE/Oppgaveliste for INIT.PDF)\n";
+    "      oppgavelisten for kvitteringsskriveren (MAPPE/Oppgaveliste for INIT.PDF)\n"
+    "  print note ID [--letter [--greeting]] --pdf MAPPE\n"
+    "      et notat fra dokumentarkivet, som notat eller brev (MAPPE/<emne>.PDF)\n";
 
 int usage() {
   Err(QStringLiteral("Bruk:\n") + QString::fromUtf8(kUsageText));

@@ -12,6 +12,7 @@
 #include "print/print_job.h"
 #include "registers/calendar/start_page.h"
 #include "registers/reports/deviation_report.h"
+#include "registers/reports/note_printout.h"
 #include "registers/reports/project_report.h"
 #include "registers/reports/time_sheet.h"
 #include "registers/reports/todo_printout.h"
@@ -30,7 +31,8 @@ int usage() {
   Err(u"Bruk: bedrivo-cli print timesheet [--initials INIT] --month ÅÅÅÅ-MM --pdf MAPPE\n"
       "      bedrivo-cli print deviation ID --pdf MAPPE\n"
       "      bedrivo-cli print project NUMMER --pdf MAPPE\n"
-      "      bedrivo-cli print todo [--initials INIT] --pdf MAPPE"_s);
+      "      bedrivo-cli print todo [--initials INIT] --pdf MAPPE\n"
+      "      bedrivo-cli print note ID [--letter [--greeting]] --pdf MAPPE"_s);
   return kUsage;
 }
 
@@ -163,6 +165,28 @@ int Project(const Args& a, db::DatabaseModule& dm) {
   return toPdf(a.value(u"--pdf"_s));
 }
 
+int Note(const Args& a, db::DatabaseModule& dm) {
+  bool isNumber = false;
+  const int id = a.positional.value(2).toInt(&isNumber);
+  if (!isNumber || id <= 0) return usage();
+  if (!Allowed({u"document"_s}, QLatin1Char('R'), u"notatet"_s)) return kFailed;
+  reports::NotePrintout n;
+  n.letter = a.has(u"--letter"_s);
+  n.greeting = n.letter && a.has(u"--greeting"_s);
+  bool found = false;
+  QString why;
+  if (!reports::ReadNotePrintout(dm.connection(), id, &n, &found, &why)) {
+    Err(why);
+    return kFailed;
+  }
+  if (!found) {
+    Err(u"Finner ikke notat "_s + QString::number(id));
+    return kFailed;
+  }
+  reports::PrepareNotePrintout(n);
+  return toPdf(a.value(u"--pdf"_s));
+}
+
 int ToDo(const Args& a, db::DatabaseModule& dm) {
   if (!Allowed({u"calendar"_s}, QLatin1Char('R'), u"oppgavelisten"_s)) return kFailed;
   calendar::Whose w = calendar::CurrentWhose();
@@ -188,7 +212,8 @@ int ToDo(const Args& a, db::DatabaseModule& dm) {
 }  // namespace
 
 bool IsRecordReport(const QString& word) {
-  return word == u"timesheet"_s || word == u"deviation"_s || word == u"project"_s || word == u"todo"_s;
+  return word == u"timesheet"_s || word == u"deviation"_s || word == u"project"_s || word == u"todo"_s ||
+         word == u"note"_s;
 }
 
 int PrintRecordReport(const Args& a) {
@@ -200,6 +225,7 @@ int PrintRecordReport(const Args& a) {
   if (what == u"timesheet"_s) return TimeSheet(a, dm);
   if (what == u"deviation"_s) return Deviation(a, dm);
   if (what == u"project"_s) return Project(a, dm);
+  if (what == u"note"_s) return Note(a, dm);
   return ToDo(a, dm);
 }
 

@@ -10,6 +10,7 @@
 #include "print/print_settings.h"
 #include "print/recording_surface.h"
 #include "registers/reports/deviation_report.h"
+#include "registers/reports/note_printout.h"
 #include "registers/reports/project_report.h"
 #include "registers/reports/time_sheet.h"
 #include "registers/reports/todo_printout.h"
@@ -336,6 +337,35 @@ TEST(DeviationReportPrint, FieldLinesAndTextSections) {
   EXPECT_GE(s.PageCount(), 2);
 }
 
+TEST(NotePrint, LetterToAContactOfACompany) {
+  ReportPrint p;
+  reports::NotePrintout n;
+  n.id = 31;
+  n.subject = U("Tilbud på tak");
+  n.created = U("04.03.2026");
+  n.author = U("Ola Olsen");
+  n.text = U("Takk for hyggelig møte.\r\nVedlagt er tilbudet.");
+  n.links = {{U("Prosjekt:"), U("P-1 Kaianlegg")}};
+  n.hasAddressee = true;
+  n.contact = U("Kari Kunde");
+  n.companyAddress = {U("K-12"), U("Fjord Sjømat AS"), U("Kaien 1"), U(""), U("5003 BERGEN")};
+  n.letter = n.greeting = true;
+  reports::PrepareNotePrintout(n);
+  EXPECT_EQ(print::Engine().PrintTitle, U("Tilbud på tak"));
+  print::RecordingSurface& s = p.run();
+  const print::RecordedItem* to = s.FindText(U("TIL:"));
+  ASSERT_NE(to, nullptr);
+  EXPECT_EQ(to->pos.y(), 50 * s.PixelsPerMm());
+  const QStringList t = s.Texts();
+  const int at = static_cast<int>(t.indexOf(U("TIL:")));
+  EXPECT_EQ(t.mid(at + 1, 3), (QStringList{U("Kari Kunde"), U("K-12"), U("Fjord Sjømat AS")}));
+  for (const char* text : {"Dato:", "04.03.2026", "Dok.ID:", "31", "Prosjekt:", "P-1 Kaianlegg", "Takk for hyggelig møte.",
+                           "Vedlagt er tilbudet.", "Med vennlig hilsen,"})
+    EXPECT_TRUE(t.contains(U(text))) << text;
+  EXPECT_FALSE(t.contains(U("Fra:")));  // the greeting names the author instead
+  EXPECT_EQ(t.last(), U("Ola Olsen"));
+}
+
 TEST(ToDoPrint, ReceiptWidthAndNothingForAnEmptyList) {
   ReportPrint p;
   EXPECT_FALSE(reports::PrepareToDoPrintout(U("OL"), {}));
@@ -368,7 +398,7 @@ class ReportsCli : public test::TimeDbTest {
 
 TEST_F(ReportsCli, EachReportToPdf) {
   const QString user = test::CreateStaffAccount(
-      *sql, db_->name(), U("kari"), U("calendar=R;\r\ndeviations=R;\r\nproject=R;\r\naccounts=R;\r\n"));
+      *sql, db_->name(), U("kari"), U("calendar=R;\r\ndeviations=R;\r\nproject=R;\r\naccounts=R;\r\ndocument=R;\r\n"));
   const qint64 kari = one(U("SELECT id FROM users WHERE username=?"), {user}).toLongLong();
   const QString initials = one(U("SELECT initials FROM users WHERE id=?"), {kari}).toString();
   const qint64 project = insert(U("project"), {{"projectnumber", U("P-1")}, {"projectname", U("Kaianlegg")},
@@ -402,6 +432,12 @@ TEST_F(ReportsCli, EachReportToPdf) {
   text = pdfText(cli({U("print"), U("project"), U("P-1"), U("--pdf"), pdfs.path()}, user));
   for (const char* s : {"Prosjekt P-1", "Kaianlegg", "Status: Pågående", "Prosjektsystemer:", "S-1 Fundament",
                         "Kalkulasjon:", "40.0", "KONTOPLAN:", "Fortjeneste", "400.00"})
+    EXPECT_TRUE(text.contains(U(s))) << s << " in " << text.toStdString();
+
+  const qint64 note = insert(U("document"), {{"subject", U("Referat byggemøte")}, {"document_type", 9},
+                                             {"object_text", U("Stillas settes opp mandag.")}, {"user", kari}});
+  text = pdfText(cli({U("print"), U("note"), QString::number(note), U("--pdf"), pdfs.path()}, user));
+  for (const char* s : {"NOTAT", "Referat byggemøte", "Stillas settes opp mandag."})
     EXPECT_TRUE(text.contains(U(s))) << s << " in " << text.toStdString();
 
   text = pdfText(cli({U("print"), U("todo"), U("--pdf"), pdfs.path()}, user));

@@ -23,11 +23,6 @@ QStringList Ticked(const QString& code, const quality::CheckList& list) {
   return out;
 }
 
-QString DateText(const QVariant& v) {
-  const QDate d = v.toDate();
-  return d.isValid() ? d.toString(u"dd.MM.yyyy"_s) : QString();
-}
-
 // A field line: label and value, one line and a little; nothing at all for an empty value.
 void Field(const QString& label, const QString& value) {
   if (value.isEmpty()) return;
@@ -69,19 +64,15 @@ bool ReadDeviationReport(db::Connection& c, int id, DeviationReport* out, bool* 
       "o.id=d.orderid LEFT JOIN invoice i ON i.id=d.invoiceid LEFT JOIN company v ON v.id=d.vendorid LEFT JOIN po p "
       "ON p.id=d.poid WHERE d.id="_s +
       db::SqlInt(id);
-  if (!c.query(sql, r)) {
-    if (why) *why = c.lastError();
-    return false;
-  }
-  *found = r.rowCount() > 0;
+  if (!QueryRecord(c, sql, &r, found, why)) return false;
   if (!*found) return true;
   const auto s = [&r](int col) { return r.value(0, col).toString(); };
   DeviationReport d;
   d.id = id;
   d.subject = s(0);
   d.statusText = quality::DeviationStatusText(r.value(0, 1).toInt());
-  d.date = DateText(r.value(0, 2));
-  d.dueDate = DateText(r.value(0, 3));
+  d.date = DateShown(r.value(0, 2));
+  d.dueDate = DateShown(r.value(0, 3));
   d.caseHandler = s(4);
   d.responsible = s(5);
   d.persons = s(6);

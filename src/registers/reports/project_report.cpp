@@ -14,11 +14,6 @@ using namespace print;
 
 namespace {
 
-QString DateText(const QVariant& v) {
-  const QDate d = v.toDate();
-  return d.isValid() ? d.toString(u"dd.MM.yyyy"_s) : QString();
-}
-
 // The columns a project and a subproject sheet read, by the table's own names.
 struct SheetColumns {
   const char* table;
@@ -50,8 +45,8 @@ ProjectSheet SheetOf(const db::Result& r, int row, bool subproject) {
   const auto s = [&](int c) { return r.value(row, c).toString(); };
   ProjectSheet p;
   p.heading = subproject ? s(0) + u" "_s + s(1) : s(1);
-  p.start = DateText(r.value(row, 2));
-  p.end = DateText(r.value(row, 3));
+  p.start = DateShown(r.value(row, 2));
+  p.end = DateShown(r.value(row, 3));
   p.status = projects::ProjectStatusText(r.value(row, 4).toInt());
   p.hasResponsible = !r.value(row, 5).isNull();
   p.responsible = s(6) + u"  "_s + s(7) + u", "_s + s(8);
@@ -219,8 +214,7 @@ bool ReadProjectReport(db::Connection& c, int id, ProjectReport* out, bool* foun
     return false;
   };
   db::Result r;
-  if (!c.query(SheetSql(kProject, u"project.id="_s + db::SqlInt(id)), r)) return fail();
-  *found = r.rowCount() > 0;
+  if (!QueryRecord(c, SheetSql(kProject, u"project.id="_s + db::SqlInt(id)), &r, found, why)) return false;
   if (!*found) return true;
   ProjectReport p;
   p.choices = out->choices;

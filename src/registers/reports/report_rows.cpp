@@ -63,6 +63,20 @@ bool ReadRowsInPieces(db::Connection& c, const QString& columns, const QString& 
   return true;
 }
 
+QString DateShown(const QVariant& value) {
+  const QDate d = value.toDate();
+  return d.isValid() ? d.toString(u"dd.MM.yyyy"_s) : value.toString();
+}
+
+bool QueryRecord(db::Connection& c, const QString& sql, db::Result* r, bool* found, QString* why) {
+  if (!c.query(sql, *r)) {
+    if (why) *why = c.lastError();
+    return false;
+  }
+  *found = r->rowCount() > 0;
+  return true;
+}
+
 bool BreakPageFor(double lines, const std::function<void()>& header) {
   if (!print::PageFull(lines)) return false;
   print::NewPage();

@@ -3,6 +3,7 @@
 // keeping rows above the bottom margin, and wrapping a stored text to the printable width.
 #include <QList>
 #include <QString>
+#include <QVariant>
 #include <QStringList>
 #include <functional>
 #include <vector>
@@ -24,6 +25,12 @@ using ReadProgress = std::function<bool(qint64 done, qint64 total)>;
 bool ReadRowsInPieces(db::Connection& c, const QString& columns, const QString& from, const QString& idColumn,
                       const QString& where, const QString& order, std::vector<std::vector<QVariant>>* rows,
                       const ReadProgress& progress, bool* cancelled, QString* why);
+
+// A date column as the printouts show it (dd.MM.yyyy); a text that is no date as it is.
+QString DateShown(const QVariant& value);
+
+// Runs a query for one record: *found tells whether it has a row. False with *why.
+bool QueryRecord(db::Connection& c, const QString& sql, db::Result* r, bool* found, QString* why);
 
 // Starts a new page when the next `lines` lines would not stay above the bottom margin;
 // `header` then draws what every page of the printout starts with. True when it broke.

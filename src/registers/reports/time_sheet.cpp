@@ -8,6 +8,7 @@
 #include "foundation/settings_store.h"
 #include "foundation/text_functions.h"
 #include "print/engine.h"
+#include "print/print_settings.h"
 #include "registers/time/calendar_filter.h"
 #include "registers/time/time_register.h"
 
@@ -37,7 +38,7 @@ QString TimeSheetPageTitle() { return u"Timeliste"_s; }
 void PageStart() { PageHeader(TimeSheetPageTitle(), true); }
 
 void RegistrationHeads(const TimeSheet& s) {
-  SetFont(Settings().ReadString(u"Skriver_Font"_s), 8);
+  SetFont(print::Settings().ReadString(u"Skriver_Font"_s), 8);
   SetTextColour(Qt::black);
   SetBold(true);
   NewLine(1.1);

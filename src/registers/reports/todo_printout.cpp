@@ -12,7 +12,7 @@ using namespace print;
 QString ToDoPrintTitle(const QString& initials) { return u"Oppgaveliste for "_s + initials; }
 
 void PrintToDoList(const QString& initials, const QStringList& items) {
-  PrintSettings& s = Settings();
+  PrintSettings& s = print::Settings();
   const QString font = s.ReadString(u"Skriver_Font"_s);
   SetBold(false);
   SetColumnOrigin(0);
