@@ -2,6 +2,7 @@
 // the PDF printer (files named as it names them: O<n>.PDF, F<n>.PDF, T<n>.PDF, B<n>.PDF)
 // and/or to a printer of the system.
 #include "app/cli_common.h"
+#include "app/cli_print_reports.h"
 #include "db/database_module.h"
 #include "foundation/log.h"
 #include "foundation/settings_store.h"
@@ -33,7 +34,15 @@ namespace {
 const char* kUsageText =
     "  print order|invoice|offer|po NUMMER... (--pdf MAPPE | --printer NAVN) [--settings FIL]\n"
     "      ordrebekreftelser og fakturaer som PDF (MAPPE/O<nr>.PDF, MAPPE/F<nr>.PDF)\n"
-    "      og/eller til en skriver; firmaopplysningene fra kvistel.ini (eller FIL)\n";
+    "      og/eller til en skriver; firmaopplysningene fra kvistel.ini (eller FIL)\n"
+    "  print timesheet [--initials INIT] --month ÅÅÅÅ-MM --pdf MAPPE\n"
+    "      timelisten for en måned (MAPPE/Timeliste (INIT).PDF)\n"
+    "  print deviation ID --pdf MAPPE    avviksrapporten (MAPPE/D<id>.PDF)\n"
+    "  print project NUMMER --pdf MAPPE  prosjektutskriften (MAPPE/Prosjekt <nr>.PDF)\n"
+    "  print todo [--initials INIT] --pdf MAPPE\n"
+    "      oppgavelisten for kvitteringsskriveren (MAPPE/Oppgaveliste for INIT.PDF)\n"
+    "  print note ID [--letter [--greeting]] --pdf MAPPE\n"
+    "      et notat fra dokumentarkivet, som notat eller brev (MAPPE/<emne>.PDF)\n";
 
 int usage() {
   Err(QStringLiteral("Bruk:\n") + QString::fromUtf8(kUsageText));
@@ -234,7 +243,7 @@ int printDocuments(const Args& a) {
 }
 
 int cmdPrint(const Args& a) {
-  const int code = printDocuments(a);
+  const int code = IsRecordReport(a.positional.value(1)) ? PrintRecordReport(a) : printDocuments(a);
   // Every file is written and closed, the reading thread has ended and closed its
   // connection. What is left is tearing down the GUI application, the font caches and
   // some sixty libraries, a few milliseconds of every call: skip it.

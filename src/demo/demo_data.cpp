@@ -81,6 +81,9 @@ void cleanUp(DemoState& st) {
     if (t.appends) continue;
     st.c.exec(QStringLiteral("TRUNCATE TABLE ") + db::SqlIdent(t.name));
   }
+  for (const char* table : {"deviations", "asset", "certificate"})
+    if (st.filledTables.contains(QString::fromLatin1(table)))
+      st.c.exec(QStringLiteral("TRUNCATE TABLE ") + QString::fromLatin1(table));
   st.c.execParams(QStringLiteral("DELETE FROM users WHERE id>?"), {st.usersBefore});
   st.c.execParams(QStringLiteral("DELETE FROM `groups` WHERE id>?"), {st.groupsBefore});
 }
@@ -138,7 +141,7 @@ bool load(db::Connection& c, const DemoOptions& options, const std::function<voi
     PlanProjects(st);
     PlanDocuments(st);
     ok = WriteDocumentLines(st) && WriteDocuments(st) && WriteProducts(st) && WriteCalendar(st) &&
-         WriteProjects(st) && WriteLedger(st);
+         WriteProjects(st) && WriteLedger(st) && WriteQuality(st);
   }
   // The owner's own company is the one the printouts name.
   if (ok && !c.execParams(QStringLiteral("UPDATE users SET companyid=1 WHERE id=? AND (companyid IS NULL OR companyid=0)"),

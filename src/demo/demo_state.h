@@ -201,5 +201,6 @@ bool WriteProducts(DemoState& st);
 bool WriteProjects(DemoState& st);
 bool WriteCalendar(DemoState& st);
 bool WriteLedger(DemoState& st);
+bool WriteQuality(DemoState& st);  // deviations, equipment, certificates
 
 }  // namespace bedrivo::demo

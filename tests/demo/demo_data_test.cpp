@@ -75,7 +75,8 @@ TEST_F(DemoData, FillsEveryRegisterWithAFewHundredRows) {
   } cases[] = {{"users", 9, 9},        {"company", 150, 150},  {"contact", 200, 450},  {"product", 400, 400},
                {"productview", 10, 20}, {"project", 20, 20},  {"subproject", 10, 80}, {"offer", 80, 80},
                {"orders", 200, 200},    {"invoice", 100, 260}, {"po", 60, 60},        {"items", 1500, 4000},
-               {"calendar", 600, 600},  {"entries", 400, 900}, {"accounts", 40, 60}};
+               {"calendar", 600, 600},  {"entries", 400, 900}, {"accounts", 40, 60},  {"deviations", 8, 8},
+               {"asset", 8, 8},         {"certificate", 7, 7}};
   for (const auto& t : cases) {
     const qlonglong n = count(QStringLiteral("SELECT COUNT(*) FROM `%1`").arg(QString::fromLatin1(t.table)));
     EXPECT_GE(n, t.low) << t.table;

@@ -22,14 +22,34 @@ class CalendarFilterHolder : public QObject {
   CalendarFilterState state;
 };
 
-QString HoursSummary(db::DatabaseModule& dm, const QString& head, const QString& groupBy) {
-  const QString mine = CalendarFilter(dm).OnlyMine
-                           ? u" and calendar.userid="_s + db::SqlInt(App().user.CurrentUserId)
-                           : QString();
-  const PeriodContext& p = App().period;
+QString SummarySql(const QString& head, const QString& groupBy, qint64 userId, const QString& from,
+                   const QString& to) {
+  const QString mine = userId != 0 ? u" and calendar.userid="_s + db::SqlInt(userId) : QString();
   // The pieces join without blanks: ")" ends a token, so ")GROUP BY" is valid SQL.
-  const QString sql = head + mine + u" AND (time_from>="_s + db::SqlText(p.ReportPeriodFrom) + u" AND time_to<="_s +
-                      db::SqlText(p.ReportPeriodTo + u" 23:59:59"_s) + u")"_s + groupBy;
+  return head + mine + u" AND (time_from>="_s + db::SqlText(from) + u" AND time_to<="_s +
+         db::SqlText(to + u" 23:59:59"_s) + u")"_s + groupBy;
+}
+
+const QString kAssetHead =
+    u"SELECT count(*) AS Antall, asset.serial as Serienummer, asset.assetnumber AS Utstyrnummer,"
+    "asset.assetname AS Utstyr,sum(hours) AS Timer,sum(hours_50) AS \"50%\",sum(hours_100) AS "
+    "\"100%\",sum(hours)+sum(hours_50)+sum(hours_100) AS Total FROM calendar LEFT JOIN asset ON "
+    "calendar.assetid=asset.id where assetid>0"_s;
+const QString kProjectHead =
+    u"SELECT count(*) AS Antall,project.department as Avdeling,project.projectnumber AS "
+    "Prosjektnummer,project.projectname AS Prosjekt,sum(hours) AS Timer,sum(hours_50) AS \"50%\","
+    "sum(hours_100) AS \"100%\",sum(hours)+sum(hours_50)+sum(hours_100) AS Total FROM calendar LEFT "
+    "JOIN project ON calendar.projectid=project.id where projectid>0"_s;
+const QString kOrderHead =
+    u"SELECT count(*) AS Antall,orders.department as Avdeling,orders.ordernumber AS Ordrenummer,"
+    "orders.subject AS Ordre,sum(hours) AS Timer,sum(hours_50) AS \"50%\",sum(hours_100) AS "
+    "\"100%\",sum(hours)+sum(hours_50)+sum(hours_100) AS Total FROM calendar LEFT JOIN orders ON "
+    "calendar.orderid=orders.id where orderid>0"_s;
+
+QString HoursSummary(db::DatabaseModule& dm, const QString& head, const QString& groupBy) {
+  const PeriodContext& p = App().period;
+  const QString sql = SummarySql(head, groupBy, CalendarFilter(dm).OnlyMine ? App().user.CurrentUserId : 0,
+                                 p.ReportPeriodFrom, p.ReportPeriodTo);
   db::Dataset& q = dm.CalProQuery();
   q.close();
   q.setSql(sql);
@@ -77,34 +97,18 @@ QString ApplyCalendarFilter(db::DatabaseModule& dm, const QString& extraConditio
   return f;
 }
 
-QString HoursByAsset(db::DatabaseModule& dm) {
-  return HoursSummary(
-      dm,
-      u"SELECT count(*) AS Antall, asset.serial as Serienummer, asset.assetnumber AS Utstyrnummer,"
-      "asset.assetname AS Utstyr,sum(hours) AS Timer,sum(hours_50) AS \"50%\",sum(hours_100) AS "
-      "\"100%\",sum(hours)+sum(hours_50)+sum(hours_100) AS Total FROM calendar LEFT JOIN asset ON "
-      "calendar.assetid=asset.id where assetid>0"_s,
-      u"GROUP BY assetid"_s);
+QString HoursByAsset(db::DatabaseModule& dm) { return HoursSummary(dm, kAssetHead, u"GROUP BY assetid"_s); }
+
+QString HoursByProject(db::DatabaseModule& dm) { return HoursSummary(dm, kProjectHead, u"GROUP BY projectid"_s); }
+
+QString HoursByOrder(db::DatabaseModule& dm) { return HoursSummary(dm, kOrderHead, u"GROUP BY orderid"_s); }
+
+QString HoursByProjectSql(qint64 userId, const QString& from, const QString& to) {
+  return SummarySql(kProjectHead, u"GROUP BY projectid"_s, userId, from, to);
 }
 
-QString HoursByProject(db::DatabaseModule& dm) {
-  return HoursSummary(
-      dm,
-      u"SELECT count(*) AS Antall,project.department as Avdeling,project.projectnumber AS "
-      "Prosjektnummer,project.projectname AS Prosjekt,sum(hours) AS Timer,sum(hours_50) AS \"50%\","
-      "sum(hours_100) AS \"100%\",sum(hours)+sum(hours_50)+sum(hours_100) AS Total FROM calendar LEFT "
-      "JOIN project ON calendar.projectid=project.id where projectid>0"_s,
-      u"GROUP BY projectid"_s);
-}
-
-QString HoursByOrder(db::DatabaseModule& dm) {
-  return HoursSummary(
-      dm,
-      u"SELECT count(*) AS Antall,orders.department as Avdeling,orders.ordernumber AS Ordrenummer,"
-      "orders.subject AS Ordre,sum(hours) AS Timer,sum(hours_50) AS \"50%\",sum(hours_100) AS "
-      "\"100%\",sum(hours)+sum(hours_50)+sum(hours_100) AS Total FROM calendar LEFT JOIN orders ON "
-      "calendar.orderid=orders.id where orderid>0"_s,
-      u"GROUP BY orderid"_s);
+QString HoursByOrderSql(qint64 userId, const QString& from, const QString& to) {
+  return SummarySql(kOrderHead, u"GROUP BY orderid"_s, userId, from, to);
 }
 
 QString FreeTextCondition(const QString& text) {

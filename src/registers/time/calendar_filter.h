@@ -35,6 +35,10 @@ QString CalendarFilterText(db::DatabaseModule& dm, const QString& extraCondition
 QString HoursByAsset(db::DatabaseModule& dm);
 QString HoursByProject(db::DatabaseModule& dm);
 QString HoursByOrder(db::DatabaseModule& dm);
+// The same summaries' SQL for a period (YYYY.MM.DD) and one person (0: everybody), for a
+// query of the caller's own.
+QString HoursByProjectSql(qint64 userId, const QString& from, const QString& to);
+QString HoursByOrderSql(qint64 userId, const QString& from, const QString& to);
 
 // "Filter ...": the typed text anywhere in the subject or the location.
 QString FreeTextCondition(const QString& text);

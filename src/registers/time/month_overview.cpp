@@ -63,12 +63,15 @@ MonthOverview ComputeMonthOverview(const QList<OverviewRow>& rows, int year) {
 }
 
 bool ReadOverviewRows(db::DatabaseModule& dm, QList<OverviewRow>* rows, QString* why) {
-  const QString filter = dm.CalendarTable().filter();
+  return ReadOverviewRowsWhere(dm.connection(), dm.CalendarTable().filter(), rows, why);
+}
+
+bool ReadOverviewRowsWhere(db::Connection& c, const QString& filter, QList<OverviewRow>* rows, QString* why) {
   QString sql = u"SELECT time_from,timetype,hours,hours_50,hours_100 FROM calendar"_s;
   if (!filter.trimmed().isEmpty()) sql += u" WHERE "_s + filter;
   db::Result r;
-  if (!dm.connection().query(sql, r)) {
-    if (why) *why = dm.connection().lastError();
+  if (!c.query(sql, r)) {
+    if (why) *why = c.lastError();
     return false;
   }
   rows->clear();

@@ -41,6 +41,8 @@ MonthOverview ComputeMonthOverview(const QList<OverviewRow>& rows, int year);
 
 // The rows of the calendar table's current filter, read by a query of their own.
 bool ReadOverviewRows(db::DatabaseModule& dm, QList<OverviewRow>* rows, QString* why);
+// The same for a calendar condition of the caller's (the time sheet's working year).
+bool ReadOverviewRowsWhere(db::Connection& c, const QString& filter, QList<OverviewRow>* rows, QString* why);
 
 // A cell as the overview shows it: empty for zero, else one decimal (two with decimals 2).
 QString OverviewCellText(double value, int decimals);

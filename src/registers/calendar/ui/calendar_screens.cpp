@@ -8,6 +8,7 @@
 #include "foundation/app_context.h"
 #include "foundation/ask.h"
 #include "foundation/report_period.h"
+#include "registers/reports/ui/report_windows.h"
 #include "foundation/settings_store.h"
 #include "registers/calendar/calendar_register.h"
 #include "registers/calendar/ical_export.h"
@@ -108,6 +109,7 @@ StartPageForm::StartPageForm(db::DatabaseModule& dm, QWidget* parent) : QWidget(
   } commands[] = {{"Ny", "NewToDo"},
                   {"Åpne", "OpenToDo"},
                   {"Åpne oppgave i timeregistrering", "OpenToDoAsTime"},
+                  {"Skriv ut", "PrintToDo"},
                   {"Lukk", "CloseStartPage"}};
   for (const auto& c : commands) {
     auto* b = new QPushButton(QString::fromUtf8(c.text), this);
@@ -161,6 +163,12 @@ StartPageForm::StartPageForm(db::DatabaseModule& dm, QWidget* parent) : QWidget(
   connect(findChild<QPushButton*>(u"OpenToDo"_s), &QPushButton::clicked, this, [this] { openToDo(); });
   connect(findChild<QPushButton*>(u"OpenToDoAsTime"_s), &QPushButton::clicked, this, [this] { openToDoAsTime(); });
   connect(findChild<QPushButton*>(u"CloseStartPage"_s), &QPushButton::clicked, this, &QWidget::close);
+  // "Oppgaveliste for <initials>": the list as shown, on the receipt printer; nothing when empty.
+  connect(findChild<QPushButton*>(u"PrintToDo"_s), &QPushButton::clicked, this, [this] {
+    QStringList items;
+    for (int i = 0; i < todo_->count(); ++i) items << todo_->item(i)->text();
+    reports::ui::PrintToDoItems(App().user.CurrentUserInitials, items, this);
+  });
 }
 
 QLabel* StartPageForm::warning(const QString& name) const { return findChild<QLabel*>(name); }

@@ -18,6 +18,7 @@
 #include "shell/ui/list_form.h"
 #include "shell/ui/period_dialog.h"
 #include "shell/ui/record_form.h"
+#include "shell/ui/related_lists.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -485,6 +486,8 @@ ProjectScreens::ProjectScreens(db::DatabaseModule& dm, QObject* parent)
     auto* subs = new QAction(QStringLiteral("Prosjektdeler"), form);
     auto* costing = new QAction(QStringLiteral("Kalkulasjon"), form);
     auto* accounts = new QAction(QStringLiteral("Kontoplan for prosjektet"), form);
+    auto* report = new QAction(QStringLiteral("Prosjektutskrift"), form);
+    connect(report, &QAction::triggered, this, &ProjectScreens::ShowProjectPrint);
     connect(subs, &QAction::triggered, this, &ProjectScreens::ShowSubprojects);
     connect(costing, &QAction::triggered, this, &ProjectScreens::ShowCosting);
     connect(accounts, &QAction::triggered, this, &ProjectScreens::ShowAccounts);
@@ -492,12 +495,24 @@ ProjectScreens::ProjectScreens(db::DatabaseModule& dm, QObject* parent)
       l->addCommand(subs, QStringLiteral("Prosjektdeler"));
       l->addCommand(costing, QStringLiteral("Kalkulasjon"));
       l->addCommand(accounts);
+      l->addCommand(report, QStringLiteral("Prosjektutskrift"));
     } else {
       record->addCommand(subs);
       record->addCommand(costing);
       record->addCommand(accounts);
+      record->addCommand(report);
     }
   }
+  // The related-records chooser: its entries are the register's related lists in order;
+  // the equipment opens over the project (modally) and gets its earlier filter back.
+  connect(record, &bedrivo::ui::RecordForm::linkChosen, this, [this](int entry) {
+    const QList<shell::RelatedList>& related = list_->description().related;
+    db::Dataset& projects = dm_.ProjectTable();
+    if (entry < 1 || entry > related.size() || !projects.hasCurrent()) return;
+    const shell::RelatedList& r = related.at(entry - 1);
+    const QString target = r.target == QStringLiteral("assets") ? QStringLiteral("assets-modal") : r.target;
+    bedrivo::ui::ShowRelatedList(target, r.condition.arg(projects.currentId()), r.caption);
+  });
   shell::RegisterScreen(QStringLiteral("ProjectList"), [this] { ShowProjectList(); });
   shell::RegisterScreen(QStringLiteral("Withdrawal"), [this] { ShowWithdrawal(); });
 }
@@ -525,6 +540,13 @@ void ProjectScreens::ShowCosting() {
   db::Dataset& projects = dm_.ProjectTable();
   if (!projects.isOpen() || !projects.hasCurrent() || !list_->leaveRow()) return;
   calc_->showProject(static_cast<int>(projects.currentId()));
+}
+
+void ProjectScreens::ShowProjectPrint() {
+  db::Dataset& projects = dm_.ProjectTable();
+  if (!projects.isOpen() || !projects.hasCurrent() || !list_->leaveRow()) return;
+  if (!print_) print_ = std::make_unique<reports::ui::ProjectPrintForm>(dm_);
+  print_->showFor(projects.currentId());
 }
 
 void ProjectScreens::ShowWithdrawal() { withdrawal_->showWithdrawal(); }

@@ -3,6 +3,8 @@
 // the costing ("Kalkulasjon prosjekt") and the goods withdrawal ("Vareuttak på prosjekt").
 // Created once and hidden when closed; the main window's "&Prosjekt" and "Vareuttak" open
 // them through the screen keys "ProjectList" and "Withdrawal".
+#include "registers/reports/ui/report_windows.h"
+
 #include <QDialog>
 #include <QObject>
 #include <functional>
@@ -110,6 +112,7 @@ class ProjectScreens : public QObject {
   bedrivo::ui::ListForm* subprojectList() const { return subList_.get(); }
   ProjectCalcForm* costing() const { return calc_.get(); }
   ItemsProjectForm* withdrawal() const { return withdrawal_.get(); }
+  reports::ui::ProjectPrintForm* projectPrint() const { return print_.get(); }
   // "Kontoplan for prosjektet": the ledger's account plan for the project (set by the
   // program; the entry is disabled without it).
   std::function<void(qint64 projectId, const QString& heading)> showAccounts;
@@ -122,12 +125,15 @@ class ProjectScreens : public QObject {
   void ShowCosting();
   void ShowWithdrawal();
   void ShowAccounts();
+  // "Prosjektutskrift" of the current project: the project report's print dialog.
+  void ShowProjectPrint();
 
  private:
   db::DatabaseModule& dm_;
   std::unique_ptr<bedrivo::ui::ListForm> list_, subList_;
   std::unique_ptr<ProjectCalcForm> calc_;
   std::unique_ptr<ItemsProjectForm> withdrawal_;
+  std::unique_ptr<reports::ui::ProjectPrintForm> print_;
   int projectBefore_ = 0;  // CurrentProjectId before the record screen took it
   bool holdsProject_ = false;
 };

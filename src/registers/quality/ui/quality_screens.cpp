@@ -12,6 +12,7 @@
 #include "registers/crm/persons_chooser.h"
 #include "registers/crm/ui/persons_select_form.h"
 #include "registers/quality/asset_printout.h"
+#include "registers/reports/ui/report_windows.h"
 #include "registers/quality/quality_register.h"
 #include "shell/list_operations.h"
 #include "shell/query_choices.h"
@@ -223,7 +224,7 @@ QualityScreens::QualityScreens(db::DatabaseModule& dm, QObject* parent) : QObjec
 QualityScreens::~QualityScreens() {
   for (const char* key : {"DeviationList", "AssetList", "CertificateList"})
     shell::UnregisterScreen(QString::fromLatin1(key));
-  for (const char* target : {"deviations", "assets"}) bedrivo::ui::UnregisterRelatedList(QString::fromLatin1(target));
+  for (const char* target : {"deviations", "assets", "assets-modal"}) bedrivo::ui::UnregisterRelatedList(QString::fromLatin1(target));
 }
 
 bedrivo::ui::RecordForm* QualityScreens::deviationRecord() const { return deviations_->recordForm(); }
@@ -281,6 +282,21 @@ void QualityScreens::buildDeviations() {
   connect(&record->binder(), &bedrivo::ui::RecordBinder::edited, record, [record](const QString& field) {
     if (field == u"companyid"_s || field == u"vendorid"_s) record->reloadTextChoices();
   });
+  // The deviation report ("D<id>"), printed or previewed; what is typed is saved first.
+  auto* print = new QAction(u"Utskrift"_s, record);
+  print->setObjectName(u"PrintDeviation"_s);
+  connect(print, &QAction::triggered, this, [this, record] {
+    if (record->leaveRow() && dm_.DeviationTable().hasCurrent())
+      reports::ui::PrintDeviation(dm_.connection(), static_cast<int>(dm_.DeviationTable().currentId()), record);
+  });
+  record->addCommand(print);
+  auto* preview = new QAction(u"Forhåndsvis utskrift"_s, record);
+  preview->setObjectName(u"PreviewDeviation"_s);
+  connect(preview, &QAction::triggered, this, [this, record] {
+    if (record->leaveRow() && dm_.DeviationTable().hasCurrent())
+      reports::ui::PreviewDeviation(dm_.connection(), static_cast<int>(dm_.DeviationTable().currentId()), record);
+  });
+  record->addCommand(preview);
   auto* mail = new QAction(u"Send på epost"_s, record);
   connect(mail, &QAction::triggered, this, &QualityScreens::MailDeviation);
   record->addCommand(mail);
@@ -340,20 +356,18 @@ void QualityScreens::ShowDeviationStatus() {
 
 bool QualityScreens::MailDeviation() {
   db::Dataset& t = dm_.DeviationTable();
-  if (!t.isOpen() || !t.hasCurrent()) return false;
+  if (!t.isOpen() || !t.hasCurrent() || !deviations_->recordForm()->leaveRow()) return false;
+  const int id = static_cast<int>(t.currentId());
   DeviationMail mail;
   QString why;
-  if (!DeviationMailFor(dm_.connection(), static_cast<int>(t.currentId()), print::PdfFolder(), &mail, &why)) {
+  if (!DeviationMailFor(dm_.connection(), id, print::PdfFolder(), &mail, &why)) {
     ShowFailure(why);
     return false;
   }
-  // The report printed to the PDF printer goes along when it is there; a message without
-  // it is better than one that cannot be sent at all.
-  QString attachment = mail.attachment;
-  if (!QFileInfo::exists(attachment)) {
-    WriteLog(u"Avvik på epost: ingen utskrift "_s + attachment + u", sendes uten vedlegg"_s);
-    attachment.clear();
-  }
+  // The report goes along as the PDF printer writes it, printed now, as orders are, so the
+  // mail never carries an older printout of the deviation.
+  QString attachment;
+  if (!reports::ui::PrintDeviationToPdf(dm_.connection(), id, &attachment, deviations_->recordForm())) return false;
   comm::ComposeMail(mail.recipient, mail.subject, QString(), attachment);
   return true;
 }
@@ -412,6 +426,16 @@ void QualityScreens::buildAssets() {
     record->addCommand(a);
   }
   shell::RegisterScreen(u"AssetList"_s, [this] { ShowAssetList(); });
+  // A project's related records show its equipment modally and give the list its earlier
+  // filter back when it closes.
+  bedrivo::ui::RegisterRelatedList(u"assets-modal"_s,
+                                    [this](const QString& condition, const QString&) { ShowAssetsModally(condition); });
+  list->onClose = [this, list] {
+    if (!modalAssets_) return;
+    modalAssets_ = false;
+    list->setWindowModality(Qt::NonModal);
+    if (!dm_.AssetTable().setFilter(modalFilterBefore_)) ShowFailure(dm_.AssetTable().lastError());
+  };
   bedrivo::ui::RegisterRelatedList(u"assets"_s, [this, list](const QString& condition, const QString&) {
     list->showList();
     if (list->leaveRow()) {
@@ -422,6 +446,26 @@ void QualityScreens::buildAssets() {
 }
 
 void QualityScreens::ShowAssetList() { assets_->showList(); }
+
+void QualityScreens::ShowAssetsModally(const QString& condition) {
+  bedrivo::ui::ListForm* list = assets_.get();
+  if (list->isVisible() && !list->closeList()) return;
+  db::Dataset& t = dm_.AssetTable();
+  modalFilterBefore_ = t.filter();
+  modalAssets_ = true;
+  list->showList();
+  // Over the screen that opened it, which waits until the list closes (a window takes a new
+  // modality when it is shown again).
+  if (list->isWindow()) {
+    list->hide();
+    list->setWindowModality(Qt::ApplicationModal);
+    list->show();
+  }
+  if (list->leaveRow()) {
+    t.setFilter(condition);
+    list->refreshList();
+  }
+}
 
 // -------------------------------------------------------------------------- certificates
 

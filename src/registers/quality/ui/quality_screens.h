@@ -78,6 +78,8 @@ class QualityScreens : public QObject {
   // "Send på epost" of the shown deviation: its contact's address and subject.
   bool MailDeviation();
   void ShowAssetList();
+  // The equipment list over the screen that asked, filtered on the condition, until closed.
+  void ShowAssetsModally(const QString& condition);
   void ShowCertificateList();
 
  private:
@@ -89,6 +91,8 @@ class QualityScreens : public QObject {
 
   db::DatabaseModule& dm_;
   std::unique_ptr<bedrivo::ui::ListForm> deviations_, assets_, certificates_;
+  bool modalAssets_ = false;        // the equipment list is shown modally for a project
+  QString modalFilterBefore_;       // the equipment table's filter before that
   std::unique_ptr<DeviationStatusForm> status_;
   QList<QListWidget*> checkLists_;
   bool loadingChecks_ = false;

@@ -5,6 +5,7 @@
 #include "db/rights.h"
 #include "foundation/app_context.h"
 #include "foundation/ask.h"
+#include "registers/reports/ui/report_windows.h"
 #include "registers/time/calendar_filter.h"
 #include "registers/time/time_register.h"
 #include "shell/ui/header_band.h"
@@ -114,6 +115,15 @@ TimeListForm::TimeListForm(db::DatabaseModule& dm, QWidget* parent)
     connect(a, &QAction::triggered, this, [this, k] { Q_EMIT distributionRequested(k); });
     addCommand(a);
   }
+  // "Utskrift": the time sheet of the rows the list shows, through its print dialog.
+  printList = [this] {
+    if (!leaveRow()) return;
+    if (!printForm_) printForm_ = new reports::ui::CalendarRegPrintForm(dm_, this);
+    printForm_->setWindowFlag(Qt::Window);
+    printForm_->show();
+    printForm_->raise();
+  };
+  printAction()->setText(u"Utskrift"_s);
   settings_ = new QAction(u"Innstillinger"_s, this);
   connect(settings_, &QAction::triggered, this, &TimeListForm::settingsRequested);
   addCommand(settings_, u"Innstillinger"_s);

@@ -11,6 +11,10 @@ namespace bedrivo::db {
 class DatabaseModule;
 }
 
+namespace bedrivo::reports::ui {
+class CalendarRegPrintForm;
+}
+
 namespace bedrivo::timereg::ui {
 
 class TimeListForm : public bedrivo::ui::ListForm {
@@ -23,6 +27,8 @@ class TimeListForm : public bedrivo::ui::ListForm {
   QLabel* periodLabel() const { return period_; }
   QAction* overviewAction() const { return overview_; }
   QAction* settingsAction() const { return settings_; }
+  // "Utskrift av timer", made the first time "Utskrift" is chosen.
+  reports::ui::CalendarRegPrintForm* printForm() const { return printForm_; }
 
   // The main window's "Timeregistrering": time mode, this week, the panel shown.
   void showFromMainWindow();
@@ -50,6 +56,7 @@ class TimeListForm : public bedrivo::ui::ListForm {
   QList<QPushButton*> toggles_;
   QLabel* period_ = nullptr;
   QAction *overview_ = nullptr, *settings_ = nullptr;
+  reports::ui::CalendarRegPrintForm* printForm_ = nullptr;
 };
 
 }  // namespace bedrivo::timereg::ui
