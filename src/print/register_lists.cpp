@@ -246,8 +246,9 @@ void PrepareOrderListPrintout(OrderListKind kind, QList<OrderListRow> rows) {
   e.PrintTitle = kind == OrderListKind::Production ? u"Produksjonsliste"_s
                  : kind == OrderListKind::Invoices ? u"Fakturaliste"_s
                                                    : u"Ordreliste"_s;
-  // The order lists need the width of a landscape sheet.
-  if (kind != OrderListKind::Invoices) e.LandscapeOnce = true;
+  // The lists need the width of a landscape sheet (on a portrait one the invoice list's
+  // status would run into its amounts).
+  e.LandscapeOnce = true;
   e.ReportProc = [kind, rows = std::move(rows)] { PrintOrderList(kind, rows); };
 }
 

@@ -87,7 +87,7 @@ TEST_F(RegisterListsTest, OrderListTotalsAndProfit) {
     SCOPED_TRACE(static_cast<int>(c.kind));
     PrepareOrderListPrintout(c.kind, c.rows);
     const bool landscape = Engine().LandscapeOnce;
-    EXPECT_EQ(landscape, c.kind != OrderListKind::Invoices);
+    EXPECT_TRUE(landscape);
     RecordingSurface s = Run();
     const QStringList texts = s.Texts();
     for (const QString& t : c.expected) EXPECT_TRUE(texts.contains(t)) << t.toStdString();
