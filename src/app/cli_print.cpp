@@ -14,6 +14,8 @@
 #include "print/pdf_surface.h"
 #include "print/print_job.h"
 #include "print/print_settings.h"
+// print list|labels
+#include "app/cli_print_lists.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -187,6 +189,7 @@ class DocumentReader {
 
 int printDocuments(const Args& a) {
   const QString what = a.positional.value(1);
+  if (what == QLatin1String("list") || what == QLatin1String("labels")) return PrintListCommand(a);
   const QStringList numbers = a.positional.mid(2);
   const QString folder = a.value(QStringLiteral("--pdf"));
   const QString printerName = a.value(QStringLiteral("--printer"));
@@ -259,6 +262,6 @@ const int registered = [] {
 
 }  // namespace
 
-BEDRIVO_CLI_COMMAND({QStringLiteral("print"), QString::fromUtf8(kUsageText), cmdPrint, true});
+BEDRIVO_CLI_COMMAND({QStringLiteral("print"), QString::fromUtf8(kUsageText) + PrintListUsage(), cmdPrint, true});
 
 }  // namespace bedrivo::cli

@@ -318,6 +318,24 @@ void TextFromRight(int col, const QString& text) {
   textAtTranslated(w - col - 1, 0, shown, width);
 }
 
+void TextRight(int col, const QString& text) {
+  PrintEngine& e = state();
+  if (!canvas()) return;
+  const QString shown = Translate(text);
+  const double width = canvas()->TextExtent(shown).width();
+  drawTranslated(MmToPx(e.OriginX + col) - static_cast<int>(width), MmToPx(e.LineY), shown, width);
+}
+
+void ListLine(const QString& text) {
+  TextAt(1, 0, text);
+  if (state().AutoNewLine) NewLine(1);
+}
+
+void LineUp(double n) {
+  PrintEngine& e = state();
+  e.LineY = roundMm(e.LineY - e.LineHeight * n);
+}
+
 QString FitText(const QString& text, int maxMm) {
   if (maxMm <= 4 || maxMm >= 1000 || !canvas()) return text;
   const auto fits = [&text, maxMm](qsizetype length) {

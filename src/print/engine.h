@@ -42,6 +42,7 @@ struct PrintEngine {
   bool SmallPrinterMode = false;
   bool LabelMode = false;
   bool LandscapeOnce = false;
+  bool AutoNewLine = false;  // ListLine advances a line after each text
   std::function<void()> ReportProc;           // empty: the built-in test page
   std::function<void(QPoint)> PreviewClick;   // preview pixels from the top-left margin corner
   bool TranslateOn = false;
@@ -87,6 +88,11 @@ void NewLine(double n = 1);
 void TextAt(int col, int dy, const QString& text);
 void Text(int col, const QString& text);
 void TextFromRight(int col, const QString& text);
+// The text ends at column col (right-aligned numbers).
+void TextRight(int col, const QString& text);
+// TextAt(1, 0, text), then NewLine(1) with AutoNewLine.
+void ListLine(const QString& text);
+void LineUp(double n = 1);
 QString FitText(const QString& text, int maxMm);
 void SetFont(const QString& name, int size);
 void SetFontSize(int size);

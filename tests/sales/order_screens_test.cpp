@@ -4,6 +4,8 @@
 #include "document_screens_fixture.h"
 #include "registers/sales/orders.h"
 #include "registers/sales/ui/line_hooks.h"
+#include "print/print_settings.h"
+#include "registers/sales/ui/order_list_print_form.h"
 #include "registers/sales/ui/order_print_forms.h"
 #include "registers/sales/ui/terminal_form.h"
 
@@ -468,6 +470,45 @@ TEST_F(OrderScreensTest, TheNewInvoiceIsNamedAndOpensOnRequest) {
   EXPECT_FALSE(orderForm().isVisible());
   EXPECT_EQ(dm->InvoiceTable().currentId(), invoiceId);
   EXPECT_EQ(App().doc.CurrentInvoiceId, invoiceId);
+}
+
+}  // namespace
+
+namespace {
+
+// "Utskrift av listen" on the order list (its dialog) and the invoice list (at once): the
+// rows the list shows, to the PDF printer, with the lists' totals.
+TEST_F(OrderScreensTest, ListPrintoutsPrintWhatTheListsShow) {
+  const qint64 customer = company(QStringLiteral("Listekunde AS"));
+  exec(QStringLiteral("INSERT INTO orders (ordernumber, orderdate, companyid, subject, status, ordertotal, ordercost) VALUES "
+                      "('501', '2026-02-01', %1, 'Bad', 'Ikke startet', 1000, 600), "
+                      "('502', '2026-02-02', %1, 'Kjøkken', 'Ikke startet', 500, 500)")
+           .arg(customer));
+  exec(QStringLiteral("INSERT INTO invoice (ordernumber, orderdate, companyid, subject, status, ordertotal, orderVAT) "
+                      "VALUES ('9001', '2026-03-01', %1, 'Bad', 'Ikke fakturert', 1000, 250)")
+           .arg(customer));
+  ASSERT_TRUE(shell::OpenScreen(QStringLiteral("OrderList")));
+  onDialog<OrderListPrintForm>([](OrderListPrintForm& d) {
+    d.choice(1)->setChecked(true);  // "Ordreliste med ordretotal"
+    d.findChild<QDialogButtonBox*>()->buttons().first()->click();
+  });
+  orderList().printAction()->trigger();
+  test::ProcessEvents();
+  ASSERT_TRUE(pdfFiles().contains(QStringLiteral("Ordreliste.PDF"))) << pdfFiles().join(' ').toStdString();
+  const QString orders = pdfText(pdfDir.path() + QStringLiteral("/Ordreliste.PDF"));
+  for (const char* t : {"Listekunde AS", "Kjøkken", "Total utpris eks. mva av totalt 2 poster:", "1 500.00", "26.7%"})
+    EXPECT_TRUE(orders.contains(QString::fromUtf8(t))) << t << " in " << orders.toStdString();
+  EXPECT_EQ(print::Settings().ReadInteger(QStringLiteral("OrderListPrintIndex")), 1);
+
+  ASSERT_TRUE(shell::OpenScreen(QStringLiteral("InvoiceList")));
+  invoiceList().showAllAction()->trigger();
+  test::ProcessEvents();
+  invoiceList().printAction()->trigger();
+  test::ProcessEvents();
+  ASSERT_TRUE(pdfFiles().contains(QStringLiteral("Fakturaliste.PDF"))) << pdfFiles().join(' ').toStdString();
+  const QString invoices = pdfText(pdfDir.path() + QStringLiteral("/Fakturaliste.PDF"));
+  for (const char* t : {"Fakturaliste", "9001", "Herav moms:", "250.00", "1 250.00"})
+    EXPECT_TRUE(invoices.contains(QString::fromUtf8(t))) << t << " in " << invoices.toStdString();
 }
 
 }  // namespace

@@ -1,6 +1,9 @@
 #include "registers/documents/ui/document_screens.h"
 
 #include "comm/web_address.h"
+#include "print/register_lists.h"
+#include "print/ui/list_print.h"
+
 #include "comm/web_folders.h"
 #include "db/database_module.h"
 #include "db/dataset.h"
@@ -219,6 +222,11 @@ DocumentListForm::DocumentListForm(db::DatabaseModule& dm, QWidget* parent)
     : ListForm(WithNames(DocumentRegister(), dm), dm.DocumentQuery(), parent), dm_(dm), choice_(LastTenChoice()) {
   setObjectName(u"DocumentListForm"_s);
   setAcceptDrops(true);
+  printList = [this] {
+    if (!leaveRow()) return;
+    print::PrepareDocumentListPrintout(print::SimpleListRowsOf(dataset(), u"id"_s, u"subject"_s));
+    print::PrintListNow(this);
+  };
   // Filter, search and order are parts of the query's SQL: the list's own entries set them.
   disconnect(filterChoice(), &QComboBox::activated, this, nullptr);
   connect(filterChoice(), &QComboBox::activated, this, &DocumentListForm::applyDocumentChoice);

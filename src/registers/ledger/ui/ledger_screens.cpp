@@ -12,6 +12,8 @@
 #include "registers/ledger/accounts.h"
 #include "registers/ledger/entries.h"
 #include "registers/ledger/ledger_register.h"
+#include "print/register_lists.h"
+#include "print/ui/list_print.h"
 #include "shell/screen_registry.h"
 #include "shell/ui/header_band.h"
 #include "shell/ui/menu_command.h"
@@ -22,6 +24,7 @@
 #include <QAction>
 #include <QToolButton>
 #include <QCloseEvent>
+#include <QDateTime>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -43,14 +46,56 @@ QString ShownDay(const QString& sqlDay) {
   return QDate::fromString(sqlDay, u"yyyy.MM.dd"_s).toString(u"dd.MM.yyyy"_s);
 }
 
-// The printouts of the ledger come with the other register and ledger lists.
-void AddLaterEntries(QMenu* menu, const QStringList& captions) {
-  for (const QString& c : captions) {
-    QAction* a = menu->addAction(c);
-    a->setEnabled(false);
-    a->setToolTip(shell::ComesLaterText());
+// The ledger printouts. Each reads its rows once; the lists keep their filters.
+void PrintAccountList(db::DatabaseModule& dm, QWidget* parent) {
+  QList<print::AccountListRow> rows;
+  QString error;
+  if (!print::ReadAccountListRows(print::SourceOf(dm.AccountTable()), &rows, &error)) {
+    ShowFailure(u"Kan ikke lese kontoplanen: "_s + error);
+    return;
   }
-  menu->setToolTipsVisible(true);
+  print::PrepareChartOfAccountsPrintout(std::move(rows));
+  print::PrintListNow(parent);
+}
+
+void PrintResultReport(db::DatabaseModule& dm, QWidget* parent) {
+  QList<print::AccountListRow> rows;
+  QString error;
+  if (!print::ReadAccountListRows({&dm.connection(), QString(), u"account"_s}, &rows, &error)) {
+    ShowFailure(u"Kan ikke lese kontoplanen: "_s + error);
+    return;
+  }
+  const PeriodContext& p = App().period;
+  print::PrepareResultReportPrintout(std::move(rows), p.ReportPeriodFrom, p.ReportPeriodTo, p.CurrentYear,
+                                     QDateTime::currentDateTime());
+  print::PrintListNow(parent);
+}
+
+void PrintPostingList(db::DatabaseModule& dm, QWidget* parent) {
+  QList<print::EntryListRow> rows;
+  QString error;
+  if (!print::ReadEntryListRows(print::SourceOf(dm.EntriesTable()), &rows, &error)) {
+    ShowFailure(u"Kan ikke lese posteringene: "_s + error);
+    return;
+  }
+  print::PreparePostingListPrintout(std::move(rows));
+  print::PrintListNow(parent);
+}
+
+// Asks for the account, sets the entries list to its postings of the period and prints.
+void PrintBalanceList(db::DatabaseModule& dm, QWidget* parent, const QString& suggestion) {
+  const QString answer = AskText(u"Kontonummer"_s, suggestion);
+  if (answer.trimmed().isEmpty() || !ShowFailure(PrepareBalanceList(dm, answer))) return;
+  QList<print::EntryListRow> rows;
+  QString error;
+  if (!print::ReadEntryListRows(print::SourceOf(dm.EntriesTable()), &rows, &error)) {
+    ShowFailure(u"Kan ikke lese posteringene: "_s + error);
+    return;
+  }
+  const PeriodContext& p = App().period;
+  print::PrepareBalanceListPrintout(BalanceListAccount(), std::move(rows), p.ReportPeriodFrom, p.ReportPeriodTo,
+                                    QDateTime::currentDateTime());
+  print::PrintListNow(parent);
 }
 
 QList<shell::ChoiceItem> ChoicesFrom(db::Connection& c, const QString& sql, bool numberFirst) {
@@ -168,8 +213,20 @@ AccountListForm::AccountListForm(db::DatabaseModule& dm, QWidget* parent)
   settings_ = new QAction(u"Kontoinnstillinger"_s, this);
   connect(settings_, &QAction::triggered, this, &AccountListForm::settingsRequested);
   addCommand(settings_, u"Kontoinnstillinger"_s);
-  AddLaterEntries(menu()->addMenu(u"Utskrift"_s), {u"Resultatregnskap"_s, u"Kontoliste"_s, u"Saldoliste"_s});
-  AddLaterEntries(menu()->addMenu(u"Rapporter"_s), {u"Resultatregnskap"_s, u"Kontoliste"_s, u"Saldoliste"_s});
+  for (QMenu* m : {menu()->addMenu(u"Utskrift"_s), menu()->addMenu(u"Rapporter"_s)}) {
+    connect(m->addAction(u"Resultatregnskap"_s), &QAction::triggered, this, [this] {
+      if (leaveRow()) PrintResultReport(dm_, this);
+    });
+    connect(m->addAction(u"Kontoliste"_s), &QAction::triggered, this, [this] {
+      if (leaveRow()) PrintAccountList(dm_, this);
+    });
+    connect(m->addAction(u"Saldoliste"_s), &QAction::triggered, this, [this] {
+      if (leaveRow()) PrintBalanceList(dm_, this, dataset().value(u"account"_s).toString());
+    });
+  }
+  printList = [this] {
+    if (leaveRow()) PrintAccountList(dm_, this);
+  };
   onShow = [this] { period_->showPeriod(); };
 }
 
@@ -258,13 +315,16 @@ EntriesListForm::EntriesListForm(db::DatabaseModule& dm, QWidget* parent)
   QAction* balance = new QAction(u"Saldoliste"_s, this);
   balance->setObjectName(u"BalanceListAction"_s);
   connect(balance, &QAction::triggered, this, [this] {
-    const QString answer = AskText(u"Kontonummer"_s, dataset().value(u"to_account"_s).toString());
-    if (answer.trimmed().isEmpty() || !leaveRow()) return;
-    ShowFailure(PrepareBalanceList(dm_, answer));
+    if (leaveRow()) PrintBalanceList(dm_, this, dataset().value(u"to_account"_s).toString());
   });
   QMenu* print = menu()->addMenu(u"Utskrift"_s);
-  AddLaterEntries(print, {u"Posteringsliste"_s});
+  connect(print->addAction(u"Posteringsliste"_s), &QAction::triggered, this, [this] {
+    if (leaveRow()) PrintPostingList(dm_, this);
+  });
   print->addAction(balance);
+  printList = [this] {
+    if (leaveRow()) PrintPostingList(dm_, this);
+  };
   onShow = [this] { period_->showPeriod(); };
 }
 

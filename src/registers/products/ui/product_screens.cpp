@@ -17,10 +17,14 @@
 #include "registers/sales/line_query.h"
 #include "registers/sales/line_support.h"
 #include "registers/sales/ui/items_add_form.h"
+#include "registers/products/product_printouts.h"
+#include "registers/products/ui/product_print_forms.h"
 #include "registers/sales/ui/line_hooks.h"
+#include "print/ui/print_now.h"
 #include "registers/sales/ui/package_list_form.h"
 #include "shell/screen_registry.h"
 
+#include <QAction>
 #include <QApplication>
 
 namespace bedrivo::products::ui {
@@ -73,12 +77,28 @@ ProductScreens::ProductScreens(db::DatabaseModule& dm, QObject* parent) : QObjec
     ProductPriceWeightForm form(dm_);
     form.exec();
   };
+  list_->printAction()->setText(QStringLiteral("Utskrift av lister"));
+  list_->printList = [this] {
+    if (!list_->leaveRow()) return;
+    ProductPrintForm form(dm_, list_.get());
+    form.exec();
+  };
+  auto* label = new QAction(QStringLiteral("Utskrift av etikett"), list_.get());
+  label->setObjectName(QStringLiteral("LabelPrintAction"));
+  label->setShortcut(QKeySequence(Qt::Key_F8));
+  connect(label, &QAction::triggered, this, [this] {
+    if (!list_->leaveRow()) return;
+    ProductLabelPrintForm form(dm_, QApplication::activeWindow());
+    form.exec();
+  });
+  list_->addCommand(label);
   record_->showPackageList = [this] { ShowPackageList(); };
   record_->showTechnical = [this] { technical_->showRecord(); };
   selections_->productListOpen = [this] { return list_->isVisible(); };
   selections_->applySelection = [this] { list_->applySelection(dm_.ProductGroupTable().recNo()); };
 
   sales::ui::LineScreenHooks& hooks = sales::ui::LineHooks();
+  hooks.printLineList = [this](const QString& title) { PrintWithdrawalList(title); };
   hooks.showProduct = [this](const QString& code, bool recordScreen) { return ShowProduct(code, recordScreen); };
   hooks.pickProducts = [this] { PickProducts(); };
   hooks.newProductFromLine = [this](const sales::ui::NewProductFromLine& v) {
@@ -110,6 +130,27 @@ ProductScreens::ProductScreens(db::DatabaseModule& dm, QObject* parent) : QObjec
 void ProductScreens::setVendorChooser(std::function<int()> choose) { list_->chooseVendor = std::move(choose); }
 
 void ProductScreens::ShowStockList() { stock_->showStock(); }
+
+void ProductScreens::PrintWithdrawalList(const QString& title) {
+  // The line query as the screen shows it, rebuilt first.
+  dm_.RebuildItemsQuery();
+  QList<WithdrawalRow> rows;
+  QString error;
+  if (!ReadWithdrawalRows(dm_, &rows, &error)) {
+    ShowFailure(error, QStringLiteral("FEIL"));
+    return;
+  }
+  const auto number = [this](const QString& sql) {
+    db::Result r;
+    return dm_.connection().query(sql, r) && r.rowCount() ? r.value(0, 0).toString() : QString();
+  };
+  const int project = App().doc.CurrentProjectId, system = App().doc.CurrentSubProjectId;
+  PrepareWithdrawalPrintout(
+      title, project > 0 ? number(QStringLiteral("SELECT projectnumber FROM project WHERE id=") + db::SqlInt(project)) : QString(),
+      system > 0 ? number(QStringLiteral("SELECT systemnumber FROM subproject WHERE id=") + db::SqlInt(system)) : QString(),
+      std::move(rows));
+  print::PrintNow(QApplication::activeWindow());
+}
 
 void ProductScreens::ShowLocationSelect() {
   ProductLocationSelectForm form(dm_, QApplication::activeWindow());
@@ -143,6 +184,7 @@ ProductScreens::~ProductScreens() {
   sales::ui::LineHooks().showProduct = nullptr;
   sales::ui::LineHooks().pickProducts = nullptr;
   sales::ui::LineHooks().newProductFromLine = nullptr;
+  sales::ui::LineHooks().printLineList = nullptr;
 }
 
 void ProductScreens::ShowProductList() {

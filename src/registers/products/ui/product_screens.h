@@ -55,6 +55,8 @@ class ProductScreens : public QObject {
   void PickProducts();
   void ShowPackageList();
   // "Varelager" on the main window: the stock list.
+  // The withdrawal list ("VAREUTTAK") of the line query under the job title.
+  void PrintWithdrawalList(const QString& title);
   void ShowStockList();
   // "Endre varelager" (modal); the lists' captions follow the table chosen.
   void ShowLocationSelect();

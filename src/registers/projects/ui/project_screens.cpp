@@ -1,5 +1,8 @@
 #include "registers/projects/ui/project_screens.h"
 
+#include "print/register_lists.h"
+#include "print/ui/list_print.h"
+
 #include "db/database_module.h"
 #include "db/dataset.h"
 #include "db/logged_sql.h"
@@ -463,6 +466,17 @@ ProjectScreens::ProjectScreens(db::DatabaseModule& dm, QObject* parent)
           dm.SubProjectTable())),
       calc_(std::make_unique<ProjectCalcForm>(dm)),
       withdrawal_(std::make_unique<ItemsProjectForm>(dm)) {
+  list_->printList = [this] {
+    if (!list_->leaveRow()) return;
+    QList<print::SimpleListRow> rows;
+    QString error;
+    if (!print::ReadProjectListRows(print::SourceOf(dm_.ProjectTable()), &rows, &error)) {
+      ShowFailure(QStringLiteral("Kan ikke lese listen: ") + error);
+      return;
+    }
+    print::PrepareProjectListPrintout(std::move(rows));
+    print::PrintListNow(list_.get());
+  };
   bedrivo::ui::RecordForm* record = list_->recordForm();
   FollowCompany(*record, dm, QStringLiteral("projectcompany"), QStringLiteral("projectcontact"));
   FollowCompany(*subList_->recordForm(), dm, QStringLiteral("systemcompany"), QStringLiteral("systemcontact"));

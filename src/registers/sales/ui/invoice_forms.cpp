@@ -1,5 +1,6 @@
 #include "registers/sales/ui/invoice_forms.h"
 #include "registers/sales/ui/ehf_form.h"
+#include "registers/sales/ui/order_list_print_form.h"
 
 #include "db/database_module.h"
 #include "db/sql_literals.h"
@@ -106,6 +107,9 @@ InvoiceListForm::InvoiceListForm(db::DatabaseModule& dm, QWidget* parent)
     if (record_ && record_->isVisible()) record_->closeRecord();
   };
   updateCommands();
+  printList = [this] {
+    if (leaveRow()) PrintInvoiceList(dataset(), this);
+  };
 }
 
 void InvoiceListForm::setInvoiceForm(InvoiceDataForm* form) {

@@ -12,6 +12,7 @@
 #include "registers/sales/orders.h"
 #include "registers/sales/document_filters.h"
 #include "registers/sales/sales_register.h"
+#include "registers/sales/ui/order_list_print_form.h"
 #include "registers/sales/ui/order_print_forms.h"
 #include "shell/screen_registry.h"
 #include "shell/ui/header_band.h"
@@ -54,6 +55,11 @@ OrderListForm::OrderListForm(db::DatabaseModule& dm, QWidget* parent)
   advanced->addAction(finished_);
   // The customer's name in the menu entry "Denne kunden".
   connect(&t, &db::Dataset::currentChanged, this, [this] { updateCommands(); });
+  printList = [this] {
+    if (!leaveRow()) return;
+    OrderListPrintForm form(dataset(), this);
+    form.exec();
+  };
 }
 
 void OrderListForm::updateCommands() {
