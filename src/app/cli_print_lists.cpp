@@ -22,10 +22,11 @@ using namespace Qt::StringLiterals;
 namespace {
 
 const char* kListUsage =
-    "  print list orders|production|invoices|products|stock|documents|projects|accounts|entries|result|balances\n"
-    "      [--prices] [--status S] [--mode prisliste|kostpriser|lagerliste|lagerverdi|strekkode] [--group G]\n"
-    "      [--barcodes] [--ean] [--account N] [--from ÅÅÅÅ-MM-DD --to ÅÅÅÅ-MM-DD] --pdf MAPPE\n"
-    "      listeutskriftene som PDF (MAPPE/Ordreliste.PDF ...)\n"
+    "  print list LISTE [--prices] [--status S] [--mode MODUS] [--group G] [--barcodes] [--ean]\n"
+    "      [--account N] [--from ÅÅÅÅ-MM-DD --to ÅÅÅÅ-MM-DD] --pdf MAPPE\n"
+    "      listeutskriftene som PDF (MAPPE/Ordreliste.PDF ...); LISTE er orders, production,\n"
+    "      invoices, products, stock, documents, projects, accounts, entries, result eller\n"
+    "      balances; MODUS er prisliste, kostpriser, lagerliste, lagerverdi eller strekkode\n"
     "  print labels --product VARENR... [--count N] --pdf MAPPE\n"
     "      vareetiketter, én PDF per etikett (MAPPE/ProduktEtikett.PDF, -2, -3 ...)\n";
 
