@@ -126,20 +126,20 @@ void Costing(const ProjectSheet& p) {
   NewLine(1);
   SetBold(false);
   SetFontStyle(false, false, true);
-  TextRightAt(40, u"Kalkulert"_s);
-  TextRightAt(80, u"Registrert"_s);
-  TextRightAt(100, u"%"_s);
+  print::TextRight(40, u"Kalkulert"_s);
+  print::TextRight(80, u"Registrert"_s);
+  print::TextRight(100, u"%"_s);
   SetFontStyle(false, false, false);
   NewLine(1);
   Text(0, u"Timer:"_s);
-  TextRightAt(40, FormatNumber(100, 1, p.calcHours));
-  TextRightAt(80, FormatNumber(100, 1, p.accHours));
-  TextRightAt(100, FormatNumber(100, 1, PercentOf(p.accHours, p.calcHours)));
+  print::TextRight(40, FormatNumber(100, 1, p.calcHours));
+  print::TextRight(80, FormatNumber(100, 1, p.accHours));
+  print::TextRight(100, FormatNumber(100, 1, PercentOf(p.accHours, p.calcHours)));
   NewLine(1);
   Text(0, u"Kostnader:"_s);
-  TextRightAt(40, FormatThousands(100, 2, p.calcCost));
-  TextRightAt(80, FormatThousands(100, 2, p.accCost));
-  TextRightAt(100, FormatNumber(100, 1, PercentOf(p.accCost, p.calcCost)));
+  print::TextRight(40, FormatThousands(100, 2, p.calcCost));
+  print::TextRight(80, FormatThousands(100, 2, p.accCost));
+  print::TextRight(100, FormatNumber(100, 1, PercentOf(p.accCost, p.calcCost)));
 }
 
 // The top account of the thousand an account belongs to (3999 for 3000-3999).
@@ -154,7 +154,7 @@ void Accounts(const QList<ProjectAccount>& accounts) {
   SetBold(false);
   SetFontStyle(false, false, true);
   Text(0, u"Konto"_s);
-  TextRightAt(80, u"Budsjett"_s);
+  print::TextRight(80, u"Budsjett"_s);
   SetFontStyle(false, false, false);
   NewLine(1);
   int group = 3999;
@@ -163,17 +163,17 @@ void Accounts(const QList<ProjectAccount>& accounts) {
     const ProjectAccount& a = accounts.at(i);
     BreakPageFor(1, {});
     Text(0, QString::number(a.account) + u" "_s + a.name);
-    TextRightAt(80, FormatThousands(100, 2, a.budget));
+    print::TextRight(80, FormatThousands(100, 2, a.budget));
     (a.account < 4000 ? income : costs) += a.budget;
     sum += a.budget;
-    if (a.account > 3999) TextRightAt(100, FormatNumber(100, 1, PercentOf(a.budget, income)));
+    if (a.account > 3999) print::TextRight(100, FormatNumber(100, 1, PercentOf(a.budget, income)));
     NewLine(1);
     if (i + 1 < accounts.size() && accounts.at(i + 1).account > group) {
       const int next = accounts.at(i + 1).account;
       BreakPageFor(1, {});
       SetBold(true);
-      TextRightAt(80, FormatThousands(100, 2, sum));
-      if (next > 3999) TextRightAt(100, FormatNumber(100, 1, PercentOf(sum, income)));
+      print::TextRight(80, FormatThousands(100, 2, sum));
+      if (next > 3999) print::TextRight(100, FormatNumber(100, 1, PercentOf(sum, income)));
       SetBold(false);
       // The next group is the thousand of the next account, however far it jumps: a plan
       // from 3000 straight to 5000 sums 5000-5999 together, not 5000 alone.
@@ -184,13 +184,13 @@ void Accounts(const QList<ProjectAccount>& accounts) {
   }
   BreakPageFor(3, {});
   SetBold(true);
-  TextRightAt(80, FormatThousands(100, 2, sum));
-  TextRightAt(100, FormatNumber(100, 1, PercentOf(sum, income)));
+  print::TextRight(80, FormatThousands(100, 2, sum));
+  print::TextRight(100, FormatNumber(100, 1, PercentOf(sum, income)));
   SetBold(false);
   NewLine(2);
   Text(40, u"Fortjeneste"_s);
-  TextRightAt(80, FormatThousands(100, 2, income - costs));
-  TextRightAt(100, FormatNumber(100, 1, PercentOf(income - costs, income)));
+  print::TextRight(80, FormatThousands(100, 2, income - costs));
+  print::TextRight(100, FormatNumber(100, 1, PercentOf(income - costs, income)));
 }
 
 }  // namespace

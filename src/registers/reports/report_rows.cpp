@@ -84,18 +84,6 @@ bool BreakPageFor(double lines, const std::function<void()>& header) {
   return true;
 }
 
-void TextRightAt(int col, const QString& text) {
-  print::PrintEngine& e = print::Engine();
-  if (!e.Canvas) return;
-  const QString shown = print::Translate(text);
-  const double width = print::TextWidthPx(shown);
-  const QColor back = (e.FillColour.isValid() && e.FillColour != QColor(Qt::white)) ? e.FillColour : QColor();
-  e.Canvas->DrawText(QPoint(static_cast<int>(print::MmToPx(e.OriginX + col) - width), print::MmToPx(e.LineY)), shown,
-                     e.TextColour, back);
-  const int w = static_cast<int>(width / e.PixelsPerMm);
-  if (w > e.MaxTextWidth) e.MaxTextWidth = w;
-}
-
 void TextCentred(const QString& text) {
   print::PrintEngine& e = print::Engine();
   const double half = (e.PageRightPx - e.MarginLeftPx) / 2.0 - print::TextWidthPx(print::Translate(text)) / 2.0;

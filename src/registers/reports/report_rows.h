@@ -36,9 +36,6 @@ bool QueryRecord(db::Connection& c, const QString& sql, db::Result* r, bool* fou
 // `header` then draws what every page of the printout starts with. True when it broke.
 bool BreakPageFor(double lines, const std::function<void()>& header);
 
-// A text (translated as every printed text) that ends at column `col`: right-aligned
-// figures, to the device pixel.
-void TextRightAt(int col, const QString& text);
 
 // A text centred between the left margin and the right edge of the printable area.
 void TextCentred(const QString& text);

@@ -48,13 +48,13 @@ void RegistrationHeads(const TimeSheet& s) {
     Text(2, u"Tid"_s);
     Text(140, u"Tekst"_s);
   }
-  TextRightAt(52, u"Ord."_s);
-  TextRightAt(64, u"50%"_s);
-  TextRightAt(76, u"100%"_s);
-  TextRightAt(88, u"Avsp."_s);
-  TextRightAt(100, u"Fråvær"_s);
-  TextRightAt(112, u"Ferie"_s);
-  TextRightAt(124, u"Sum"_s);
+  print::TextRight(52, u"Ord."_s);
+  print::TextRight(64, u"50%"_s);
+  print::TextRight(76, u"100%"_s);
+  print::TextRight(88, u"Avsp."_s);
+  print::TextRight(100, u"Fråvær"_s);
+  print::TextRight(112, u"Ferie"_s);
+  print::TextRight(124, u"Sum"_s);
   SetFillColour(Qt::white);
   SetFontStyle(false, false, false);
   if (s.sections.details) NewLine(1.4);
@@ -79,13 +79,13 @@ void Registrations(const TimeSheet& s, const TimeSheetSums& sums) {
       Text(2, newDay ? day : QString());
       Text(20, ClockText(r.from) + u" - "_s + ClockText(r.to));
       Text(140, (r.outdoor == 1 ? u"(U) "_s : QString()) + r.subject);
-      if (IsOrdinary(r.timetype)) TextRightAt(52, Hours(s, r.hours));
-      if (r.hours50 > 0) TextRightAt(64, Hours(s, r.hours50));
-      if (r.hours100 > 0) TextRightAt(76, Hours(s, r.hours100));
-      if (r.timetype == timereg::kTimeOff) TextRightAt(88, Hours(s, r.hours));
-      if (r.timetype == timereg::kAbsence) TextRightAt(100, Hours(s, r.hours));
-      if (r.timetype == timereg::kHoliday) TextRightAt(112, Hours(s, r.hours));
-      TextRightAt(124, Hours(s, r.hours + r.hours50 + r.hours100));
+      if (IsOrdinary(r.timetype)) print::TextRight(52, Hours(s, r.hours));
+      if (r.hours50 > 0) print::TextRight(64, Hours(s, r.hours50));
+      if (r.hours100 > 0) print::TextRight(76, Hours(s, r.hours100));
+      if (r.timetype == timereg::kTimeOff) print::TextRight(88, Hours(s, r.hours));
+      if (r.timetype == timereg::kAbsence) print::TextRight(100, Hours(s, r.hours));
+      if (r.timetype == timereg::kHoliday) print::TextRight(112, Hours(s, r.hours));
+      print::TextRight(124, Hours(s, r.hours + r.hours50 + r.hours100));
       SetTextColour(Qt::black);
       NewLine(1);
       previousDay = day;
@@ -96,13 +96,13 @@ void Registrations(const TimeSheet& s, const TimeSheetSums& sums) {
   NewLine(1);
   SetBold(true);
   Text(2, u"Sum timer:"_s);
-  TextRightAt(52, Hours(s, sums.ordinary));
-  TextRightAt(64, Hours(s, sums.h50));
-  TextRightAt(76, Hours(s, sums.h100));
-  TextRightAt(88, Hours(s, sums.timeOff));
-  TextRightAt(100, Hours(s, sums.absence));
-  TextRightAt(112, Hours(s, sums.holiday));
-  TextRightAt(124, Hours(s, sums.total));
+  print::TextRight(52, Hours(s, sums.ordinary));
+  print::TextRight(64, Hours(s, sums.h50));
+  print::TextRight(76, Hours(s, sums.h100));
+  print::TextRight(88, Hours(s, sums.timeOff));
+  print::TextRight(100, Hours(s, sums.absence));
+  print::TextRight(112, Hours(s, sums.holiday));
+  print::TextRight(124, Hours(s, sums.total));
   NewLine(2);
   const QString away =
       sums.away > 0 ? u", herav "_s + Hours(s, sums.away) + u" ute (bortetillegg)"_s : QString();
@@ -124,14 +124,14 @@ void Absence(const TimeSheet& s, const TimeSheetSums& sums) {
     if (!(sums.absenceByKind[kind - 16] > 0)) continue;
     BreakPageFor(2, PageStart);
     Text(2, AbsenceKindText(kind));
-    TextRightAt(50, Hours(s, sums.absenceByKind[kind - 16]));
+    print::TextRight(50, Hours(s, sums.absenceByKind[kind - 16]));
     NewLine(1);
     for (const TimeSheetRow& r : s.rows) {
       if (r.timetype != timereg::kAbsence || AbsenceKind(r.timetype2) != kind) continue;
       BreakPageFor(1, PageStart);
       Text(5, r.from.toString(u"dd.MM.yyyy HH:mm"_s) + u" "_s + ClockText(r.to));
       Text(60, r.subject);
-      TextRightAt(50, Hours(s, r.hours));
+      print::TextRight(50, Hours(s, r.hours));
       NewLine(1);
     }
   }
@@ -144,9 +144,9 @@ void ControlHeads() {
   SetBold(false);
   NewLine(1.5);
   Text(2, u"Tid"_s);
-  TextRightAt(52, u"Ord."_s);
-  TextRightAt(64, u"50%"_s);
-  TextRightAt(76, u"100%"_s);
+  print::TextRight(52, u"Ord."_s);
+  print::TextRight(64, u"50%"_s);
+  print::TextRight(76, u"100%"_s);
   Text(88, u"Merknad"_s);
   NewLine(1);
 }
@@ -163,9 +163,9 @@ void Control(const TimeSheet& s) {
     });
     Text(2, d.day.toString(u"dd.MM.yyyy"_s));
     Text(20, ClockText(d.first) + u" - "_s + ClockText(d.last));
-    TextRightAt(52, Hours(s, d.ordinary));
-    TextRightAt(64, Hours(s, d.h50));
-    TextRightAt(76, Hours(s, d.h100));
+    print::TextRight(52, Hours(s, d.ordinary));
+    print::TextRight(64, Hours(s, d.h50));
+    print::TextRight(76, Hours(s, d.h100));
     Text(88, d.remark);
     NewLine(1);
     ordinary += d.ordinary;
@@ -175,9 +175,9 @@ void Control(const TimeSheet& s) {
   if (s.rows.isEmpty()) return;
   BreakPageFor(1, PageStart);
   SetBold(true);
-  TextRightAt(52, Hours(s, ordinary));
-  TextRightAt(64, Hours(s, h50));
-  TextRightAt(76, Hours(s, h100));
+  print::TextRight(52, Hours(s, ordinary));
+  print::TextRight(64, Hours(s, h50));
+  print::TextRight(76, Hours(s, h100));
   SetBold(false);
 }
 
@@ -189,10 +189,10 @@ void DistributionHeads(const QString& word) {
   Text(2, u"Avdeling"_s);
   Text(25, word + u"nr."_s);
   Text(45, word);
-  TextRightAt(123, u"Timer"_s);
-  TextRightAt(138, u"50%"_s);
-  TextRightAt(153, u"100%"_s);
-  TextRightAt(168, u"Total"_s);
+  print::TextRight(123, u"Timer"_s);
+  print::TextRight(138, u"50%"_s);
+  print::TextRight(153, u"100%"_s);
+  print::TextRight(168, u"Total"_s);
   SetFontStyle(false, false, false);
   NewLine(1);
 }
@@ -214,7 +214,7 @@ void Distribution(const TimeSheet& s, const QString& word, const QList<Distribut
     const double v[4] = {r.hours, r.hours50, r.hours100, r.total};
     const int cols[4] = {123, 138, 153, 168};
     for (int i = 0; i < 4; ++i) {
-      TextRightAt(cols[i], QString::number(v[i]));
+      print::TextRight(cols[i], QString::number(v[i]));
       sums[i] += v[i];
     }
     NewLine(1);
@@ -222,7 +222,7 @@ void Distribution(const TimeSheet& s, const QString& word, const QList<Distribut
   BreakPageFor(1, PageStart);
   SetBold(true);
   const int cols[4] = {123, 138, 153, 168};
-  for (int i = 0; i < 4; ++i) TextRightAt(cols[i], Hours(s, sums[i]));
+  for (int i = 0; i < 4; ++i) print::TextRight(cols[i], Hours(s, sums[i]));
   SetBold(false);
 }
 
@@ -233,7 +233,7 @@ void MonthTable(const TimeSheet& s) {
   NewLine(1.5);
   SetBold(true);
   const QStringList& heads = timereg::OverviewHeadings();
-  for (int i = 1; i <= 10; ++i) TextRightAt(i * 15 + 20, heads.at(i - 1));
+  for (int i = 1; i <= 10; ++i) print::TextRight(i * 15 + 20, heads.at(i - 1));
   SetBold(false);
   NewLine(1);
   DashedRule(0, 0);
@@ -243,7 +243,7 @@ void MonthTable(const TimeSheet& s) {
     const auto& c = s.months.cells[row];
     for (int i = 1; i <= 10; ++i) {
       const double v = i == 4 ? c[0] + c[1] + c[2] : c[i - 1];
-      TextRightAt(i * 15 + 20, Hours(s, v));
+      print::TextRight(i * 15 + 20, Hours(s, v));
     }
     NewLine(1);
     if (row == 3 || row == 7 || row == 11) DashedRule(0, 0);
